@@ -1,0 +1,95 @@
+# Build settings shared by every module, and the functions that declare tests.
+include_guard(GLOBAL)
+
+set(ZENTREL_WIN32 ${CMAKE_CROSSCOMPILING})
+
+# Our own code compiles clean; the dependencies are built outside this project by scripts/setup.
+add_compile_options(-Wall -Wextra -Werror)
+
+if(ZENTREL_SANITIZE AND NOT ZENTREL_WIN32)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(ZENTREL_WIN32)
+  add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
+  set(ZENTREL_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZENTREL_WINE_RUN})
+endif()
+
+if(NOT ZENTREL_FUZZ)
+  find_package(GTest REQUIRED)
+endif()
+
+# zentrel_test(name SOURCES ... [LIBS ...] [TIMEOUT s] [LABELS ...])
+# A GoogleTest program run by ctest; in the win32 tree ctest runs it under Wine through
+# cmake/wine-run, which gives every run a private prefix, a display and a time limit.
+function(zentrel_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(ZENTREL_FUZZ)
+    return()
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}")
+  zentrel_wine_env(${name} ${T_TIMEOUT})
+endfunction()
+
+# Every Windows test of a build tree shares that tree's own Wine prefix, so two trees (or two
+# developers' trees) never see each other's registry or files.
+function(zentrel_wine_env test timeout)
+  if(ZENTREL_WIN32)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "WINE_RUN_TIMEOUT=${timeout}" "ZENTREL_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix")
+  endif()
+endfunction()
+
+# zentrel_fuzz_target(name SOURCES ... [LIBS ...] [CORPUS dir] [SECONDS n] [DICT file])
+# In the fuzz tree: a libFuzzer program, and a test that fuzzes it for a bounded time from a copy
+# of its seed corpus. In the native tree: the same entry point driven by a replay main over the
+# seed corpus, so every fixture and every past crash stays a regression test under the sanitizers.
+function(zentrel_fuzz_target name)
+  cmake_parse_arguments(F "" "CORPUS;SECONDS;DICT" "SOURCES;LIBS" ${ARGN})
+  if(ZENTREL_WIN32)
+    return()
+  endif()
+  if(NOT F_SECONDS)
+    set(F_SECONDS 30)
+  endif()
+  if(ZENTREL_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_link_libraries(${name} PRIVATE ${F_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+    set(dict "")
+    if(F_DICT)
+      set(dict -dict=${F_DICT})
+    endif()
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+              ${CMAKE_SOURCE_DIR}/cmake/fuzz-run $<TARGET_FILE:${name}> ${work} ${F_CORPUS}
+              -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -max_len=1048576 -timeout=10 ${dict})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
+  else()
+    add_executable(${name}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+    target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
+    add_test(NAME ${name}_replay COMMAND ${name}_replay ${F_CORPUS})
+    set_tests_properties(${name}_replay PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# Adds every immediate subfolder of the current source folder that has a CMakeLists.txt, so each
+# module owns its folder and nobody edits a shared list to add one.
+function(zentrel_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
