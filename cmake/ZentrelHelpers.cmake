@@ -3,8 +3,15 @@ include_guard(GLOBAL)
 
 set(ZENTREL_WIN32 ${CMAKE_CROSSCOMPILING})
 
-# Our own code compiles clean; the dependencies are built outside this project by scripts/setup.
-add_compile_options(-Wall -Wextra -Werror)
+# Our own code compiles clean with g++ (native and Windows trees); the dependencies are built
+# outside this project by scripts/setup.
+if(ZENTREL_FUZZ)
+  # Everything the fuzzers reach is instrumented for coverage and checked by the sanitizers.
+  add_compile_options(-Wall -Wextra -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+else()
+  add_compile_options(-Wall -Wextra -Werror)
+endif()
 
 if(ZENTREL_SANITIZE AND NOT ZENTREL_WIN32)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
