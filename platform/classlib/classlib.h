@@ -1,0 +1,8 @@
+// The class library in one include: CWinApp, CWnd, CGdiObject/CFont/CBitmap, CDC/CPaintDC, CFile, CException.
+#pragma once
+
+#include "app.h"
+#include "exceptions.h"
+#include "file.h"
+#include "gdi.h"
+#include "wnd.h"

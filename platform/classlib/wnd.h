@@ -1,0 +1,70 @@
+// CWnd: a window handle with a handle-to-object map, subclassing, message reflection and
+// pre-translation; AfxWalkPreTranslate: the pre-translation step of every message loop.
+#pragma once
+
+#include <windows.h>
+
+// A CWnd adds no state to its window but the window procedure it replaced. A window created or
+// subclassed through a CWnd is in the calling thread's map until WM_NCDESTROY, when the object
+// lets go of it and PostNcDestroy runs.
+class CWnd {
+ public:
+  CWnd() = default;
+  virtual ~CWnd();
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  operator HWND() const { return m_hWnd; }
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  static CWnd* FromHandlePermanent(HWND window);
+
+  // Attach only records the object in the map; SubclassWindow also routes the messages through it.
+  BOOL Attach(HWND window);
+  HWND Detach();
+  BOOL SubclassWindow(HWND window);
+  HWND UnsubclassWindow();
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+
+  // Creates the window of any class with its messages routed through this object from the first
+  // one (WM_NCCREATE) on.
+  BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                int width, int height, HWND parent, HMENU menuOrId, void* param = nullptr);
+  virtual BOOL DestroyWindow();
+
+  // Called for each message of a loop for this window and for every window below it; TRUE when
+  // the message was handled and must not be dispatched.
+  virtual BOOL PreTranslateMessage(MSG* message);
+
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
+  BOOL EnableWindow(BOOL enable = TRUE) const { return ::EnableWindow(m_hWnd, enable); }
+  BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+  HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
+  int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+  int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK) const;
+
+  HWND m_hWnd = nullptr;
+
+ protected:
+  // Every message of the window comes here; the base reflects notifications to the child that
+  // sent them and passes the rest to DefWindowProc.
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // A notification that the parent reflected back; TRUE with the result when handled here.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // The replaced window procedure, or the system's default for windows of our own classes.
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // After WM_NCDESTROY, when the handle is gone; an object that owns itself deletes itself here.
+  virtual void PostNcDestroy() {}
+
+  WNDPROC m_pfnSuper = nullptr;
+
+ private:
+  BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  static LRESULT CALLBACK StandardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
+};
+
+// Offers the message to the CWnd objects of its window and that window's ancestors, innermost
+// first, up to and including `stop` (all ancestors when null); TRUE when one handled it.
+BOOL AfxWalkPreTranslate(HWND stop, MSG* message);
