@@ -1,0 +1,143 @@
+#include "buffer_pool.h"
+
+#include <cstring>
+
+#include "geometry/geometry.h"
+
+BufferPool TheBufferPool;
+
+void BufferPool::Init(BufferDevice* device) {
+  if (!device) return;
+  device_ = device;
+  viewport_ = device->Viewport();
+}
+
+int32_t BufferPool::CreatePooledVertexBuffer(ItemHandle* handle, uint32_t format, int vertexCount) {
+  if (!device_ || !handle) return kPoolFail;
+  const int stride = VertexStride(format);
+  if (stride == 0 || vertexCount <= 0) return kPoolInvalidArg;
+  const uint64_t bytes = static_cast<uint64_t>(vertexCount) * static_cast<uint64_t>(stride);
+  if (bytes > UINT32_MAX) return kPoolInvalidArg;
+
+  PooledVertexBuffer* record;
+  if (*handle < 0 || *handle >= vertexBufferCount_) {
+    if (vertexBufferCount_ >= kPooledBufferCount) return kPoolTableFull;
+    *handle = vertexBufferCount_++;
+    record = &vertexBuffers_[*handle];
+  } else {
+    record = &vertexBuffers_[*handle];
+    if (record->buffer) device_->ReleaseVertexBuffer(record->buffer);
+  }
+  record->buffer = nullptr;
+  record->valid = 0;
+  record->format = format;
+  record->stride = stride;
+  record->bytes = static_cast<uint32_t>(bytes);
+  const int32_t result = device_->CreateVertexBuffer(record->bytes, format, &record->buffer);
+  if (result < 0 || !record->buffer) {
+    record->buffer = nullptr;
+    return result < 0 ? result : kPoolFail;
+  }
+  record->valid = 1;
+  return 0;
+}
+
+int32_t BufferPool::CreatePooledIndexBuffer(ItemHandle* handle, int indexCount) {
+  if (!device_ || !handle) return kPoolFail;
+  if (indexCount <= 0 || static_cast<uint64_t>(indexCount) * 2 > UINT32_MAX) return kPoolInvalidArg;
+  if (indexBufferCount_ >= kPooledBufferCount) return kPoolTableFull;
+  *handle = indexBufferCount_++;
+  PooledIndexBuffer& record = indexBuffers_[*handle];
+  record.bytes = static_cast<uint32_t>(indexCount) * 2;
+  const int32_t result = device_->CreateIndexBuffer(record.bytes, &record.buffer);
+  if (result < 0 || !record.buffer) {
+    record.buffer = nullptr;
+    return result < 0 ? result : kPoolFail;
+  }
+  record.valid = 1;
+  return 0;
+}
+
+PooledVertexBuffer* BufferPool::LiveVertexRecord(ItemHandle handle) {
+  if (!device_ || handle < 0 || handle >= vertexBufferCount_) return nullptr;
+  PooledVertexBuffer* record = &vertexBuffers_[handle];
+  return record->valid ? record : nullptr;
+}
+
+PooledIndexBuffer* BufferPool::LiveIndexRecord(ItemHandle handle) {
+  if (!device_ || handle < 0 || handle >= indexBufferCount_) return nullptr;
+  PooledIndexBuffer* record = &indexBuffers_[handle];
+  return record->valid ? record : nullptr;
+}
+
+const PooledVertexBuffer* BufferPool::VertexRecord(ItemHandle handle) const {
+  return handle >= 0 && handle < vertexBufferCount_ ? &vertexBuffers_[handle] : nullptr;
+}
+
+const PooledIndexBuffer* BufferPool::IndexRecord(ItemHandle handle) const {
+  return handle >= 0 && handle < indexBufferCount_ ? &indexBuffers_[handle] : nullptr;
+}
+
+void* BufferPool::LockPooledVertexBuffer(ItemHandle handle) {
+  PooledVertexBuffer* record = LiveVertexRecord(handle);
+  return record ? device_->LockVertexBuffer(record->buffer) : nullptr;
+}
+
+void BufferPool::UnlockPooledVertexBuffer(ItemHandle handle) {
+  if (PooledVertexBuffer* record = LiveVertexRecord(handle)) device_->UnlockVertexBuffer(record->buffer);
+}
+
+int32_t BufferPool::FillPooledVertexBuffer(ItemHandle handle, const void* bytes, uint32_t byteCount) {
+  PooledVertexBuffer* record = LiveVertexRecord(handle);
+  if (!record) return kPoolInvalidArg;
+  if (byteCount > record->bytes || (byteCount && !bytes)) return kPoolInvalidArg;
+  void* data = device_->LockVertexBuffer(record->buffer);
+  if (!data) return kPoolFail;
+  if (byteCount) std::memcpy(data, bytes, byteCount);
+  device_->UnlockVertexBuffer(record->buffer);
+  return 0;
+}
+
+void* BufferPool::LockPooledIndexBuffer(ItemHandle handle) {
+  PooledIndexBuffer* record = LiveIndexRecord(handle);
+  return record ? device_->LockIndexBuffer(record->buffer) : nullptr;
+}
+
+void BufferPool::UnlockPooledIndexBuffer(ItemHandle handle) {
+  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->UnlockIndexBuffer(record->buffer);
+}
+
+int32_t BufferPool::FillPooledIndexBuffer(ItemHandle handle, const void* bytes, uint32_t byteCount) {
+  PooledIndexBuffer* record = LiveIndexRecord(handle);
+  if (!record) return kPoolInvalidArg;
+  if (byteCount > record->bytes || (byteCount && !bytes)) return kPoolInvalidArg;
+  void* data = device_->LockIndexBuffer(record->buffer);
+  if (!data) return kPoolFail;
+  if (byteCount) std::memcpy(data, bytes, byteCount);
+  device_->UnlockIndexBuffer(record->buffer);
+  return 0;
+}
+
+void BufferPool::BindPooledVertexBuffer(int stream, ItemHandle handle) {
+  if (PooledVertexBuffer* record = LiveVertexRecord(handle))
+    device_->BindVertexBuffer(stream, record->buffer, record->format, record->stride);
+}
+
+void BufferPool::BindPooledIndexBuffer(ItemHandle handle) {
+  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->BindIndexBuffer(record->buffer);
+}
+
+int32_t BufferPool::BuildScreenQuad(ItemHandle handle, float x, float y, float w, float h, uint32_t colour,
+                                    float uLeft, float vTop, float uRight, float vBottom) {
+  PooledVertexBuffer* record = LiveVertexRecord(handle);
+  // Four screen vertices are written; any other buffer would be overrun or scrambled.
+  if (!record || record->format != kFvfScreenVertex || record->bytes < 4 * sizeof(ScreenVertex))
+    return kPoolInvalidArg;
+  auto* quad = static_cast<ScreenVertex*>(device_->LockVertexBuffer(record->buffer));
+  if (!quad) return kPoolFail;
+  const ViewportRect view{static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
+                          static_cast<float>(viewport_.width), static_cast<float>(viewport_.height)};
+  WriteScreenQuad(quad, view, x, y, w, h, colour, uLeft, vTop, uRight, vBottom);
+  device_->UnlockVertexBuffer(record->buffer);
+  return 0;
+}
