@@ -23,9 +23,10 @@ LRESULT CALLBACK PaintProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-int RunChild(const char *what) {
+int RunChild(const char* what) {
   if (!std::strcmp(what, "exit42")) return 42;
-  if (!std::strcmp(what, "msgbox")) return MessageBoxW(nullptr, L"Hello from the child", L"Harness", MB_OKCANCEL);
+  if (!std::strcmp(what, "msgbox"))
+    return MessageBoxW(nullptr, L"Hello from the child", L"Harness", MB_OKCANCEL);
   if (!std::strcmp(what, "window")) {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = PaintProc;
@@ -47,7 +48,7 @@ std::wstring SelfPath() {
   return path;
 }
 
-} // namespace
+}  // namespace
 
 TEST(WineHarness, ChildExitCodeComesBack) {
   uidriver::Process child = uidriver::Launch(SelfPath(), L"child exit42");
@@ -85,7 +86,7 @@ TEST(WineHarness, PaintedWindowIsOnScreenAndInScreenshot) {
   EXPECT_TRUE(child.WaitExit(20000));
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc == 3 && !std::strcmp(argv[1], "child")) return RunChild(argv[2]);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

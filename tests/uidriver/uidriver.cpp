@@ -8,25 +8,25 @@
 
 namespace uidriver {
 
-std::wstring WinePath(const std::string &unixPath) {
+std::wstring WinePath(const std::string& unixPath) {
   std::wstring out = L"Z:";
   for (char c : unixPath) out += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
   return out;
 }
 
 std::wstring ScreenshotDir() {
-  const char *dir = std::getenv("ZENTREL_SCREENSHOT_DIR");
+  const char* dir = std::getenv("ZENTREL_SCREENSHOT_DIR");
   std::wstring path = dir && *dir ? WinePath(dir) : L"screenshots";
   CreateDirectoryW(path.c_str(), nullptr);
   return path + L"\\";
 }
 
-Process::Process(Process &&other) noexcept : handle_(other.handle_), id_(other.id_) {
+Process::Process(Process&& other) noexcept : handle_(other.handle_), id_(other.id_) {
   other.handle_ = nullptr;
   other.id_ = 0;
 }
 
-Process &Process::operator=(Process &&other) noexcept {
+Process& Process::operator=(Process&& other) noexcept {
   if (this != &other) {
     if (handle_) CloseHandle(handle_);
     handle_ = other.handle_;
@@ -41,7 +41,7 @@ Process::~Process() {
   if (handle_) CloseHandle(handle_);
 }
 
-bool Process::WaitExit(DWORD timeoutMs, DWORD *exitCode) {
+bool Process::WaitExit(DWORD timeoutMs, DWORD* exitCode) {
   if (!handle_ || WaitForSingleObject(handle_, timeoutMs) != WAIT_OBJECT_0) return false;
   if (exitCode) GetExitCodeProcess(handle_, exitCode);
   return true;
@@ -54,7 +54,7 @@ void Process::Kill() {
   }
 }
 
-Process Launch(const std::wstring &exe, const std::wstring &args, const std::wstring &workDir) {
+Process Launch(const std::wstring& exe, const std::wstring& args, const std::wstring& workDir) {
   std::wstring commandLine = L"\"" + exe + L"\"";
   if (!args.empty()) commandLine += L" " + args;
   STARTUPINFOW startup = {};
@@ -70,14 +70,14 @@ Process Launch(const std::wstring &exe, const std::wstring &args, const std::wst
 namespace {
 
 struct Search {
-  const wchar_t *className;
-  const wchar_t *title;
+  const wchar_t* className;
+  const wchar_t* title;
   DWORD processId;
   std::vector<HWND> found;
 };
 
 BOOL CALLBACK CollectMatching(HWND window, LPARAM param) {
-  auto *search = reinterpret_cast<Search *>(param);
+  auto* search = reinterpret_cast<Search*>(param);
   if (search->processId) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
@@ -90,19 +90,19 @@ BOOL CALLBACK CollectMatching(HWND window, LPARAM param) {
 }
 
 BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
-  reinterpret_cast<std::vector<HWND> *>(param)->push_back(window);
+  reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
   return TRUE;
 }
 
-} // namespace
+}  // namespace
 
-std::vector<HWND> FindWindows(const wchar_t *className, const wchar_t *title, DWORD processId) {
+std::vector<HWND> FindWindows(const wchar_t* className, const wchar_t* title, DWORD processId) {
   Search search{className, title, processId, {}};
   EnumWindows(CollectMatching, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
-HWND WaitForWindow(const wchar_t *className, const wchar_t *title, DWORD timeoutMs, DWORD processId) {
+HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId) {
   const DWORD start = GetTickCount();
   for (;;) {
     for (HWND window : FindWindows(className, title, processId))
@@ -112,7 +112,7 @@ HWND WaitForWindow(const wchar_t *className, const wchar_t *title, DWORD timeout
   }
 }
 
-bool WaitForNoWindow(const wchar_t *className, const wchar_t *title, DWORD timeoutMs, DWORD processId) {
+bool WaitForNoWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId) {
   const DWORD start = GetTickCount();
   while (!FindWindows(className, title, processId).empty()) {
     if (GetTickCount() - start >= timeoutMs) return false;
@@ -136,7 +136,9 @@ std::wstring ClassName(HWND window) {
   return name;
 }
 
-HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+HWND Item(HWND dialog, int id) {
+  return GetDlgItem(dialog, id);
+}
 
 std::wstring ItemText(HWND dialog, int id) {
   HWND item = GetDlgItem(dialog, id);
@@ -158,7 +160,9 @@ void PostKey(HWND window, UINT vk) {
   PostMessageW(window, WM_KEYUP, vk, 0xC0000001);
 }
 
-void PostMouseMove(HWND window, int x, int y) { PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+void PostMouseMove(HWND window, int x, int y) {
+  PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
 
 void PostMouseClick(HWND window, int x, int y) {
   PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -190,7 +194,7 @@ void SendMouseClick() {
   SendInput(2, input, sizeof(INPUT));
 }
 
-HWND WaitForMessageBox(const wchar_t *caption, DWORD timeoutMs, DWORD processId) {
+HWND WaitForMessageBox(const wchar_t* caption, DWORD timeoutMs, DWORD processId) {
   return WaitForWindow(L"#32770", caption, timeoutMs, processId);
 }
 
@@ -206,8 +210,8 @@ struct DcRelease {
   void operator()(HDC dc) const { ReleaseDC(window, dc); }
 };
 
-bool WritePng(const std::wstring &path, const BYTE *bgrx, int width, int height) {
-  FILE *file = _wfopen(path.c_str(), L"wb");
+bool WritePng(const std::wstring& path, const BYTE* bgrx, int width, int height) {
+  FILE* file = _wfopen(path.c_str(), L"wb");
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -219,7 +223,7 @@ bool WritePng(const std::wstring &path, const BYTE *bgrx, int width, int height)
     png_write_info(png, info);
     std::vector<BYTE> row(static_cast<size_t>(width) * 3);
     for (int y = 0; y < height; ++y) {
-      const BYTE *src = bgrx + static_cast<size_t>(y) * width * 4;
+      const BYTE* src = bgrx + static_cast<size_t>(y) * width * 4;
       for (int x = 0; x < width; ++x) {
         row[x * 3 + 0] = src[x * 4 + 2];
         row[x * 3 + 1] = src[x * 4 + 1];
@@ -235,9 +239,9 @@ bool WritePng(const std::wstring &path, const BYTE *bgrx, int width, int height)
   return ok;
 }
 
-} // namespace
+}  // namespace
 
-bool SaveScreenshot(const std::wstring &pngPath, HWND window) {
+bool SaveScreenshot(const std::wstring& pngPath, HWND window) {
   RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   if (window && !GetWindowRect(window, &area)) return false;
   const int width = area.right - area.left, height = area.bottom - area.top;
@@ -252,14 +256,14 @@ bool SaveScreenshot(const std::wstring &pngPath, HWND window) {
   format.bmiHeader.biPlanes = 1;
   format.bmiHeader.biBitCount = 32;
   format.bmiHeader.biCompression = BI_RGB;
-  void *bits = nullptr;
+  void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
   bool ok = false;
   if (bitmap) {
     HGDIOBJ old = SelectObject(memory, bitmap);
     if (BitBlt(memory, 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY)) {
       GdiFlush();
-      ok = WritePng(pngPath, static_cast<const BYTE *>(bits), width, height);
+      ok = WritePng(pngPath, static_cast<const BYTE*>(bits), width, height);
     }
     SelectObject(memory, old);
     DeleteObject(bitmap);
@@ -275,4 +279,4 @@ COLORREF ScreenPixel(int x, int y) {
   return RGB(GetBValue(bgr), GetGValue(bgr), GetRValue(bgr));
 }
 
-} // namespace uidriver
+}  // namespace uidriver

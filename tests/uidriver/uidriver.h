@@ -11,7 +11,7 @@
 namespace uidriver {
 
 // "Z:\path\to\file" for a Unix path: Wine maps Z: to the root of the host's file system.
-std::wstring WinePath(const std::string &unixPath);
+std::wstring WinePath(const std::string& unixPath);
 
 // The folder for screenshots (ZENTREL_SCREENSHOT_DIR, which ctest sets to <build>/screenshots),
 // made when missing, as a Windows path ending in a backslash.
@@ -19,35 +19,35 @@ std::wstring ScreenshotDir();
 
 // An owned child process; its handles close with the object.
 class Process {
-public:
+ public:
   Process() = default;
   Process(HANDLE process, DWORD id) : handle_(process), id_(id) {}
-  Process(Process &&other) noexcept;
-  Process &operator=(Process &&other) noexcept;
-  Process(const Process &) = delete;
-  Process &operator=(const Process &) = delete;
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&& other) noexcept;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
   ~Process();
 
   bool Started() const { return handle_ != nullptr; }
   DWORD Id() const { return id_; }
   // True with the exit code when the process ended within the time; false while it still runs.
-  bool WaitExit(DWORD timeoutMs, DWORD *exitCode = nullptr);
+  bool WaitExit(DWORD timeoutMs, DWORD* exitCode = nullptr);
   void Kill();
 
-private:
+ private:
   HANDLE handle_ = nullptr;
   DWORD id_ = 0;
 };
 
 // Starts `exe` with `args` (the command line is "\"exe\" args"); an empty process on failure.
-Process Launch(const std::wstring &exe, const std::wstring &args, const std::wstring &workDir = L"");
+Process Launch(const std::wstring& exe, const std::wstring& args, const std::wstring& workDir = L"");
 
 // Top-level windows whose class and title match (null matches anything), optionally of one process.
-std::vector<HWND> FindWindows(const wchar_t *className, const wchar_t *title, DWORD processId = 0);
+std::vector<HWND> FindWindows(const wchar_t* className, const wchar_t* title, DWORD processId = 0);
 // Polls for the first such window until the time runs out; null when none appeared.
-HWND WaitForWindow(const wchar_t *className, const wchar_t *title, DWORD timeoutMs, DWORD processId = 0);
+HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId = 0);
 // Polls until no such window is left; false when one is still there at the end.
-bool WaitForNoWindow(const wchar_t *className, const wchar_t *title, DWORD timeoutMs, DWORD processId = 0);
+bool WaitForNoWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId = 0);
 
 std::wstring Text(HWND window);
 std::wstring ClassName(HWND window);
@@ -66,12 +66,12 @@ void SendMouseMoveBy(int dx, int dy);
 void SendMouseClick();
 
 // A standard message box (class "#32770") with the caption, and its message text.
-HWND WaitForMessageBox(const wchar_t *caption, DWORD timeoutMs, DWORD processId = 0);
+HWND WaitForMessageBox(const wchar_t* caption, DWORD timeoutMs, DWORD processId = 0);
 std::wstring MessageBoxText(HWND box);
 
 // Writes the screen (window null) or a window's rectangle on the screen as an RGB PNG.
-bool SaveScreenshot(const std::wstring &pngPath, HWND window = nullptr);
+bool SaveScreenshot(const std::wstring& pngPath, HWND window = nullptr);
 // Reads one screen pixel as 0xRRGGBB (after the window has been drawn).
 COLORREF ScreenPixel(int x, int y);
 
-} // namespace uidriver
+}  // namespace uidriver
