@@ -1,0 +1,43 @@
+// Feeds arbitrary bytes to the archive reader as a media archive: every listed name and a few
+// fixed ones are extracted, with and without a password, and every extracted byte is read.
+#include <cstdint>
+#include <cstdlib>
+
+#include "memory_archive.h"
+
+namespace {
+// A compressed entry may claim about 2000 bytes per packed byte; capping the input keeps the
+// largest claim the reader accepts well inside the fuzzer's memory limit.
+constexpr size_t kMaxInput = 64 * 1024;
+
+void Extract(MemoryArchive& archive, const char* name, const char* password) {
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  if (RarExtract(&data, &size, name, &archive, password)) {
+    volatile uint8_t sum = 0;
+    for (uint32_t i = 0; i < size; ++i) sum = static_cast<uint8_t>(sum + data[i]);
+    std::free(data);
+  } else if (data || size) {
+    std::abort();
+  }
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t length) {
+  if (length > kMaxInput) return 0;
+  MemoryArchive archive;
+  archive.data = bytes;
+  archive.size = static_cast<uint32_t>(length);
+
+  RarEntry* first = nullptr;
+  int count = RarList(&archive, &first);
+  int seen = 0;
+  for (RarEntry* e = first; e; e = e->next, ++seen) {
+    Extract(archive, e->name, nullptr);
+    Extract(archive, e->name, "password");
+  }
+  RarFreeList(first);
+  if (seen != count) std::abort();
+  Extract(archive, "Texture\\moon.tga", "QV");
+  return 0;
+}
