@@ -4,9 +4,11 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
-const char *SkipProgramPath(const char *p) {
+const char* SkipProgramPath(const char* p) {
   if (*p == '"') {
     ++p;
     while (*p && *p != '"') ++p;
@@ -17,7 +19,7 @@ const char *SkipProgramPath(const char *p) {
   return *p ? p + 1 : p;
 }
 
-std::uintptr_t ReadWindowNumber(const char *p) {
+std::uintptr_t ReadWindowNumber(const char* p) {
   while (*p && !IsDigit(*p)) ++p;
   std::uintptr_t value = 0;
   for (; IsDigit(*p); ++p) {
@@ -30,19 +32,33 @@ std::uintptr_t ReadWindowNumber(const char *p) {
 
 }  // namespace
 
-SaverCommand ParseSaverCommandLine(const char *commandLine) {
+SaverCommand ParseSaverCommandLine(const char* commandLine) {
   SaverCommand command;
   if (!commandLine) return command;
-  const char *p = SkipProgramPath(commandLine);
+  const char* p = SkipProgramPath(commandLine);
   while (*p && *p != '/' && *p != '-') ++p;
   if (!*p) return command;
   const char letter = p[1];
   switch (letter) {
-    case 'a': case 'A': command.mode = SaverSwitch::ChangePassword; break;
-    case 'c': case 'C': command.mode = SaverSwitch::Settings; break;
-    case 'p': case 'P': command.mode = SaverSwitch::Preview; break;
-    case 't': case 'T': command.mode = SaverSwitch::Test; return command;
-    default: command.mode = SaverSwitch::Run; return command;
+    case 'a':
+    case 'A':
+      command.mode = SaverSwitch::ChangePassword;
+      break;
+    case 'c':
+    case 'C':
+      command.mode = SaverSwitch::Settings;
+      break;
+    case 'p':
+    case 'P':
+      command.mode = SaverSwitch::Preview;
+      break;
+    case 't':
+    case 'T':
+      command.mode = SaverSwitch::Test;
+      return command;
+    default:
+      command.mode = SaverSwitch::Run;
+      return command;
   }
   command.window = ReadWindowNumber(p + 2);
   return command;

@@ -22,4 +22,4 @@ struct SaverCommand {
 
 // commandLine is the whole process command line, program path first (as GetCommandLineA gives it);
 // null counts as empty.
-SaverCommand ParseSaverCommandLine(const char *commandLine);
+SaverCommand ParseSaverCommandLine(const char* commandLine);

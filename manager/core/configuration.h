@@ -1,0 +1,86 @@
+// configuration.h: CConfiguration, the manager's configuration document ("XML\configuration.xml").
+//
+// Loads the document once, checks every element and attribute the manager relies on, merges the
+// entry files that installers leave in "NewScreensavers\", finds entries and saves the whole
+// document. Everything else reads and edits the elements in place through the pointers kept here.
+//
+// Saving writes a temporary file beside the document and then replaces the document in one step,
+// so a crash or a full disk leaves either the old or the new document, never half of one. Merge
+// files are deleted only once a save has put their entries on disk.
+#pragma once
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services.h"
+
+class TiXmlDocument;
+class TiXmlElement;
+class TiXmlNode;
+
+class CConfiguration {
+ public:
+  explicit CConfiguration(FileSystem& files, LogSink log = {});
+  virtual ~CConfiguration();
+  CConfiguration(const CConfiguration&) = delete;
+  CConfiguration& operator=(const CConfiguration&) = delete;
+
+  // installPath ends with a backslash. False, with LastError() set, when the file cannot be read or
+  // parsed; the document is then empty and Validate fails at its first check.
+  bool Load(const std::string& installPath);
+  // False, with LastError() set, when the document could not be written or put in place; the
+  // document on disk is then unchanged.
+  bool Save(const std::string& installPath);
+  // True when every required element and attribute is there. Sets the element pointers, resets
+  // the stamps of entries whose screenshot is missing and merges "NewScreensavers\*.xml".
+  bool Validate();
+
+  TiXmlElement* FindScreensaver(const std::string& ident) const;
+  // Merges one entry file of "NewScreensavers\" into the document; the file is deleted by the next
+  // successful Save.
+  void MergeNewScreensaver(const std::string& fileName);
+  bool RequireElement(TiXmlNode* parent, const char* name, TiXmlElement*& element);
+  bool RequireAttribute(TiXmlElement* element, const char* name);
+
+  // The text of an attribute, or the empty text when it is missing.
+  static std::string AttributeText(const TiXmlElement* element, const char* name);
+  // The attribute read as atoi reads it (blanks, sign, digits), clamped to int; 0 when missing.
+  static int AttributeNumber(const TiXmlElement* element, const char* name);
+  // Settings/Current, Settings/Cycling and its ByRuns and ByTime; null when missing.
+  TiXmlElement* CurrentElement() const;
+  TiXmlElement* CyclingElement() const;
+
+  const std::string& LastError() const { return m_lastError; }
+  const std::string& InstallPath() const { return m_installPath; }
+  FileSystem& Files() const { return m_files; }
+  void Log(const std::string& line) const;
+  // Merge files waiting for the save that makes their entries lasting.
+  const std::vector<std::string>& PendingMergeFiles() const { return m_pendingMergeFiles; }
+
+  std::unique_ptr<TiXmlDocument> m_document;
+  TiXmlElement* m_configurationElement = nullptr;
+  TiXmlElement* m_screensaversElement = nullptr;
+  TiXmlElement* m_pollElement = nullptr;
+  TiXmlElement* m_settingsElement = nullptr;
+  TiXmlElement* m_newsElement = nullptr;
+
+ private:
+  bool RequireAttributes(TiXmlElement* element, std::initializer_list<const char*> names);
+  bool RequireChildrenAttributes(TiXmlElement* parent, const char* child,
+                                 std::initializer_list<const char*> names);
+  void MergeEntryFiles();
+
+  FileSystem& m_files;
+  LogSink m_log;
+  std::string m_installPath;
+  std::string m_lastError;
+  std::vector<std::string> m_pendingMergeFiles;
+};
+
+// "XML\configuration.xml" under the install folder.
+std::string ConfigurationPath(const std::string& installPath);
+
+// The stamp that makes the next web update fetch an entry again.
+extern const char kResetStamp[];

@@ -1,0 +1,63 @@
+// One input is the configuration document and, after a line "--merge--", an entry file of
+// "NewScreensavers\". Load, check, merge, lists, both rotation steps and the save must never
+// crash, and a saved document must load and check again.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "configuration.h"
+#include "memory_services.h"
+#include "registry_path.h"
+#include "rotation.h"
+#include "screensavers.h"
+
+namespace {
+
+const std::string kInstall = "C:\\Q\\";
+const std::string kSystem = "C:\\S";
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 256 * 1024) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find("--merge--\n");
+
+  MemoryFileSystem files;
+  files.files[ConfigurationPath(kInstall)] = input.substr(0, split);
+  if (split != std::string::npos) files.files[kInstall + "NewScreensavers\\n.xml"] = input.substr(split + 10);
+  files.files[kSystem + "\\a.scr"] = "MZ";
+  files.files[kSystem + "\\zentrel.scr"] = "MZ";
+  files.files[kInstall + "Screenshots\\a.jpg"] = "JPG";
+
+  CConfiguration config(files, [](const std::string& line) { (void)line.size(); });
+  config.Load(kInstall);
+  if (!config.Validate()) return 0;
+
+  ModifiedFlag modified;
+  ScreensaverList installed;
+  ScreensaverList downloadable;
+  if (!BuildScreensaverLists(config, kSystem, installed, downloadable, modified)) std::abort();
+
+  MemoryRegistry registry;
+  for (TiXmlElement* entry : installed) {
+    std::string path;
+    GetScreensaverPath(*entry, kSystem, path);
+    IsUpdateAvailable(*entry, registry);
+  }
+  IntervalTable intervals;
+  FillIntervals(intervals);
+  TestClock clock;
+  clock.now = 1141549623;
+  CheckRotationByTime(config, installed, intervals, clock);
+  RunCurrentScreensaver(config, [](TiXmlElement& entry) { (void)entry.Attribute("filename"); });
+  CountRotationRun(config, installed, intervals);
+  AdvanceCurrent(config, installed);
+  if (!SaveConfiguration(config, modified)) std::abort();
+
+  CConfiguration again(files);
+  if (!again.Load(kInstall) || !again.Validate()) std::abort();
+  return 0;
+}

@@ -1,0 +1,34 @@
+// registry_path.h: SplitRegistryPath and RegReadString, RegWriteString, RegReadDword, RegWriteDword.
+//
+// The manager names every registry value with one text: a root prefix ("HKCU\",
+// "HKEY_CURRENT_USER\", "HKEY_LOCAL_MACHINE\" or "HKLM\", case-sensitive, only at the start), the
+// key path, and the value name after the last backslash. Reads turn every failure into the empty
+// text or 0; writes fail silently; no key is ever created.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services.h"
+
+// The manager's own key.
+extern const char kManagerKeyPath[];  // "HKEY_LOCAL_MACHINE\SOFTWARE\Quillmark Software\Screensaver Manager"
+
+struct RegistryPath {
+  RegistryRoot root = RegistryRoot::CurrentUser;
+  std::string key;
+  std::string valueName;
+};
+
+// False when no prefix matches, the rest has no backslash, or the value name is longer than 255
+// characters.
+bool SplitRegistryPath(const std::string& path, RegistryPath& out);
+
+// Whether a key path lies under "Software\" (any letter case) and names a key below it, with no
+// empty part: the only place a catalog's register_path may point to.
+bool IsSoftwareKey(const std::string& key);
+
+std::string RegReadString(Registry& registry, const std::string& path);
+void RegWriteString(Registry& registry, const std::string& path, const std::string& text);
+std::uint32_t RegReadDword(Registry& registry, const std::string& path);
+void RegWriteDword(Registry& registry, const std::string& path, std::uint32_t value);

@@ -1,0 +1,148 @@
+#include "screensavers.h"
+
+#include <string_view>
+
+#include <tinyxml.h>
+
+#include "registry_path.h"
+
+namespace {
+
+std::string Attribute(const TiXmlElement& entry, const char* name) {
+  return CConfiguration::AttributeText(&entry, name);
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// One dotted part: its leading digits compare as a number of any length, the rest as bytes.
+int ComparePart(std::string_view a, std::string_view b) {
+  auto digits = [](std::string_view part) {
+    std::size_t n = 0;
+    while (n < part.size() && IsDigit(part[n])) ++n;
+    std::string_view number = part.substr(0, n);
+    while (!number.empty() && number.front() == '0') number.remove_prefix(1);
+    return std::make_pair(number, part.substr(n));
+  };
+  const auto [numberA, restA] = digits(a);
+  const auto [numberB, restB] = digits(b);
+  if (numberA.size() != numberB.size()) return numberA.size() < numberB.size() ? -1 : 1;
+  if (const int c = numberA.compare(numberB); c != 0) return c;
+  return restA.compare(restB);
+}
+
+std::string_view NextPart(std::string_view& rest) {
+  const std::size_t dot = rest.find('.');
+  const std::string_view part = rest.substr(0, dot);
+  rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+  return part;
+}
+
+}  // namespace
+
+bool IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.find("..") != std::string::npos) return false;
+  for (const char c : name)
+    if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+  // Windows drops trailing dots and blanks, so a name of only those would name the folder.
+  return name.find_first_not_of(". ") != std::string::npos;
+}
+
+bool GetScreensaverPath(const TiXmlElement& entry, const std::string& systemFolder, std::string& path) {
+  const std::string name = Attribute(entry, "filename");
+  if (!IsPlainFileName(name)) return false;
+  path = systemFolder + "\\" + name;
+  return true;
+}
+
+bool IsScreensaverInstalled(const TiXmlElement& entry, const std::string& systemFolder, FileSystem& files) {
+  std::string path;
+  return GetScreensaverPath(entry, systemFolder, path) && files.Exists(path);
+}
+
+bool HasScreenshot(const TiXmlElement& entry, const std::string& installPath, FileSystem& files) {
+  const std::string name = Attribute(entry, "screenshot_filename");
+  return IsPlainFileName(name) && files.Exists(installPath + "Screenshots\\" + name);
+}
+
+int CompareVersions(const std::string& a, const std::string& b) {
+  std::string_view restA = a;
+  std::string_view restB = b;
+  while (!restA.empty() || !restB.empty()) {
+    if (const int c = ComparePart(NextPart(restA), NextPart(restB)); c != 0) return c < 0 ? -1 : 1;
+  }
+  return 0;
+}
+
+bool IsUpdateAvailable(const TiXmlElement& entry, Registry& registry) {
+  const char* registerPath = entry.Attribute("register_path");
+  if (!registerPath) return false;
+  const std::string path = std::string(registerPath) + "\\Version";
+  RegistryPath split;
+  if (!SplitRegistryPath(path, split) || !IsSoftwareKey(split.key)) return false;
+  const std::string installed = RegReadString(registry, path);
+  const std::string catalog = Attribute(entry, "version");
+  if (installed.empty()) {
+    RegWriteString(registry, path, catalog);
+    return false;
+  }
+  return CompareVersions(installed, catalog) < 0;
+}
+
+void ModifiedFlag::SetModified(bool modified) {
+  if (m_applyButton) m_applyButton(modified);
+  m_modified = modified;
+}
+
+bool SaveConfiguration(CConfiguration& configuration, ModifiedFlag& modified) {
+  const bool saved = configuration.Save(configuration.InstallPath());
+  if (modified.HasApplyButton()) modified.SetModified(!saved);
+  return saved;
+}
+
+bool BuildScreensaverLists(CConfiguration& configuration, const std::string& systemFolder,
+                           ScreensaverList& installed, ScreensaverList& downloadable,
+                           ModifiedFlag& modified) {
+  installed.clear();
+  downloadable.clear();
+  FileSystem& files = configuration.Files();
+  for (TiXmlElement* entry = configuration.m_screensaversElement->FirstChildElement("Screensaver"); entry;
+       entry = entry->NextSiblingElement("Screensaver")) {
+    const std::string program = Attribute(*entry, "filename");
+    const std::string screenshot = Attribute(*entry, "screenshot_filename");
+    if (!IsPlainFileName(program) || !IsPlainFileName(screenshot)) {
+      configuration.Log("Screensaver `" + Attribute(*entry, "ident") + "' skipped: unsafe file name `" +
+                        program + "' or `" + screenshot + "'");
+      continue;
+    }
+    if (IsScreensaverInstalled(*entry, systemFolder, files)) {
+      const int order = CConfiguration::AttributeNumber(entry, "order");
+      auto at = installed.begin();
+      while (at != installed.end() && CConfiguration::AttributeNumber(*at, "order") <= order) ++at;
+      installed.insert(at, entry);
+    } else if (HasScreenshot(*entry, configuration.InstallPath(), files)) {
+      downloadable.push_back(entry);
+    }
+  }
+
+  int k = 0;
+  for (TiXmlElement* entry : installed) {
+    const std::string number = std::to_string(++k);
+    if (Attribute(*entry, "order") != number) entry->SetAttribute("order", number.c_str());
+  }
+  for (TiXmlElement* entry : downloadable) {
+    if (Attribute(*entry, "order") != "0") entry->SetAttribute("order", "0");
+    if (Attribute(*entry, "active") != "true") entry->SetAttribute("active", "true");
+  }
+
+  if (TiXmlElement* current = configuration.CurrentElement()) {
+    const TiXmlElement* named = configuration.FindScreensaver(Attribute(*current, "ident"));
+    bool namedInstalled = false;
+    for (const TiXmlElement* entry : installed) namedInstalled = namedInstalled || entry == named;
+    if (!namedInstalled && !installed.empty() && Attribute(*installed.front(), "active") == "true")
+      current->SetAttribute("ident", Attribute(*installed.front(), "ident").c_str());
+  }
+
+  return SaveConfiguration(configuration, modified);
+}
