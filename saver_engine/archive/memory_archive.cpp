@@ -263,7 +263,9 @@ int RarSearchFile(RarReader& r) {
     const bool wanted = RarCompareNames(r.fileName, r.requested);
     if (solid || wanted) {
       if (!RarProcessEntry(r, wanted)) return 0;
-      if (wanted) return Crc32(r.output, r.file.unpackedSize) == r.file.fileCrc ? 1 : 0;
+      // A stream that broke off leaves zeros behind: those must not pass for the file's end.
+      if (wanted)
+        return r.outputSize == r.file.unpackedSize && Crc32(r.output, r.file.unpackedSize) == r.file.fileCrc;
     }
     SetPosition(*r.archive, r.nextBlockStart);
   }

@@ -249,7 +249,8 @@ struct Rar20Encoder::Impl {
       case Token::kRepeatOld: {
         uint32_t distance = history[(historyIndex - t.which) & 3];
         uint32_t bonus = 2 + RepeatLengthBonus(distance);
-        if (t.which < 1 || t.which > 4 || t.length < bonus || t.length - bonus > kMaxCodedLength) return 0;
+        if (t.which < 1 || t.which > 4 || distance == 0 || t.length < bonus || t.length - bonus > kMaxCodedLength)
+          return 0;
         int c = CodeFor(kLengthBase, kLengthBits, 28, t.length - bonus);
         ops[0] = {static_cast<uint16_t>(kSymRepeatLast + t.which), 0, 0};
         ops[1] = {static_cast<uint16_t>(kRepOffset + c), kLengthBits[c], t.length - bonus - kLengthBase[c]};
