@@ -1,6 +1,6 @@
 // The buffer pool's device calls on a Direct3D 8 device.
-#include <windows.h>
 #include <d3d8.h>
+#include <windows.h>
 
 #include "buffer_pool.h"
 
@@ -35,7 +35,8 @@ class D3D8BufferDevice : public BufferDevice {
   PoolViewport Viewport() override {
     D3DVIEWPORT8 viewport = {};
     device->GetViewport(&viewport);
-    return PoolViewport{viewport.X, viewport.Y, viewport.Width, viewport.Height, viewport.MinZ, viewport.MaxZ};
+    return PoolViewport{viewport.X,      viewport.Y,    viewport.Width,
+                        viewport.Height, viewport.MinZ, viewport.MaxZ};
   }
 };
 

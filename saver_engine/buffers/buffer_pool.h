@@ -95,9 +95,15 @@ class BufferPool {
 
   const PooledVertexBuffer* VertexRecord(ItemHandle handle) const;
   const PooledIndexBuffer* IndexRecord(ItemHandle handle) const;
-  int vertexBufferCount() const { return vertexBufferCount_; }
-  int indexBufferCount() const { return indexBufferCount_; }
-  const PoolViewport& viewport() const { return viewport_; }
+  int vertexBufferCount() const {
+    return vertexBufferCount_;
+  }
+  int indexBufferCount() const {
+    return indexBufferCount_;
+  }
+  const PoolViewport& viewport() const {
+    return viewport_;
+  }
 
  private:
   PooledVertexBuffer* LiveVertexRecord(ItemHandle handle);

@@ -221,8 +221,8 @@ TEST_F(BufferPoolTest, ScreenQuadCornersFollowTheStripOrder) {
     float x, y, u, v;
   };
   // Viewport at (10, 20), 800 x 600.
-  const Corner want[4] = {{210, 470, 0.1f, 0.8f}, {210, 320, 0.1f, 0.2f}, {610, 470, 0.9f, 0.8f},
-                          {610, 320, 0.9f, 0.2f}};
+  const Corner want[4] = {
+      {210, 470, 0.1f, 0.8f}, {210, 320, 0.1f, 0.2f}, {610, 470, 0.9f, 0.8f}, {610, 320, 0.9f, 0.2f}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(want[i].x, v[i].x) << i;
     EXPECT_FLOAT_EQ(want[i].y, v[i].y) << i;

@@ -20,7 +20,8 @@ struct ScreenVertex {
 
 struct LitVertex {
   LitVertex() = default;
-  LitVertex(float px, float py, float pz, float pnx, float pny, float pnz, float pu, float pv, uint32_t colour)
+  LitVertex(float px, float py, float pz, float pnx, float pny, float pnz, float pu, float pv,
+            uint32_t colour)
       : x(px), y(py), z(pz), nx(pnx), ny(pny), nz(pnz), diffuse(colour), u(pu), v(pv) {}
   float x = 0, y = 0, z = 0;
   float nx = 0, ny = 0, nz = 0;
@@ -46,9 +47,13 @@ static_assert(sizeof(ModelVertex) == 56, "ModelVertex must match format 0x252 pl
 // Bytes per vertex of a known format; 0 for any other code, which the pool refuses.
 inline int VertexStride(uint32_t format) {
   switch (format) {
-    case kFvfScreenVertex: return static_cast<int>(sizeof(ScreenVertex));
-    case kFvfLitVertex: return static_cast<int>(sizeof(LitVertex));
-    case kFvfModelVertex: return static_cast<int>(sizeof(ModelVertex));
-    default: return 0;
+    case kFvfScreenVertex:
+      return static_cast<int>(sizeof(ScreenVertex));
+    case kFvfLitVertex:
+      return static_cast<int>(sizeof(LitVertex));
+    case kFvfModelVertex:
+      return static_cast<int>(sizeof(ModelVertex));
+    default:
+      return 0;
   }
 }

@@ -67,7 +67,10 @@ TEST(OverlayLayout, FrameRateDigitsFromItsCorner) {
   struct Case {
     int fps;
     const char* want;
-  } cases[] = {{0, "0@0"}, {120, "1@0 2@1 0@2"}, {-5, ".@0 5@1"}, {2147483647, "2@0 1@1 4@2 7@3 4@4 8@5 3@6 6@7 4@8 7@9"}};
+  } cases[] = {{0, "0@0"},
+               {120, "1@0 2@1 0@2"},
+               {-5, ".@0 5@1"},
+               {2147483647, "2@0 1@1 4@2 7@3 4@4 8@5 3@6 6@7 4@8 7@9"}};
   for (const Case& c : cases) {
     OverlayInput input;
     input.showTime = false;
@@ -117,8 +120,8 @@ TEST(LoadingScreen, FourCornerImagesOf256By128Pixels) {
   QuadRect rects[5];
   LoadingScreenRects(1024.0f, 768.0f, rects);
   const float sx = 0.25f, sy = 128.0f / 768.0f;
-  const QuadRect want[5] = {{0, 0, 1, 1}, {1 - sx, 1 - sy, sx, sy}, {0, 1 - sy, sx, sy}, {0, 0, sx, sy},
-                            {1 - sx, 0, sx, sy}};
+  const QuadRect want[5] = {
+      {0, 0, 1, 1}, {1 - sx, 1 - sy, sx, sy}, {0, 1 - sy, sx, sy}, {0, 0, sx, sy}, {1 - sx, 0, sx, sy}};
   for (int i = 0; i < 5; ++i) {
     EXPECT_FLOAT_EQ(want[i].x, rects[i].x) << i;
     EXPECT_FLOAT_EQ(want[i].y, rects[i].y) << i;

@@ -1,6 +1,6 @@
 // The texture table's device calls on Direct3D 8 and D3DX.
-#include <windows.h>
 #include <d3d8.h>
+#include <windows.h>
 
 #include "d3dx8.h"
 #include "texture_manager.h"
@@ -25,9 +25,10 @@ class D3D8TextureDevice : public TextureDevice {
   int32_t CreateTextureFromImage(const void* bytes, size_t byteCount, int size, uint32_t format,
                                  IDirect3DTexture8** out) override {
     if (byteCount > 0xFFFFFFFFu) return D3DERR_INVALIDCALL;
-    return D3DXCreateTextureFromFileInMemoryEx(device, bytes, static_cast<UINT>(byteCount), size, size, D3DX_DEFAULT,
-                                               0, static_cast<D3DFORMAT>(format), D3DPOOL_MANAGED, D3DX_DEFAULT,
-                                               D3DX_DEFAULT, 0, nullptr, nullptr, out);
+    return D3DXCreateTextureFromFileInMemoryEx(device, bytes, static_cast<UINT>(byteCount), size, size,
+                                               D3DX_DEFAULT, 0, static_cast<D3DFORMAT>(format),
+                                               D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                               nullptr, out);
   }
   int32_t CreateBlank(int width, int height, int kind, uint32_t format, IDirect3DTexture8** texture,
                       IDirect3DSurface8** depthSurface) override {
@@ -36,10 +37,11 @@ class D3D8TextureDevice : public TextureDevice {
         return D3DXCreateTexture(device, width, height, 1, 0, static_cast<D3DFORMAT>(format), D3DPOOL_MANAGED,
                                  texture);
       case kTextureRenderTarget:
-        return D3DXCreateTexture(device, width, height, 1, D3DUSAGE_RENDERTARGET, static_cast<D3DFORMAT>(format),
-                                 D3DPOOL_DEFAULT, texture);
+        return D3DXCreateTexture(device, width, height, 1, D3DUSAGE_RENDERTARGET,
+                                 static_cast<D3DFORMAT>(format), D3DPOOL_DEFAULT, texture);
       default:
-        return device->CreateDepthStencilSurface(width, height, D3DFMT_D16, D3DMULTISAMPLE_NONE, depthSurface);
+        return device->CreateDepthStencilSurface(width, height, D3DFMT_D16, D3DMULTISAMPLE_NONE,
+                                                 depthSurface);
     }
   }
   void SetTexture(int stage, IDirect3DTexture8* texture) override {

@@ -46,10 +46,10 @@ int TextureManager::TakeSlot() {
 void TextureManager::WarnNotLoaded(const char* name, int32_t error) {
   if (quiet) return;
   const std::string shown = name ? name : "";
-  const std::string text = error == kTexOutOfVideoMemory
-                               ? "Not enought video memory to load " + shown +
-                                     ". There why some objects will be white color."
-                               : "Texture " + shown + " not loaded. There why some objects will be white color.";
+  const std::string text =
+      error == kTexOutOfVideoMemory
+          ? "Not enought video memory to load " + shown + ". There why some objects will be white color."
+          : "Texture " + shown + " not loaded. There why some objects will be white color.";
   device_->ShowWarning(text.c_str());
 }
 
@@ -62,7 +62,8 @@ TextureRef TextureManager::LoadTextureFromMemory(const void* bytes, size_t byteC
 
   if (reuse) {
     for (int i = 0; i < slotCount_; ++i) {
-      if (std::strcmp(slots_[i].name, result.name) == 0 && std::strcmp(slots_[i].folder, result.folder) == 0) {
+      if (std::strcmp(slots_[i].name, result.name) == 0 &&
+          std::strcmp(slots_[i].folder, result.folder) == 0) {
         result.slot = i;
         return result;
       }
@@ -122,7 +123,8 @@ int32_t TextureManager::MakeBlank(TextureSlot& slot) {
 
 TextureRef TextureManager::CreateBlankTexture(int width, int height, int kind, bool reuse) {
   TextureRef result;
-  if (!device_ || kind < kTextureManaged || kind > kTextureDepthSurface || width <= 0 || height <= 0) return result;
+  if (!device_ || kind < kTextureManaged || kind > kTextureDepthSurface || width <= 0 || height <= 0)
+    return result;
 
   int index = -1;
   if (reuse) {

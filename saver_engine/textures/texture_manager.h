@@ -17,8 +17,10 @@ constexpr int kTextureNameSize = 128;
 
 // Direct3D 8 format codes, spelled here so that the table needs no <d3d8.h>.
 constexpr uint32_t FourCC(char a, char b, char c, char d) {
-  return static_cast<uint32_t>(static_cast<uint8_t>(a)) | static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8 |
-         static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24;
+  return static_cast<uint32_t>(static_cast<uint8_t>(a)) |
+         static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8 |
+         static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24;
 }
 constexpr uint32_t kTexFormatOfFile = 0;  // D3DFMT_UNKNOWN: keep the image's own format
 constexpr uint32_t kTexFormatR5G6B5 = 23;
@@ -82,7 +84,8 @@ class TextureManager {
  public:
 #ifdef _WIN32
   // Backs the table with the device (texture_device_d3d8.cpp); a null device does nothing.
-  void InitTextureManager(IDirect3D8* d3d, IDirect3DDevice8* device, uint32_t backBufferFormat, HWND__* window);
+  void InitTextureManager(IDirect3D8* d3d, IDirect3DDevice8* device, uint32_t backBufferFormat,
+                          HWND__* window);
 #endif
   // Backs the table with any device: picks the fall-back and the compressed formats.
   void Init(TextureDevice* device, uint32_t backBufferFormat);
@@ -99,10 +102,18 @@ class TextureManager {
   IDirect3DTexture8* GetTexture(int slot) const;
 
   const TextureSlot* Slot(int slot) const;
-  int slotCount() const { return slotCount_; }
-  bool compressionSupported() const { return compressionSupported_ != 0; }
-  uint32_t compressedFormat() const { return compressedFormat_; }
-  uint32_t fallbackFormat() const { return fallbackFormat_; }
+  int slotCount() const {
+    return slotCount_;
+  }
+  bool compressionSupported() const {
+    return compressionSupported_ != 0;
+  }
+  uint32_t compressedFormat() const {
+    return compressedFormat_;
+  }
+  uint32_t fallbackFormat() const {
+    return fallbackFormat_;
+  }
 
   uint8_t compressionWanted = 1;
   uint8_t quiet = 0;  // 1 suppresses the warning boxes

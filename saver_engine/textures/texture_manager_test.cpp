@@ -27,7 +27,8 @@ class RecordingDevice : public TextureDevice {
       if (f == format) return true;
     return false;
   }
-  int32_t CreateTextureFromImage(const void*, size_t, int size, uint32_t format, IDirect3DTexture8** out) override {
+  int32_t CreateTextureFromImage(const void*, size_t, int size, uint32_t format,
+                                 IDirect3DTexture8** out) override {
     calls.push_back("FromImage " + std::to_string(size) + " " + Format(format));
     if (failures > 0) {
       --failures;
@@ -54,9 +55,7 @@ class RecordingDevice : public TextureDevice {
     }
     return 0;
   }
-  void SetTexture(int stage, IDirect3DTexture8* texture) override {
-    bound.push_back({stage, texture});
-  }
+  void SetTexture(int stage, IDirect3DTexture8* texture) override { bound.push_back({stage, texture}); }
   void ReleaseTexture(IDirect3DTexture8*) override { calls.push_back("ReleaseTexture"); }
   void ReleaseSurface(IDirect3DSurface8*) override { calls.push_back("ReleaseSurface"); }
   void ShowWarning(const char* text) override { warnings.push_back(text); }
@@ -120,7 +119,7 @@ TEST_F(TextureManagerTest, AlphaNamesStayUncompressed) {
   struct Case {
     const char* name;
     const char* format;
-  } cases[] = {{"grass.JPG", "DXT3"}, {"sky.tga", "0"},   {"leaf.TGA", "0"}, {"flowers", "0"},
+  } cases[] = {{"grass.JPG", "DXT3"}, {"sky.tga", "0"},     {"leaf.TGA", "0"}, {"flowers", "0"},
                {"GLASS", "0"},        {"rock.bmp", "DXT3"}, {"x", "DXT3"}};
   for (const Case& c : cases) {
     device.calls.clear();
@@ -177,7 +176,8 @@ TEST_F(TextureManagerTest, TwoFailuresWarnOnceAndKeepAnEmptySlot) {
   } cases[] = {
       {static_cast<int32_t>(0x8876017C),
        "Not enought video memory to load sun.JPG. There why some objects will be white color."},
-      {static_cast<int32_t>(0x8876086C), "Texture sun.JPG not loaded. There why some objects will be white color."},
+      {static_cast<int32_t>(0x8876086C),
+       "Texture sun.JPG not loaded. There why some objects will be white color."},
   };
   for (const Case& c : cases) {
     device.warnings.clear();

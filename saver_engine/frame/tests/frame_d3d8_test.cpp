@@ -1,0 +1,234 @@
+// The texture table, the buffer pool, the loading screen and the clock overlay on a real Direct3D 8
+// device in a window of this test program, which carries zentrel's generated media as resources.
+#include <gtest/gtest.h>
+
+#include <d3d8.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "buffer_pool.h"
+#include "frame_draw_d3d8.h"
+#include "texture_manager.h"
+#include "uidriver.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr D3DCOLOR kClear = 0xFF0000FF;
+
+struct Rgb {
+  int r, g, b;
+  int Sum() const { return r + g + b; }
+};
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"FrameDrawTest";
+    RegisterClassW(&wc);
+    RECT rect = {0, 0, kWidth, kHeight};
+    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    window_ = CreateWindowW(L"FrameDrawTest", L"Frame draw test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, wc.hInstance,
+                            nullptr);
+    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(nullptr, d3d_);
+    D3DDISPLAYMODE desktop = {};
+    d3d_->GetAdapterDisplayMode(0, &desktop);
+    D3DPRESENT_PARAMETERS pp = {};
+    pp.Windowed = TRUE;
+    // Copy keeps the picture in the back buffer after Present, where the test reads it.
+    pp.SwapEffect = D3DSWAPEFFECT_COPY;
+    pp.BackBufferFormat = desktop.Format;
+    pp.BackBufferWidth = kWidth;
+    pp.BackBufferHeight = kHeight;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    ASSERT_EQ(D3D_OK, d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
+                                         &device_));
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+    device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+    TheTextureManager.InitTextureManager(d3d_, device_, desktop.Format, window_);
+    TheBufferPool.InitBufferPool(device_);
+    ASSERT_EQ(D3D_OK, DrawLoadingScreenFrames(device_, GetModuleHandleW(nullptr), &quad_, nullptr, &parity_));
+    LoadGlyphTextures(glyphs_, nullptr);
+  }
+
+  static void TearDownTestSuite() {
+    TheTextureManager.ReleaseAllTextures();
+    if (device_) device_->Release();
+    if (d3d_) d3d_->Release();
+    DestroyWindow(window_);
+  }
+
+  // A pixel of the back buffer.
+  static Rgb Pixel(int x, int y) {
+    IDirect3DSurface8* back = nullptr;
+    Rgb rgb{-1, -1, -1};
+    if (FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) return rgb;
+    D3DLOCKED_RECT locked = {};
+    RECT one = {x, y, x + 1, y + 1};
+    if (SUCCEEDED(back->LockRect(&locked, &one, D3DLOCK_READONLY))) {
+      const DWORD value = *static_cast<const DWORD*>(locked.pBits);
+      rgb = Rgb{static_cast<int>(value >> 16 & 0xFF), static_cast<int>(value >> 8 & 0xFF),
+                static_cast<int>(value & 0xFF)};
+      back->UnlockRect();
+    }
+    back->Release();
+    return rgb;
+  }
+
+  // The brightest pixel and the count of pixels other than the clear colour in a rectangle of
+  // viewport fractions.
+  struct Area {
+    int brightest = 0;
+    int touched = 0;
+  };
+  static Area Inspect(float x, float y, float w, float h) {
+    Area area;
+    const int x0 = static_cast<int>(x * kWidth), x1 = static_cast<int>((x + w) * kWidth);
+    const int y0 = static_cast<int>(y * kHeight), y1 = static_cast<int>((y + h) * kHeight);
+    for (int py = y0; py < y1; ++py)
+      for (int px = x0; px < x1; ++px) {
+        const Rgb p = Pixel(px, py);
+        area.brightest = std::max(area.brightest, p.Sum());
+        area.touched += !(p.r == 0 && p.g == 0 && p.b == 255);
+      }
+    return area;
+  }
+
+  static void DrawOverlay(const OverlayLayout& layout, const OverlayInput& input) {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+    device_->BeginScene();
+    DrawOverlayGlyphs(device_, LayoutClockOverlay(layout, input), glyphs_, quad_, layout.glyphWidth,
+                      layout.glyphHeight, 0xFFFFFFFF);
+    device_->EndScene();
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+
+  static HWND window_;
+  static IDirect3D8* d3d_;
+  static IDirect3DDevice8* device_;
+  static ItemHandle quad_;
+  static int parity_;
+  static TextureRef glyphs_[kGlyphCount];
+};
+
+HWND DeviceTest::window_ = nullptr;
+IDirect3D8* DeviceTest::d3d_ = nullptr;
+IDirect3DDevice8* DeviceTest::device_ = nullptr;
+ItemHandle DeviceTest::quad_ = -1;
+int DeviceTest::parity_ = 1;
+TextureRef DeviceTest::glyphs_[kGlyphCount];
+
+TEST_F(DeviceTest, LoadingScreenShowsTheSkyAndTheLogoInItsCorner) {
+  EXPECT_EQ(0, quad_);
+  EXPECT_EQ(1, parity_);  // flipped twice
+  // Drawn at start-up and still in the back buffer: dark sky at the top, a brighter glow above
+  // the hills, and the logo's white letters in the bottom-right 256 x 128 pixels.
+  const Rgb sky = Pixel(kWidth / 2, 4);
+  EXPECT_GT(sky.b, sky.r);
+  EXPECT_LT(sky.Sum(), 150);
+  const Area logo = Inspect(1 - 256.0f / kWidth, 1 - 128.0f / kHeight, 256.0f / kWidth, 128.0f / kHeight);
+  EXPECT_GT(logo.brightest, 700);
+  const Area left = Inspect(0, 1 - 128.0f / kHeight, 256.0f / kWidth, 128.0f / kHeight);
+  EXPECT_LT(left.brightest, 400);
+  std::wstring path = uidriver::ScreenshotDir() + L"frame_d3d8_loading.png";
+  EXPECT_TRUE(uidriver::SaveScreenshot(path, window_));
+}
+
+TEST_F(DeviceTest, AllFifteenGlyphsLoadFromTheArchive) {
+  for (int i = 0; i < kGlyphCount; ++i) {
+    ASSERT_EQ(i, glyphs_[i].slot) << i;
+    EXPECT_STREQ(kGlyphFileNames[i], glyphs_[i].name);
+    EXPECT_NE(nullptr, TheTextureManager.GetTexture(glyphs_[i].slot)) << i;
+  }
+}
+
+TEST_F(DeviceTest, OverlayDrawsGlyphsWhereTheLayoutPutsThemAndNothingElse) {
+  OverlayLayout layout;  // the shipped layout
+  OverlayInput input;
+  std::strcpy(input.time, "13:05:09");
+  input.clock24 = false;
+  input.showFps = true;
+  input.framesPerSecond = 60;
+  DrawOverlay(layout, input);
+  const OverlayGlyphs placed = LayoutClockOverlay(layout, input);
+  ASSERT_EQ(9 + 2, placed.count);
+  for (int i = 0; i < placed.count; ++i) {
+    const Area cell = Inspect(placed.items[i].x, placed.items[i].y, layout.glyphWidth, layout.glyphHeight);
+    EXPECT_GT(cell.brightest, 600) << i;
+  }
+  // The empty first position of "1:05:09 PM" keeps the clear colour, as does the middle.
+  const float advance = layout.glyphWidth * layout.spacing;
+  EXPECT_EQ(
+      0, Inspect(layout.clockX - 2 * advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).touched);
+  EXPECT_EQ(0, Inspect(0.3f, 0.3f, 0.4f, 0.4f).touched);
+  std::wstring path = uidriver::ScreenshotDir() + L"frame_d3d8_overlay.png";
+  EXPECT_TRUE(uidriver::SaveScreenshot(path, window_));
+}
+
+TEST_F(DeviceTest, OverlayWithNothingShownLeavesTheClearColour) {
+  OverlayInput input;
+  input.showTime = false;
+  DrawOverlay(OverlayLayout(), input);
+  EXPECT_EQ(0, Inspect(0, 0, 1, 1).touched);
+}
+
+TEST_F(DeviceTest, BufferPoolRefusesUnknownFormatsOnARealDevice) {
+  ItemHandle handle = -1;
+  const int before = TheBufferPool.vertexBufferCount();
+  EXPECT_EQ(kPoolInvalidArg, TheBufferPool.CreatePooledVertexBuffer(&handle, D3DFVF_XYZ, 3));
+  EXPECT_EQ(-1, handle);
+  ASSERT_EQ(0, TheBufferPool.CreatePooledVertexBuffer(&handle, kFvfLitVertex, 3));
+  EXPECT_EQ(before, handle);
+  const LitVertex vertices[3];
+  EXPECT_EQ(0, TheBufferPool.FillPooledVertexBuffer(handle, vertices, sizeof vertices));
+  ItemHandle indices = -1;
+  ASSERT_EQ(0, TheBufferPool.CreatePooledIndexBuffer(&indices, 3));
+  const uint16_t triangle[3] = {0, 1, 2};
+  EXPECT_EQ(0, TheBufferPool.FillPooledIndexBuffer(indices, triangle, sizeof triangle));
+}
+
+TEST_F(DeviceTest, BadImageWarnsOnceAndLeavesTheSlotEmpty) {
+  std::atomic<bool> done{false};
+  std::wstring text;
+  // The warning box blocks this thread; a second one reads and closes it.
+  std::thread closer([&] {
+    HWND box = uidriver::WaitForMessageBox(L"Warning!", 10000, GetCurrentProcessId());
+    if (box) {
+      text = uidriver::MessageBoxText(box);
+      uidriver::Click(box, IDOK);
+    }
+    done = true;
+  });
+  const char junk[] = "not a picture";
+  TextureRef ref =
+      TheTextureManager.LoadTextureFromMemory(junk, sizeof junk, "broken.JPG", "Texture\\", false);
+  closer.join();
+  EXPECT_EQ(L"Texture broken.JPG not loaded. There why some objects will be white color.", text);
+  ASSERT_GE(ref.slot, 0);
+  EXPECT_EQ(0, TheTextureManager.Slot(ref.slot)->loaded);
+  EXPECT_EQ(nullptr, TheTextureManager.GetTexture(ref.slot));
+}
+
+TEST_F(DeviceTest, BlankTexturesOfEveryKind) {
+  for (int kind : {kTextureManaged, kTextureRenderTarget, kTextureDepthSurface}) {
+    TextureRef ref = TheTextureManager.CreateBlankTexture(64, 64, kind, false);
+    ASSERT_GE(ref.slot, 0) << kind;
+    EXPECT_EQ(1, TheTextureManager.Slot(ref.slot)->loaded) << kind;
+  }
+}
+
+}  // namespace
