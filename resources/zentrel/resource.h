@@ -1,0 +1,37 @@
+// Resource ids of zentrel: dialogs, controls, icon, bitmaps and text resources.
+#pragma once
+
+#define IDI_ZENTREL 224
+#define IDD_ABOUT 235
+#define IDB_PREVIEW 432
+#define IDB_SETTINGS_PICTURE 434
+#define IDB_ABOUT_PICTURE 437
+#define IDR_CAPTIONS 487
+#define IDR_DEF_SETTINGS 488
+#define IDD_SETTINGS 2003
+
+#define IDC_MODE_LIST 1011
+#define IDC_USE_DESKTOP 1012
+#define IDC_VOLUME 1020
+#define IDC_MUSIC 1021
+#define IDC_SFX 1022
+#define IDC_VOLUME_LABEL 1023
+#define IDC_SHOW_TIME 1043
+#define IDC_SHOW_FPS 1044
+#define IDC_EXIT_ON_MOUSE_MOVE 1045
+#define IDC_GAMMA 1046
+#define IDC_MULTISAMPLE_LIST 1047
+#define IDC_VISIT 1061
+#define IDC_ABOUT 1062
+#define IDC_RESTORE_DEFAULTS 1063
+#define IDC_GAMMA_LABEL 1106
+#define IDC_24H 1110
+#define IDC_12H 1111
+#define IDC_ABOUT_LINE1 1117
+#define IDC_VIDEO_GROUP 1127
+#define IDC_SOUND_GROUP 1128
+#define IDC_GRAPHICS_GROUP 1129
+#define IDC_PRODUCTS_GROUP 1131
+#define IDC_VISIT_TEXT 1132
+#define IDC_MISC_GROUP 1134
+#define IDC_MULTISAMPLE_LABEL 1135

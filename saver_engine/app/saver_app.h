@@ -1,0 +1,148 @@
+// SaverMode, MonitorRecord, SaverApp (the screensaver application base class and its hooks),
+// TheSaverApp (the one application object).
+//
+// A screensaver derives from SaverApp, overrides the hooks it needs and defines exactly one global
+// object of its class; the program's entry function runs Startup and then RunByMode of it.
+#pragma once
+
+#include <windows.h>
+#include <d3d8.h>
+
+#include "display_setup.h"
+#include "log_file.h"
+#include "saver_settings.h"
+
+// The run mode from the screensaver command line; the same numbering in both programs.
+enum class SaverMode : int { Config = 0, Preview = 1, Full = 2, Test = 3, ChangePassword = 4 };
+
+constexpr int kMaxMonitors = 9;
+// Class of every saver window and title of each; a second copy of the program looks for it.
+constexpr const wchar_t* kSaverWindowClass = L"Zentrel 3D SS";
+constexpr int kSaverIconId = 224;
+constexpr int kPreviewBitmapId = 432;
+constexpr UINT_PTR kPreviewStartTimer = 1;
+constexpr UINT_PTR kFrameRateTimer = 7;
+constexpr int kMouseMovesTolerated = 30;
+
+struct MonitorRecord {
+  wchar_t adapterDescription[128];
+  wchar_t monitorDescription[128];
+  HMONITOR monitor;  // null when the adapter is not part of the desktop
+  RECT rectangle;    // desktop rectangle
+  HWND window;       // full-screen saver window on this monitor
+};
+
+// VerifyScreenSavePwd of the Windows 9x password library.
+using PasswordCheckFn = BOOL(WINAPI*)(HWND);
+
+class SaverApp {
+ public:
+  SaverApp();
+  SaverApp(const SaverApp&) = delete;
+  SaverApp& operator=(const SaverApp&) = delete;
+
+  // The hooks, in this order. Results marked "ignored" are not looked at by the engine.
+  virtual void SetDefaults();
+  virtual void ReadSettings();
+  virtual void WriteSettings();
+  virtual void ResetSettings();
+  virtual void OnSettingsInit(HWND dialog);
+  virtual INT_PTR OnSettingsCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  virtual void StartSound();
+  virtual void StopSound();
+  virtual void QueryDeviceCaps();
+  virtual void SetupDeviceState(IDirect3DDevice8* device);
+  virtual HRESULT DrawLoadingScreen(IDirect3DDevice8* device);
+  virtual HRESULT LoadScene(IDirect3DDevice8* device, int unused);
+  virtual HRESULT AfterLoad(IDirect3DDevice8* device, int unused);
+  virtual HRESULT FrameMove(IDirect3DDevice8* device, float elapsedMs, int unused);
+  virtual HRESULT Render(IDirect3DDevice8* device, int unused);
+  virtual HRESULT ReleaseScene(int unused);
+  // Resources in the default pool die with a device reset: the scene drops them before the reset
+  // and makes them again after a reset that succeeded.
+  virtual void InvalidateDeviceObjects();
+  virtual void RestoreDeviceObjects(IDirect3DDevice8* device);
+
+  virtual ~SaverApp();
+
+  void Startup(HINSTANCE instanceHandle);
+  // The mode of a command line, and the window number it names (parent window).
+  SaverMode ParseCommandLine(const char* commandLine);
+  int RunByMode();
+  int RunSaver();
+  // The orderly end of a running saver; runs once, however often it is called.
+  void ShutdownSaver();
+
+  void EnumerateMonitors();
+  HRESULT CreateSaverWindow();
+  static LRESULT CALLBACK StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  int InterruptSaver();
+  void LoadPasswordCheck();
+  void ChangePassword();
+
+  // 0; 1 when the desktop mode cannot be read; 2 when no device can be made.
+  int CreateDevice3D(HWND window);
+  void ReleaseDevice();
+  HRESULT StepFrame();
+
+  INT_PTR ShowSettingsDialog();
+  INT_PTR ShowAboutDialog();
+  static INT_PTR CALLBACK StaticSettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  static INT_PTR CALLBACK StaticAboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  INT_PTR AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+  void InitSettingsControls(HWND dialog);
+  void SetConfigDialogTexts(HWND dialog);
+
+  unsigned char quit = 0;
+  // Set by the derived class's SetDefaults: run full screen in an 800 x 600 windowed device.
+  unsigned char windowed = 0;
+  unsigned char ok = 0;
+  HWND parentWindow = nullptr;
+  SaverMode mode = SaverMode::Config;
+  HINSTANCE instance = nullptr;
+  HWND mainWindow = nullptr;
+  MonitorRecord monitors[kMaxMonitors] = {};
+  int monitorCount = 0;
+  HMODULE passwordLibrary = nullptr;
+  int previewWaiting = 0;
+  int isWindows9x = 0;
+  PasswordCheckFn passwordCheck = nullptr;
+  SaverSettings settings = {};
+  int hasSoundEffects = 1;
+  DisplaySetup displaySetup;
+  IDirect3DDevice8* device = nullptr;
+  unsigned char glyphColour[3] = {255, 255, 255};
+  float glyphHeight = 0.048f;
+  float glyphWidth = 0.037f;
+  float glyphSpacing = 1.0f;
+  float clockX = 0.7f;
+  float clockY = 0.92f;
+  float fpsX = 0.01f;
+  float fpsY = 0.01f;
+  int frameParity = 1;
+  int framesPerSecond = 0;
+  int frameCount = 0;
+  DWORD lastFrameTime = 0;  // timeGetTime of the last frame
+  HBITMAP previewBitmap = nullptr;
+  int mouseMoveCountdown = kMouseMovesTolerated;
+  D3DPRESENT_PARAMETERS presentParameters = {};
+  // Set by the derived class's SetDefaults: write the log file.
+  unsigned char logSwitch = 0;
+  LogFile log;
+
+ private:
+  void HandleLostDevice(HRESULT cooperativeLevel);
+  void SetGamma(int gamma);
+  void TakeChosenMode();
+  void OnDisplayListChosen(HWND dialog, int listId);
+  void EnableSoundControls(HWND dialog);
+
+  bool shutDown_ = false;
+  bool deviceObjectsLost_ = false;
+};
+
+// Set by the SaverApp constructor; the static window and dialog procedures reach the object here.
+extern SaverApp* TheSaverApp;

@@ -1,0 +1,37 @@
+// bmpgen OUTPUT_DIR: writes the artwork of zentrel's resources (preview.bmp, settings.bmp,
+// about.bmp, zentrel.ico) into OUTPUT_DIR.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "picture.h"
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bmpgen OUTPUT_DIR\n");
+    return 2;
+  }
+  const std::string dir = std::string(argv[1]) + "/";
+  // Sizes match the pictures' places: the preview fills the monitor of Display Properties, the
+  // settings picture its 128 x 89 dialog-unit frame and the About picture its 49 x 46 one.
+  const bool ok = WriteFile(dir + "preview.bmp", BmpBytes(DrawLandscape(155, 115))) &&
+                  WriteFile(dir + "settings.bmp", BmpBytes(DrawLandscape(190, 142))) &&
+                  WriteFile(dir + "about.bmp", BmpBytes(DrawClockFace(71, true))) &&
+                  WriteFile(dir + "zentrel.ico", IcoBytes({DrawClockFace(32, false), DrawClockFace(16, false)}));
+  if (!ok) {
+    std::fprintf(stderr, "bmpgen: cannot write into %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
