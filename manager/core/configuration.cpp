@@ -22,6 +22,23 @@ std::string Quoted(const char* name) {
   return std::string("`") + name + "'";
 }
 
+// What every Screensaver entry must carry; a merge supplies order and active itself.
+constexpr const char* kEntryAttributes[] = {"LMD",
+                                            "version",
+                                            "order",
+                                            "active",
+                                            "ident",
+                                            "title",
+                                            "filename",
+                                            "install_href",
+                                            "install_size",
+                                            "screenshot_filename",
+                                            "screenshot_href"};
+
+bool IsMergeSupplied(const std::string& name) {
+  return name == "order" || name == "active";
+}
+
 }  // namespace
 
 std::string ConfigurationPath(const std::string& installPath) {
@@ -141,9 +158,8 @@ bool CConfiguration::Validate() {
   if (!RequireAttribute(m_screensaversElement, "LMD")) return false;
   for (TiXmlElement* entry = m_screensaversElement->FirstChildElement("Screensaver"); entry;
        entry = entry->NextSiblingElement("Screensaver")) {
-    if (!RequireAttributes(entry, {"LMD", "version", "order", "active", "ident", "title", "filename",
-                                   "install_href", "install_size", "screenshot_filename", "screenshot_href"}))
-      return false;
+    for (const char* name : kEntryAttributes)
+      if (!RequireAttribute(entry, name)) return false;
     if (!HasScreenshot(*entry, m_installPath, m_files)) {
       entry->SetAttribute("LMD", kResetStamp);
       m_screensaversElement->SetAttribute("LMD", kResetStamp);
@@ -204,6 +220,13 @@ void CConfiguration::MergeNewScreensaver(const std::string& fileName) {
 
   TiXmlElement* existing = FindScreensaver(ident);
   if (!existing) {
+    // A new entry that lacks a required attribute would fail the check at every later start.
+    for (const char* name : kEntryAttributes) {
+      if (!IsMergeSupplied(name) && !source->Attribute(name)) {
+        Log("Entry file " + path + " not merged: attribute " + Quoted(name) + " is missing");
+        return;
+      }
+    }
     TiXmlElement entry("Screensaver");
     for (const TiXmlAttribute* a = source->FirstAttribute(); a; a = a->Next())
       entry.SetAttribute(a->Name(), a->Value());

@@ -175,6 +175,22 @@ TEST_F(ManagerTest, UnusableMergeFilesMergeNothingAndGoWithTheSave) {
   EXPECT_TRUE(files.Exists(kNewFolder + "skip.txt"));
 }
 
+TEST_F(ManagerTest, NewEntryLackingARequiredAttributeIsNotMerged) {
+  files.files[kNewFolder + "n.xml"] = DropAttribute(Entry("n"), "Screensaver", "screenshot_href");
+  files.files[kNewFolder + "m.xml"] = DropAttribute(Entry("m"), "Screensaver", "order");
+  LoadValid(Document({}));
+  EXPECT_EQ(config.FindScreensaver("n"), nullptr);
+  EXPECT_NE(config.FindScreensaver("m"), nullptr);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("`screenshot_href'"), std::string::npos);
+  BuildLists();
+  EXPECT_FALSE(files.Exists(kNewFolder + "n.xml"));
+  // The next start still finds a sound document.
+  CConfiguration next(files);
+  ASSERT_TRUE(next.Load(kInstall));
+  EXPECT_TRUE(next.Validate()) << next.LastError();
+}
+
 TEST_F(ManagerTest, MergeFilesSurviveAFailingCheck) {
   files.files[kNewFolder + "n.xml"] = Entry("n");
   EXPECT_FALSE(LoadAndValidate(DropAttribute(Document({}), "Poll", "idanswer")));
