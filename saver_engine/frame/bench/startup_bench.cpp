@@ -1,0 +1,190 @@
+// startup_bench [ZENTREL_SCR [RUNS]]: how long zentrel takes from process start to its first
+// presented frame of the empty scene, and how much of that is texture creation. Run it under Wine
+// (cmake/wine-run); it prints one timestamped line per step.
+//
+// Part 1 walks the start-up inside this process with the engine's own calls (full-screen device,
+// loading screen, glyph textures, first overlay frame) and times each step from process creation.
+// Part 2 starts ZENTREL_SCR /t RUNS times and watches the screen for the loading screen and then
+// the clear colour of the first frame.
+#include <d3d8.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "d3dx8.h"
+#include "frame_draw_d3d8.h"
+#include "uidriver.h"
+
+namespace {
+
+LARGE_INTEGER frequency;
+
+double NowMs() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Milliseconds since this process was created, from the system clock the creation time uses.
+double SinceProcessStart() {
+  FILETIME created, exited, kernel, user, now;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  GetSystemTimeAsFileTime(&now);
+  ULARGE_INTEGER a, b;
+  a.LowPart = created.dwLowDateTime;
+  a.HighPart = created.dwHighDateTime;
+  b.LowPart = now.dwLowDateTime;
+  b.HighPart = now.dwHighDateTime;
+  return static_cast<double>(b.QuadPart - a.QuadPart) / 10000.0;
+}
+
+void Stamp(const char* step, double ms) {
+  std::printf("%9.1f ms  %s\n", ms, step);
+}
+
+// The five loading-screen pictures made once more, as DrawLoadingScreenFrames makes them.
+double LoadingPictureMs(IDirect3DDevice8* device) {
+  const int ids[5] = {kLoadingBackgroundId, 492, 493, 494, 495};
+  const double start = NowMs();
+  for (int id : ids) {
+    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), "CustomData");
+    if (!found) continue;
+    const void* bytes = LockResource(LoadResource(nullptr, found));
+    IDirect3DTexture8* texture = nullptr;
+    if (SUCCEEDED(D3DXCreateTextureFromFileInMemoryEx(
+            device, bytes, SizeofResource(nullptr, found), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
+            D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
+      texture->Release();
+  }
+  return NowMs() - start;
+}
+
+int InProcess() {
+  std::printf("In-process start-up with the engine's calls:\n");
+  const double base = SinceProcessStart();
+  const double t0 = NowMs();
+  auto at = [&] { return base + NowMs() - t0; };
+  Stamp("process running", base);
+
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"StartupBench";
+  RegisterClassW(&wc);
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, L"StartupBench", L"Startup bench", WS_POPUP | WS_VISIBLE, 0, 0,
+                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                                nullptr, wc.hInstance, nullptr);
+  IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
+  if (!d3d) return 1;
+  Stamp("Direct3D created", at());
+  D3DDISPLAYMODE desktop = {};
+  d3d->GetAdapterDisplayMode(0, &desktop);
+  D3DPRESENT_PARAMETERS pp = {};
+  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  pp.BackBufferCount = 1;
+  pp.BackBufferFormat = desktop.Format;
+  pp.BackBufferWidth = desktop.Width;
+  pp.BackBufferHeight = desktop.Height;
+  pp.EnableAutoDepthStencil = TRUE;
+  pp.AutoDepthStencilFormat = D3DFMT_D16;
+  IDirect3DDevice8* device = nullptr;
+  if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device)))
+    return 1;
+  TheTextureManager.InitTextureManager(d3d, device, desktop.Format, window);
+  TheBufferPool.InitBufferPool(device);
+  Stamp("device created (full screen)", at());
+
+  ItemHandle quad = -1;
+  int parity = 1;
+  const double loadingStart = NowMs();
+  DrawLoadingScreenFrames(device, nullptr, &quad, nullptr, &parity);
+  const double loadingMs = NowMs() - loadingStart;
+  Stamp("loading screen presented", at());
+
+  TextureRef glyphs[kGlyphCount];
+  const double glyphStart = NowMs();
+  LoadGlyphTextures(glyphs, nullptr);
+  const double glyphMs = NowMs() - glyphStart;
+  Stamp("glyph textures loaded", at());
+
+  OverlayInput input;
+  LocalClockText(input.time);
+  input.showFps = true;
+  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
+  device->BeginScene();
+  const OverlayLayout layout;
+  DrawOverlayGlyphs(device, LayoutClockOverlay(layout, input), glyphs, quad, layout.glyphWidth,
+                    layout.glyphHeight, 0xFFFFFFFF);
+  device->EndScene();
+  device->Present(nullptr, nullptr, nullptr, nullptr);
+  const double total = at();
+  Stamp("first frame presented", total);
+
+  const double pictureMs = LoadingPictureMs(device);
+  const double textureMs = pictureMs + glyphMs;
+  std::printf("  loading screen %.1f ms, of which its 5 pictures %.1f ms; 15 glyph textures %.1f ms\n",
+              loadingMs, pictureMs, glyphMs);
+  std::printf("  texture creation %.1f ms of %.1f ms from process start (%.0f%%)\n", textureMs, total,
+              100.0 * textureMs / total);
+  TheTextureManager.ReleaseAllTextures();
+  device->Release();
+  d3d->Release();
+  DestroyWindow(window);
+  return 0;
+}
+
+bool IsClearColour(COLORREF pixel) {
+  return pixel == 0x0000FF;
+}
+
+int External(const std::wstring& program, int runs) {
+  std::printf("\n%ls /t, watched from outside (%d runs):\n", program.c_str(), runs);
+  const int cx = GetSystemMetrics(SM_CXSCREEN) / 2, cy = GetSystemMetrics(SM_CYSCREEN) / 2;
+  std::vector<double> firstFrames;
+  for (int run = 0; run < runs; ++run) {
+    const double start = NowMs();
+    uidriver::Process child = uidriver::Launch(program, L"/t");
+    if (!child.Started()) return 1;
+    double loading = -1, first = -1;
+    const COLORREF before = uidriver::ScreenPixel(cx, 4);
+    while (NowMs() - start < 20000 && first < 0) {
+      const COLORREF top = uidriver::ScreenPixel(cx, 4);
+      // The loading screen's sky is dark blue; the empty scene clears to pure blue.
+      if (loading < 0 && top != before && !IsClearColour(top) && (top & 0xFF) > (top >> 16 & 0xFF))
+        loading = NowMs() - start;
+      if (IsClearColour(uidriver::ScreenPixel(cx, cy))) first = NowMs() - start;
+    }
+    std::printf("  run %d: loading screen seen at %.1f ms, first frame at %.1f ms\n", run + 1, loading,
+                first);
+    if (first >= 0) firstFrames.push_back(first);
+    child.Kill();
+    child.WaitExit(5000);
+    Sleep(500);
+  }
+  if (!firstFrames.empty()) {
+    std::sort(firstFrames.begin(), firstFrames.end());
+    std::printf("  median start to first frame: %.1f ms\n", firstFrames[firstFrames.size() / 2]);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QueryPerformanceFrequency(&frequency);
+  if (InProcess() != 0) {
+    std::printf("no Direct3D device\n");
+    return 1;
+  }
+  if (argc > 1) {
+    const std::string path = argv[1];
+    const std::wstring program =
+        path[0] == '/' ? uidriver::WinePath(path) : std::wstring(path.begin(), path.end());
+    return External(program, argc > 2 ? std::atoi(argv[2]) : 3);
+  }
+  return 0;
+}
