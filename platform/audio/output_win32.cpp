@@ -1,7 +1,5 @@
 #include "output_win32.h"
 
-#include <mmsystem.h>
-
 #include "bass21.h"
 
 namespace zaudio {

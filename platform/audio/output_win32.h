@@ -3,6 +3,8 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h: the lean Windows headers leave the multimedia API out.
+#include <mmsystem.h>
 
 #include <atomic>
 #include <cstdint>
