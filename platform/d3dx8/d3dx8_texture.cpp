@@ -1,6 +1,4 @@
 // D3DXCreateTexture and D3DXCreateTextureFromFileInMemoryEx over IDirect3DDevice8.
-#include <cstring>
-
 #include "d3dx8.h"
 #include "image_decode.h"
 #include "texture_levels.h"
@@ -74,23 +72,24 @@ struct DeviceLimits {
     if (d3dx::IsCompressed(static_cast<PixelFormat>(format)) && (shape.width < 4 || shape.height < 4))
       shape = d3dx::PlanTextureShape(shape.width < 4 ? 4 : shape.width, shape.height < 4 ? 4 : shape.height, levels, 0,
                                      0, 0, 0, false);
+    if (!(caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP)) shape.levels = 1;
     return shape;
   }
 };
 
-HRESULT FillLevels(IDirect3DTexture8 *texture, const std::vector<d3dx::LevelData> &levels) {
-  for (UINT i = 0; i < levels.size(); ++i) {
+// Scales and converts straight into the locked levels, with no copy of the level in between.
+HRESULT FillLevels(IDirect3DTexture8 *texture, const d3dx::Image &picture, const d3dx::TextureShape &shape,
+                   D3DFORMAT format, DWORD filter, DWORD mip_filter) {
+  HRESULT hr = D3D_OK;
+  d3dx::ForEachTextureLevel(picture, shape, filter, mip_filter, [&](uint32_t i, const d3dx::Image &level) {
     D3DLOCKED_RECT locked;
-    HRESULT hr = texture->LockRect(i, &locked, nullptr, 0);
-    if (FAILED(hr)) return hr;
-    const d3dx::LevelData &level = levels[i];
-    auto *out = static_cast<BYTE *>(locked.pBits);
-    for (uint32_t row = 0; row < level.rows; ++row)
-      std::memcpy(out + static_cast<size_t>(row) * locked.Pitch, &level.bytes[static_cast<size_t>(row) * level.row_bytes],
-                  level.row_bytes);
+    hr = texture->LockRect(i, &locked, nullptr, 0);
+    if (FAILED(hr)) return false;
+    d3dx::WriteLevel(level, static_cast<PixelFormat>(format), static_cast<uint8_t *>(locked.pBits), locked.Pitch);
     texture->UnlockRect(i);
-  }
-  return D3D_OK;
+    return true;
+  });
+  return hr;
 }
 
 }  // namespace
@@ -130,9 +129,6 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPC
                                    usage, true);
   if (chosen == D3DFMT_UNKNOWN) return D3DERR_NOTAVAILABLE;
   d3dx::TextureShape shape = limits.Shape(width, height, mip_levels, picture.width, picture.height, chosen);
-  std::vector<d3dx::LevelData> levels =
-      d3dx::BuildTextureLevels(picture, shape, static_cast<PixelFormat>(chosen), filter, mip_filter);
-
   IDirect3DTexture8 *made = nullptr;
   hr = device->CreateTexture(shape.width, shape.height, shape.levels, usage, chosen, pool, &made);
   if (FAILED(hr)) return hr;
@@ -140,11 +136,11 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPC
   if (pool == D3DPOOL_DEFAULT) {
     IDirect3DTexture8 *staging = nullptr;
     hr = device->CreateTexture(shape.width, shape.height, shape.levels, 0, chosen, D3DPOOL_SYSTEMMEM, &staging);
-    if (SUCCEEDED(hr)) hr = FillLevels(staging, levels);
+    if (SUCCEEDED(hr)) hr = FillLevels(staging, picture, shape, chosen, filter, mip_filter);
     if (SUCCEEDED(hr)) hr = device->UpdateTexture(staging, made);
     if (staging) staging->Release();
   } else {
-    hr = FillLevels(made, levels);
+    hr = FillLevels(made, picture, shape, chosen, filter, mip_filter);
   }
   if (FAILED(hr)) {
     made->Release();

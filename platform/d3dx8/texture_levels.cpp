@@ -70,6 +70,33 @@ Image Crop(const Image &source, uint32_t width, uint32_t height) {
   return out;
 }
 
+// The area average of a mip step (each side halved or kept) in integers; it rounds exactly as the
+// general path does, which would spend most of a texture load's time here.
+Image Halve(const Image &source, uint32_t width, uint32_t height) {
+  uint32_t fx = source.width / width, fy = source.height / height;
+  Image out;
+  out.width = width;
+  out.height = height;
+  out.natural = source.natural;
+  out.pixels.resize(static_cast<size_t>(width) * height);
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint32_t *row0 = &source.pixels[static_cast<size_t>(y * fy) * source.width];
+    const uint32_t *row1 = row0 + (fy - 1) * static_cast<size_t>(source.width);
+    for (uint32_t x = 0; x < width; ++x) {
+      const uint32_t texels[4] = {row0[x * fx], row0[x * fx + fx - 1], row1[x * fx], row1[x * fx + fx - 1]};
+      uint32_t p = 0;
+      for (int c = 0; c < 32; c += 8) {
+        uint32_t sum = 0;
+        for (int k = 0; k < 4; ++k) sum += (texels[k] >> c) & 0xFF;
+        // A kept side reads its texel twice, so the four reads always weigh the texels equally.
+        p |= ((sum + 2) / 4) << c;
+      }
+      out.pixels[static_cast<size_t>(y) * width + x] = p;
+    }
+  }
+  return out;
+}
+
 // ---- 16-bit formats ------------------------------------------------------------------------------
 
 uint32_t Bits(uint32_t value8, uint32_t bits) { return (value8 * ((1u << bits) - 1) + 127) / 255; }
@@ -238,6 +265,9 @@ Image Resample(const Image &source, uint32_t width, uint32_t height, uint32_t fi
   if (filter == kDefault) filter = kFilterTriangle;
   if ((filter & 0xFF) == kFilterNone || (width == source.width && height == source.height))
     return Crop(source, width, height);
+  if (KernelFor(filter, 2, 1) == Kernel::kArea && (source.width == width || source.width == 2 * width) &&
+      (source.height == height || source.height == 2 * height))
+    return Halve(source, width, height);
   std::vector<std::vector<Tap>> across = AxisTaps(source.width, width, KernelFor(filter, source.width, width));
   std::vector<std::vector<Tap>> down = AxisTaps(source.height, height, KernelFor(filter, source.height, height));
   // Horizontal pass into floats, then the vertical pass rounds back to bytes.
@@ -270,19 +300,20 @@ Image Resample(const Image &source, uint32_t width, uint32_t height, uint32_t fi
   return result;
 }
 
-LevelData ConvertLevel(const Image &level, PixelFormat format) {
-  LevelData out;
-  out.width = level.width;
-  out.height = level.height;
+uint32_t LevelRowBytes(uint32_t width, PixelFormat format) {
+  if (IsCompressed(format)) return (width + 3) / 4 * (format == PixelFormat::kDXT1 ? 8 : 16);
+  bool wide = format == PixelFormat::kA8R8G8B8 || format == PixelFormat::kX8R8G8B8;
+  return width * (wide ? 4 : 2);
+}
+
+uint32_t LevelRows(uint32_t height, PixelFormat format) { return IsCompressed(format) ? (height + 3) / 4 : height; }
+
+void WriteLevel(const Image &level, PixelFormat format, uint8_t *out, size_t pitch) {
   if (IsCompressed(format)) {
     uint32_t block_bytes = format == PixelFormat::kDXT1 ? 8 : 16;
-    uint32_t blocks_x = (level.width + 3) / 4, blocks_y = (level.height + 3) / 4;
-    out.row_bytes = blocks_x * block_bytes;
-    out.rows = blocks_y;
-    out.bytes.resize(static_cast<size_t>(out.row_bytes) * out.rows);
     uint8_t rgba[64];
-    for (uint32_t by = 0; by < blocks_y; ++by) {
-      for (uint32_t bx = 0; bx < blocks_x; ++bx) {
+    for (uint32_t by = 0; by < LevelRows(level.height, format); ++by) {
+      for (uint32_t bx = 0; bx < (level.width + 3) / 4; ++bx) {
         // Blocks that run past a small level repeat its edge texels.
         for (uint32_t i = 0; i < 16; ++i) {
           uint32_t x = std::min(bx * 4 + i % 4, level.width - 1), y = std::min(by * 4 + i / 4, level.height - 1);
@@ -292,37 +323,63 @@ LevelData ConvertLevel(const Image &level, PixelFormat format) {
           rgba[i * 4 + 2] = static_cast<uint8_t>(Channel(p, 0));
           rgba[i * 4 + 3] = static_cast<uint8_t>(Channel(p, 24));
         }
-        EncodeBlock(rgba, format, &out.bytes[static_cast<size_t>(by) * out.row_bytes + bx * block_bytes]);
+        EncodeBlock(rgba, format, out + by * pitch + bx * block_bytes);
       }
     }
-    return out;
+    return;
   }
   bool wide = format == PixelFormat::kA8R8G8B8 || format == PixelFormat::kX8R8G8B8;
-  out.row_bytes = level.width * (wide ? 4 : 2);
-  out.rows = level.height;
-  out.bytes.resize(static_cast<size_t>(out.row_bytes) * out.rows);
-  uint8_t *dst = out.bytes.data();
-  for (uint32_t p : level.pixels) {
+  for (uint32_t y = 0; y < level.height; ++y) {
+    const uint32_t *src = &level.pixels[static_cast<size_t>(y) * level.width];
+    uint8_t *dst = out + y * pitch;
     if (wide) {
-      if (format == PixelFormat::kX8R8G8B8) p |= 0xFF000000u;
-      for (int c = 0; c < 4; ++c) *dst++ = static_cast<uint8_t>(p >> (8 * c));
+      std::memcpy(dst, src, level.width * sizeof(uint32_t));
+      if (format == PixelFormat::kX8R8G8B8)
+        for (uint32_t x = 0; x < level.width; ++x) dst[x * 4 + 3] = 0xFF;
     } else {
-      Put16(dst, To16(p, format));
-      dst += 2;
+      for (uint32_t x = 0; x < level.width; ++x) Put16(dst + x * 2, To16(src[x], format));
     }
   }
+}
+
+LevelData ConvertLevel(const Image &level, PixelFormat format) {
+  LevelData out;
+  out.width = level.width;
+  out.height = level.height;
+  out.row_bytes = LevelRowBytes(level.width, format);
+  out.rows = LevelRows(level.height, format);
+  out.bytes.resize(static_cast<size_t>(out.row_bytes) * out.rows);
+  WriteLevel(level, format, out.bytes.data(), out.row_bytes);
   return out;
+}
+
+void ForEachTextureLevel(const Image &picture, const TextureShape &shape, uint32_t filter, uint32_t mip_filter,
+                         const std::function<bool(uint32_t, const Image &)> &sink) {
+  if (mip_filter == kDefault) mip_filter = kFilterBox;
+  // Copying megabytes costs as much as the rest of the load, so a picture of the right size is
+  // used as it is.
+  Image scaled;
+  const Image *level = &picture;
+  if (picture.width != shape.width || picture.height != shape.height) {
+    scaled = Resample(picture, shape.width, shape.height, filter);
+    level = &scaled;
+  }
+  for (uint32_t i = 0; i < shape.levels; ++i) {
+    if (i > 0) {
+      scaled = Resample(*level, std::max(1u, level->width / 2), std::max(1u, level->height / 2), mip_filter);
+      level = &scaled;
+    }
+    if (!sink(i, *level)) return;
+  }
 }
 
 std::vector<LevelData> BuildTextureLevels(const Image &picture, const TextureShape &shape, PixelFormat format,
                                           uint32_t filter, uint32_t mip_filter) {
-  if (mip_filter == kDefault) mip_filter = kFilterBox;
   std::vector<LevelData> levels;
-  Image level = Resample(picture, shape.width, shape.height, filter);
-  for (uint32_t i = 0; i < shape.levels; ++i) {
-    if (i > 0) level = Resample(level, std::max(1u, level.width / 2), std::max(1u, level.height / 2), mip_filter);
+  ForEachTextureLevel(picture, shape, filter, mip_filter, [&](uint32_t, const Image &level) {
     levels.push_back(ConvertLevel(level, format));
-  }
+    return true;
+  });
   return levels;
 }
 

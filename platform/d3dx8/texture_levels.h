@@ -1,9 +1,10 @@
 // texture_levels.h: filters, TextureShape, PlanTextureShape, ApplyColorKey, Resample, LevelData,
-// ConvertLevel and BuildTextureLevels: what D3DX does to a decoded picture before it fills a
+// WriteLevel, ConvertLevel, ForEachTextureLevel and BuildTextureLevels: what D3DX does to a decoded picture before it fills a
 // texture (size and level count, colour key, scaling, the mip chain, the pixel format).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "image_decode.h"
@@ -52,11 +53,21 @@ struct LevelData {
   std::vector<uint8_t> bytes;
 };
 
-// `format` must be IsWritableFormat.
+// The layout of a level of `width` x `height` texels in `format` (which must be IsWritableFormat).
+uint32_t LevelRowBytes(uint32_t width, PixelFormat format);
+uint32_t LevelRows(uint32_t height, PixelFormat format);
+
+// Writes `level` in `format` to `out`, its rows `pitch` bytes apart (a locked surface, say).
+void WriteLevel(const Image &level, PixelFormat format, uint8_t *out, size_t pitch);
 LevelData ConvertLevel(const Image &level, PixelFormat format);
 
 // Level 0 is `picture` scaled to the shape with `filter`; each further level is the one before
-// halved (never below 1) with `mip_filter` (kDefault: box). All levels are converted to `format`.
+// halved (never below 1) with `mip_filter` (kDefault: box). `sink` gets each level in turn and
+// may stop the walk by returning false. A picture already of the shape's size is used in place.
+void ForEachTextureLevel(const Image &picture, const TextureShape &shape, uint32_t filter, uint32_t mip_filter,
+                         const std::function<bool(uint32_t, const Image &)> &sink);
+
+// All levels converted to `format`.
 std::vector<LevelData> BuildTextureLevels(const Image &picture, const TextureShape &shape, PixelFormat format,
                                           uint32_t filter, uint32_t mip_filter);
 

@@ -185,15 +185,30 @@ TEST_F(D3dx8Device, ColorKeyMakesTexelsTransparentBlack) {
   texture->Release();
 }
 
-TEST_F(D3dx8Device, GivenSizeAndLevelCountAreKept) {
-  IDirect3DTexture8 *texture = Load(Files(13, 7)[0].bytes, D3DFMT_X8R8G8B8, 128, 2);
-  ASSERT_NE(texture, nullptr);
-  D3DSURFACE_DESC desc;
-  texture->GetLevelDesc(0, &desc);
-  EXPECT_EQ(desc.Width, 128u);
-  EXPECT_EQ(desc.Height, 128u);
-  EXPECT_EQ(texture->GetLevelCount(), 2u);
-  texture->Release();
+TEST_F(D3dx8Device, TextureShapeFollowsTheArguments) {
+  struct Case {
+    const char *name;
+    std::vector<uint8_t> file;
+    D3DFORMAT format;
+    UINT size, levels;
+    UINT want_side, want_levels;
+  };
+  const Case cases[] = {
+      {"given size and level count", Files(13, 7)[0].bytes, D3DFMT_X8R8G8B8, 128, 2, 128, 2},
+      // Compressed textures are made of 4 x 4 blocks, so the top level is at least one block.
+      {"compressed 2 x 1", fixtures::EncodeTga(2, 1, {0xFF804020u, 0xFF804020u}, 24, false, true), D3DFMT_DXT5, 0,
+       D3DX_DEFAULT, 4, 3},
+  };
+  for (const Case &c : cases) {
+    IDirect3DTexture8 *texture = Load(c.file, c.format, c.size, c.levels);
+    ASSERT_NE(texture, nullptr) << c.name;
+    D3DSURFACE_DESC desc;
+    texture->GetLevelDesc(0, &desc);
+    EXPECT_EQ(desc.Width, c.want_side) << c.name;
+    EXPECT_EQ(desc.Height, c.want_side) << c.name;
+    EXPECT_EQ(texture->GetLevelCount(), c.want_levels) << c.name;
+    texture->Release();
+  }
 }
 
 TEST_F(D3dx8Device, BadFilesAndArgumentsFailCleanly) {

@@ -128,6 +128,11 @@ TEST(TextureLevels, BoxHalvingAveragesEachTwoByTwoSquare) {
     Image half = Resample(image, 2, 1, filter);
     EXPECT_EQ(half.pixels, (std::vector<uint32_t>{0xFF004040u, 0x80FFFFFFu})) << filter;
   }
+  // A third in each direction goes through the general area average.
+  std::vector<uint32_t> nine(9, 0xFF000000u);
+  nine[4] = 0xFF0000FFu;
+  nine[8] = 0x000000FFu;
+  EXPECT_EQ(Resample(MakeImage(3, 3, nine), 1, 1, kFilterBox).pixels, (std::vector<uint32_t>{0xE3000039u}));
 }
 
 TEST(TextureLevels, EnlargingFiltersCopyOrInterpolate) {
