@@ -5,9 +5,9 @@
 namespace zaudio {
 namespace {
 
-// Six blocks of 2048 frames: about a quarter of a second queued at 44.1 kHz, enough that a busy
-// frame of the scene never starves the output.
-constexpr size_t kBlocks = 6;
+// Eight blocks of 2048 frames: about a third of a second queued at 44.1 kHz, enough that a busy
+// frame of the scene (or a loaded machine under Wine) does not starve the output.
+constexpr size_t kBlocks = 8;
 constexpr size_t kBlockFrames = 2048;
 
 }  // namespace

@@ -40,7 +40,7 @@ parec -d t.monitor --format=s16le --rate=44100 --channels=2 --raw >"$work/rec.ra
 parec_pid=$!
 
 # Only the PulseAudio driver, so Wine cannot pick another output.
-WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,wineoss.drv=" "$wine_run" "$probe" 5000
+WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,wineoss.drv=" "$wine_run" "$probe" 6000
 rc=$?
 sleep 0.3
 kill "$parec_pid" 2>/dev/null
