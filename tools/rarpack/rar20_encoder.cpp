@@ -619,6 +619,10 @@ Rar20Encoder::Entry Rar20Encoder::EndEntry() {
       }
   }
 
+  // unar (1.10) reads past a multimedia stream's last code and gives up when the data end
+  // there; two spare bytes are fewer than the decoder's check before the tables after an entry.
+  out.Put(0, 16);
+
   Entry entry{out.Finish(), std::vector<uint8_t>(s.all.begin() + static_cast<std::ptrdiff_t>(s.entryStart), s.all.end()),
               s.continues};
   s.segments.clear();
