@@ -8,9 +8,12 @@
 #include <windows.h>
 #include <d3d8.h>
 
+#include "buffer_pool.h"
 #include "display_setup.h"
 #include "log_file.h"
+#include "overlay_layout.h"
 #include "saver_settings.h"
+#include "texture_manager.h"
 
 // The run mode from the screensaver command line; the same numbering in both programs.
 enum class SaverMode : int { Config = 0, Preview = 1, Full = 2, Test = 3, ChangePassword = 4 };
@@ -86,6 +89,10 @@ class SaverApp {
   int CreateDevice3D(HWND window);
   void ReleaseDevice();
   HRESULT StepFrame();
+  HRESULT LoadDigitTextures(IDirect3DDevice8* device);
+  // Between BeginScene and EndScene: the time and the frame rate in the glyph textures.
+  HRESULT DrawClockOverlay(IDirect3DDevice8* device);
+  HRESULT ReleaseTextures();
 
   INT_PTR ShowSettingsDialog();
   INT_PTR ShowAboutDialog();
@@ -115,6 +122,8 @@ class SaverApp {
   DisplaySetup displaySetup;
   IDirect3DDevice8* device = nullptr;
   unsigned char glyphColour[3] = {255, 255, 255};
+  TextureRef glyphTextures[kGlyphCount];
+  ItemHandle overlayQuad = -1;
   float glyphHeight = 0.048f;
   float glyphWidth = 0.037f;
   float glyphSpacing = 1.0f;

@@ -34,20 +34,11 @@ LRESULT SaverApp::OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPAR
 void SaverApp::StartSound() {}
 void SaverApp::StopSound() {}
 void SaverApp::QueryDeviceCaps() {}
-HRESULT SaverApp::DrawLoadingScreen(IDirect3DDevice8*) { return 0; }
 HRESULT SaverApp::LoadScene(IDirect3DDevice8*, int) { return 0; }
 HRESULT SaverApp::AfterLoad(IDirect3DDevice8*, int) { return 0; }
 HRESULT SaverApp::ReleaseScene(int) { return 0; }
 void SaverApp::InvalidateDeviceObjects() {}
 void SaverApp::RestoreDeviceObjects(IDirect3DDevice8*) {}
-
-HRESULT SaverApp::Render(IDirect3DDevice8* target, int) {
-  target->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
-  target->BeginScene();
-  target->EndScene();
-  target->Present(nullptr, nullptr, nullptr, nullptr);
-  return 0;
-}
 
 namespace {
 
@@ -158,6 +149,7 @@ int SaverApp::RunSaver() {
       ShutdownSaver();
       return 0;
     }
+    LoadDigitTextures(device);
     LoadScene(device, 0);
     AfterLoad(device, 0);
     StartSound();
@@ -188,6 +180,7 @@ void SaverApp::ShutdownSaver() {
   shutDown_ = true;
   StopSound();
   if (device) SetGamma(100);
+  ReleaseTextures();
   ReleaseScene(0);
   ReleaseDevice();
   KillTimer(mainWindow, kFrameRateTimer);

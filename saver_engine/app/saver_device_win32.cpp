@@ -96,6 +96,8 @@ int SaverApp::CreateDevice3D(HWND window) {
     }
   }
 
+  TheTextureManager.InitTextureManager(d3d, device, pp.BackBufferFormat, window);
+  TheBufferPool.InitBufferPool(device);
   SetGamma(settings.GmCntrl);
   log.WriteLog("Create D3D_Device Complete");
   SetupDeviceState(device);

@@ -1,0 +1,178 @@
+// zentrel.scr /t as a user sees it: the loading screen, then frames of the empty scene with the
+// time (and the frame rate) in glyphs where the overlay layout puts them, until mouse movement
+// ends it. Test mode draws into the 600 x 400 client area of its window; pixels are read back
+// from the screen there and screenshots of the screen saved.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "overlay_layout.h"
+#include "uidriver.h"
+
+namespace {
+
+constexpr const wchar_t* kKey = L"Software\\Orvane Studio\\Zentrel 3D Screensaver";
+constexpr COLORREF kClear = 0x0000FF;  // 0xRRGGBB of the base Render's clear colour
+
+void StoreSettings(DWORD clock24, DWORD showFps) {
+  RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+  HKEY key;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
+  // Booleans are stored as 2 (on) and 1 (off); the mode is the screen's own.
+  const struct {
+    const wchar_t* name;
+    DWORD value;
+  } values[] = {{L"ShowTime", 2},  {L"ShowFPS", showFps}, {L"DigClock_24H", clock24}, {L"UseDesktopSettings", 1},
+                {L"Width", 1024}, {L"Height", 768},       {L"BitCount", 32},          {L"Music", 1},
+                {L"SFX", 1}};
+  for (const auto& v : values)
+    RegSetValueExW(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), sizeof v.value);
+  RegCloseKey(key);
+}
+
+int Brightness(COLORREF c) { return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF); }
+
+// The saver window's client area on the screen: the device's viewport in test mode.
+struct Screen {
+  explicit Screen(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    left = origin.x;
+    top = origin.y;
+    width = client.right;
+    height = client.bottom;
+  }
+  int left = 0, top = 0, width = 0, height = 0;
+
+  COLORREF Pixel(int x, int y) const { return uidriver::ScreenPixel(left + x, top + y); }
+
+  // The brightest pixel and the pixels other than the clear colour in a rectangle of viewport
+  // fractions.
+  struct Area {
+    int brightest = 0;
+    int touched = 0;
+  };
+  Area Inspect(float x, float y, float w, float h, int step = 2) const {
+    Area area;
+    const int x0 = static_cast<int>(x * width), x1 = std::min(width, static_cast<int>((x + w) * width));
+    const int y0 = static_cast<int>(y * height), y1 = std::min(height, static_cast<int>((y + h) * height));
+    for (int py = y0; py < y1; py += step)
+      for (int px = x0; px < x1; px += step) {
+        const COLORREF c = Pixel(px, py);
+        area.brightest = std::max(area.brightest, Brightness(c));
+        area.touched += c != kClear;
+      }
+    return area;
+  }
+  // The brightest pixel near a point given as a fraction of a glyph cell.
+  int Near(float cellX, float cellY, float w, float h, float fx, float fy) const {
+    return Inspect(cellX + (fx - 0.03f) * w, cellY + (fy - 0.03f) * h, 0.06f * w, 0.06f * h, 1).brightest;
+  }
+  bool Save(const wchar_t* name) const {
+    return uidriver::SaveScreenshot(uidriver::ScreenshotDir() + name, nullptr);
+  }
+};
+
+class ZentrelOverlay : public ::testing::Test {
+ protected:
+  void Start(DWORD clock24, DWORD showFps) {
+    StoreSettings(clock24, showFps);
+    child_ = uidriver::Launch(uidriver::WinePath(ZENTREL_SCR_PATH), L"/t");
+    ASSERT_TRUE(child_.Started());
+    window_ = uidriver::WaitForWindow(L"Zentrel 3D SS", nullptr, 60000, child_.Id());
+    ASSERT_NE(nullptr, window_);
+  }
+  // Polls the window until a frame of the empty scene shows; true when one did. The loading
+  // screen before it is saved when the poll catches it.
+  bool WaitForFirstFrame(bool* sawLoadingScreen) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 60000) {
+      const Screen screen(window_);
+      const COLORREF top = screen.Pixel(screen.width / 2, 2);
+      if (top == kClear) return true;
+      // The loading screen's sky: dark and blue, but not the clear colour.
+      if (!*sawLoadingScreen && (top & 0xFF) > (top >> 16 & 0xFF) && (top & 0xFF) < 0xC0 && (top & 0xFF) > 0x10) {
+        *sawLoadingScreen = true;
+        screen.Save(L"zentrel_loading.png");
+      }
+      Sleep(2);
+    }
+    return false;
+  }
+  void TearDown() override {
+    // Mouse movement ends test mode after the tolerated count of moves.
+    for (int i = 0; i < 40 && window_; ++i) uidriver::PostMouseMove(window_, 10 + i * 7, 10 + i * 5);
+    DWORD code = 1;
+    EXPECT_TRUE(child_.WaitExit(15000, &code));
+    EXPECT_EQ(0u, code);
+    child_.Kill();
+  }
+  uidriver::Process child_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(ZentrelOverlay, TwentyFourHourTimeAndFrameRate) {
+  Start(2, 2);
+  bool sawLoading = false;
+  ASSERT_TRUE(WaitForFirstFrame(&sawLoading));
+  // The frame-rate timer ticks once a second; wait for a count.
+  Sleep(2500);
+  const Screen screen(window_);
+  screen.Save(L"zentrel_frame_24h.png");
+  const OverlayLayout layout;
+  const float advance = layout.glyphWidth * layout.spacing;
+  // Every one of the eight characters of HH:MM:SS is drawn, whatever the time.
+  for (int p = 0; p < 8; ++p)
+    EXPECT_GT(screen.Inspect(layout.clockX + p * advance, layout.clockY, layout.glyphWidth, layout.glyphHeight)
+                  .brightest,
+              600)
+        << p;
+  // Colons at positions 2 and 5: two dots with clear colour between them.
+  for (int p : {2, 5}) {
+    const float x = layout.clockX + p * advance;
+    EXPECT_GT(screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.34f), 600) << p;
+    EXPECT_LT(screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.52f), 300) << p;
+  }
+  // Nothing in front of the time, the frame rate's first digit in its corner, and the clear
+  // colour over the middle of the picture.
+  EXPECT_EQ(0, screen.Inspect(layout.clockX - advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).touched);
+  EXPECT_GT(screen.Inspect(layout.fpsX, layout.fpsY, layout.glyphWidth, layout.glyphHeight).brightest, 600);
+  EXPECT_EQ(0, screen.Inspect(0.2f, 0.2f, 0.6f, 0.6f, 8).touched);
+}
+
+TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
+  Start(1, 1);
+  bool sawLoading = false;
+  ASSERT_TRUE(WaitForFirstFrame(&sawLoading));
+  Sleep(500);
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  const Screen screen(window_);
+  screen.Save(L"zentrel_frame_12h.png");
+  const OverlayLayout layout;
+  const float advance = layout.glyphWidth * layout.spacing;
+  const float x0 = layout.clockX - 2 * advance;
+  const float w = layout.glyphWidth, h = layout.glyphHeight;
+  const int shown = now.wHour % 12 == 0 ? 12 : now.wHour % 12;
+  // A leading zero of the hour is not drawn.
+  if (shown < 10)
+    EXPECT_EQ(0, screen.Inspect(x0, layout.clockY, w, h).touched);
+  else
+    EXPECT_GT(screen.Inspect(x0, layout.clockY, w, h).brightest, 600);
+  for (int p = 1; p < 10; ++p) EXPECT_GT(screen.Inspect(x0 + p * advance, layout.clockY, w, h).brightest, 600) << p;
+  // P has its stem at the upper left where A has none; noon and after are P.
+  const int stem = screen.Near(x0 + 8 * advance, layout.clockY, w, h, 0.26f, 0.3f);
+  if (now.wHour >= 12)
+    EXPECT_GT(stem, 600);
+  else
+    EXPECT_LT(stem, 300);
+  EXPECT_EQ(0, screen.Inspect(layout.fpsX, layout.fpsY, w * 3, h).touched);
+}
+
+}  // namespace
