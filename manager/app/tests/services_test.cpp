@@ -1,0 +1,144 @@
+// The Win32 backings of the core's services, against the real registry and file system.
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include "manager_app.h"
+#include "registry_path.h"
+#include "test_support.h"
+
+using namespace rotaver_test;
+
+namespace {
+
+const char kTestKey[] = "Software\\Rotaver Services Test";
+
+TEST(Win32RegistryTest, ValuesRoundTripUnderAnExistingKey) {
+  RegistryValueGuard text(HKEY_CURRENT_USER, kTestKey, "Text");
+  RegistryValueGuard number(HKEY_CURRENT_USER, kTestKey, "Number");
+  Win32Registry registry;
+  EXPECT_TRUE(registry.WriteString(RegistryRoot::CurrentUser, kTestKey, "Text", "hello"));
+  EXPECT_TRUE(registry.WriteDword(RegistryRoot::CurrentUser, kTestKey, "Number", 0xDEADBEEF));
+  std::string read;
+  std::uint32_t value = 0;
+  EXPECT_TRUE(registry.ReadString(RegistryRoot::CurrentUser, kTestKey, "Text", read));
+  EXPECT_EQ("hello", read);
+  EXPECT_TRUE(registry.ReadDword(RegistryRoot::CurrentUser, kTestKey, "Number", value));
+  EXPECT_EQ(0xDEADBEEFu, value);
+  EXPECT_EQ("hello", text.ReadString());
+}
+
+TEST(Win32RegistryTest, MissingKeysAreNeverCreatedAndReadsFail) {
+  Win32Registry registry;
+  const std::string missing = std::string(kTestKey) + "\\Missing";
+  EXPECT_FALSE(registry.WriteString(RegistryRoot::CurrentUser, missing, "Text", "x"));
+  EXPECT_FALSE(registry.WriteDword(RegistryRoot::CurrentUser, missing, "Number", 1));
+  HKEY key = nullptr;
+  EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, missing.c_str(), 0, KEY_READ, &key));
+  std::string read = "unchanged";
+  std::uint32_t value = 7;
+  EXPECT_FALSE(registry.ReadString(RegistryRoot::CurrentUser, missing, "Text", read));
+  EXPECT_FALSE(registry.ReadDword(RegistryRoot::CurrentUser, missing, "Number", value));
+}
+
+TEST(Win32RegistryTest, StringsUpTo255BytesReadAndLongerOnesFail) {
+  RegistryValueGuard text(HKEY_CURRENT_USER, kTestKey, "Text");
+  Win32Registry registry;
+  const struct {
+    size_t length;
+    bool reads;
+  } cases[] = {{0, true}, {254, true}, {255, false}, {300, false}};
+  for (const auto& c : cases) {
+    // The stored data is the text and its terminating zero.
+    text.SetString(std::string(c.length, 'x'));
+    std::string read;
+    EXPECT_EQ(c.reads, registry.ReadString(RegistryRoot::CurrentUser, kTestKey, "Text", read)) << c.length;
+    if (c.reads) {
+      EXPECT_EQ(c.length, read.size());
+    }
+  }
+}
+
+TEST(Win32RegistryTest, PathHelpersReachTheRealRegistryWithEitherPrefix) {
+  RegistryValueGuard number(HKEY_CURRENT_USER, kTestKey, "Number");
+  Win32Registry registry;
+  RegWriteDword(registry, std::string("HKCU\\") + kTestKey + "\\Number", 5);
+  EXPECT_EQ(5u, RegReadDword(registry, std::string("HKEY_CURRENT_USER\\") + kTestKey + "\\Number"));
+  EXPECT_EQ(0u, RegReadDword(registry, std::string("hkcu\\") + kTestKey + "\\Number"));
+}
+
+TEST(Win32RegistryTest, InstalledVersionIsWrittenWhenMissingThenCompared) {
+  RegistryValueGuard version(HKEY_CURRENT_USER, kTestKey, "Version");
+  version.Delete();
+  Win32Registry registry;
+  TiXmlElement entry("Screensaver");
+  entry.SetAttribute("register_path", (std::string("HKCU\\") + kTestKey).c_str());
+  entry.SetAttribute("version", "1.10");
+  EXPECT_FALSE(IsUpdateAvailable(entry, registry));
+  EXPECT_EQ("1.10", version.ReadString());
+  EXPECT_FALSE(IsUpdateAvailable(entry, registry));
+  version.SetString("1.9");
+  EXPECT_TRUE(IsUpdateAvailable(entry, registry));
+}
+
+class Win32FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = MakeScratchFolder("rotaver_files_test"); }
+  void TearDown() override { RemoveTree(folder_.substr(0, folder_.size() - 1)); }
+  std::string folder_;
+  Win32FileSystem files_;
+};
+
+TEST_F(Win32FileSystemTest, TemporaryFileReplacesTheTargetWhole) {
+  const std::string target = folder_ + "configuration.xml";
+  WriteFileText(target, "old document");
+  std::string temp;
+  ASSERT_TRUE(files_.WriteTemporary(folder_, "new document", temp));
+  EXPECT_EQ(folder_, temp.substr(0, folder_.size()));
+  EXPECT_EQ("new document", ReadFileText(temp));
+  EXPECT_EQ("old document", ReadFileText(target));
+  ASSERT_TRUE(files_.Replace(temp, target));
+  EXPECT_EQ("new document", ReadFileText(target));
+  EXPECT_FALSE(files_.Exists(temp));
+  EXPECT_EQ(std::vector<std::string>{"configuration.xml"}, FolderFiles(folder_));
+}
+
+TEST_F(Win32FileSystemTest, TemporaryFileInAMissingFolderFailsAndLeavesNothing) {
+  std::string temp;
+  EXPECT_FALSE(files_.WriteTemporary(folder_ + "missing\\", "bytes", temp));
+  EXPECT_TRUE(FolderFiles(folder_).empty());
+}
+
+TEST_F(Win32FileSystemTest, ReadListExistsAndRemove) {
+  WriteFileText(folder_ + "a.xml", std::string("a\0b", 3));
+  WriteFileText(folder_ + "b.txt", "b");
+  CreateDirectoryA((folder_ + "c.xml").c_str(), nullptr);
+  std::string bytes;
+  ASSERT_TRUE(files_.ReadWhole(folder_ + "a.xml", bytes));
+  EXPECT_EQ(std::string("a\0b", 3), bytes);
+  EXPECT_FALSE(files_.ReadWhole(folder_ + "none.xml", bytes));
+  EXPECT_EQ(std::vector<std::string>{"a.xml"}, files_.ListFiles(folder_ + "*.xml"));
+  EXPECT_TRUE(files_.ListFiles(folder_ + "none\\*.xml").empty());
+  EXPECT_TRUE(files_.Exists(folder_ + "b.txt"));
+  EXPECT_TRUE(files_.Remove(folder_ + "b.txt"));
+  EXPECT_FALSE(files_.Exists(folder_ + "b.txt"));
+  EXPECT_FALSE(files_.Remove(folder_ + "b.txt"));
+}
+
+TEST(SystemScreensaverTest, SettingNamesTheManagerInAnyLetterCase) {
+  RegistryValueGuard setting(HKEY_CURRENT_USER, "Control Panel\\Desktop", "SCRNSAVE.EXE");
+  CManagerApp app;
+  app.m_ownPath = SystemFolderA() + "\\QUILLM~1.SCR";
+  setting.Delete();
+  EXPECT_FALSE(app.IsDefaultScreensaver());
+  setting.SetString("c:\\other\\saver.scr");
+  EXPECT_FALSE(app.IsDefaultScreensaver());
+  app.SetDefaultScreensaver();
+  EXPECT_EQ(app.m_ownPath, setting.ReadString());
+  EXPECT_TRUE(app.IsDefaultScreensaver());
+  std::string lower = app.m_ownPath;
+  for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  setting.SetString(lower);
+  EXPECT_TRUE(app.IsDefaultScreensaver());
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "win32_services.h"
+
+#include <windows.h>
+
+#include <io.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "file.h"
+
+bool Win32FileSystem::ReadWhole(const std::string& path, std::string& bytes) {
+  CFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite)) return false;
+  try {
+    const ULONGLONG length = file.GetLength();
+    if (length > 0x7FFFFFFF) return false;
+    bytes.assign(static_cast<size_t>(length), '\0');
+    UINT done = 0;
+    while (done < bytes.size()) {
+      const UINT read = file.Read(&bytes[done], static_cast<UINT>(bytes.size() - done));
+      if (read == 0) break;
+      done += read;
+    }
+    bytes.resize(done);
+    return true;
+  } catch (const CFileException&) {
+    return false;
+  }
+}
+
+bool Win32FileSystem::Exists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
+
+std::vector<std::string> Win32FileSystem::ListFiles(const std::string& pattern) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+bool Win32FileSystem::WriteTemporary(const std::string& folder, const std::string& bytes, std::string& tempPath) {
+  char name[MAX_PATH] = {};
+  if (!GetTempFileNameA(folder.c_str(), "cfg", 0, name)) return false;
+  try {
+    CFile file;
+    if (!file.Open(name, CFile::modeCreate | CFile::modeWrite | CFile::osWriteThrough)) {
+      DeleteFileA(name);
+      return false;
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const UINT chunk = static_cast<UINT>(std::min<size_t>(bytes.size() - done, 1u << 20));
+      file.Write(bytes.data() + done, chunk);
+      done += chunk;
+    }
+    file.Flush();
+  } catch (const CFileException&) {
+    DeleteFileA(name);
+    return false;
+  }
+  tempPath = name;
+  return true;
+}
+
+bool Win32FileSystem::Replace(const std::string& source, const std::string& target) {
+  return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+bool Win32FileSystem::Remove(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
+
+namespace {
+
+HKEY RootKey(RegistryRoot root) {
+  return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+}
+
+// An existing key opened for the call and closed with the object.
+struct OpenKey {
+  HKEY key = nullptr;
+  OpenKey(RegistryRoot root, const std::string& path) {
+    if (RegOpenKeyA(RootKey(root), path.c_str(), &key) != ERROR_SUCCESS) key = nullptr;
+  }
+  ~OpenKey() {
+    if (key) RegCloseKey(key);
+  }
+};
+
+}  // namespace
+
+bool Win32Registry::ReadString(RegistryRoot root, const std::string& key, const std::string& name,
+                               std::string& data) {
+  OpenKey open(root, key);
+  if (!open.key) return false;
+  char buffer[256] = {};
+  DWORD size = 255;
+  if (RegQueryValueExA(open.key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) !=
+      ERROR_SUCCESS)
+    return false;
+  data.assign(buffer, strnlen(buffer, size < 255 ? size : 255));
+  return true;
+}
+
+bool Win32Registry::ReadDword(RegistryRoot root, const std::string& key, const std::string& name,
+                              std::uint32_t& value) {
+  OpenKey open(root, key);
+  if (!open.key) return false;
+  DWORD data = 0, size = sizeof data;
+  if (RegQueryValueExA(open.key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&data), &size) !=
+      ERROR_SUCCESS)
+    return false;
+  value = data;
+  return true;
+}
+
+bool Win32Registry::WriteString(RegistryRoot root, const std::string& key, const std::string& name,
+                                const std::string& text) {
+  OpenKey open(root, key);
+  if (!open.key || text.size() >= 0x7FFFFFFF) return false;
+  return RegSetValueExA(open.key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                        static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+}
+
+bool Win32Registry::WriteDword(RegistryRoot root, const std::string& key, const std::string& name,
+                               std::uint32_t value) {
+  OpenKey open(root, key);
+  if (!open.key) return false;
+  const DWORD data = value;
+  return RegSetValueExA(open.key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
+         ERROR_SUCCESS;
+}

@@ -1,0 +1,23 @@
+// Win32FileSystem, Win32Registry: the core's outside services backed by the 8-bit Win32 calls.
+#pragma once
+
+#include "services.h"
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  bool ReadWhole(const std::string& path, std::string& bytes) override;
+  bool Exists(const std::string& path) override;
+  std::vector<std::string> ListFiles(const std::string& pattern) override;
+  bool WriteTemporary(const std::string& folder, const std::string& bytes, std::string& tempPath) override;
+  bool Replace(const std::string& source, const std::string& target) override;
+  bool Remove(const std::string& path) override;
+};
+
+class Win32Registry final : public Registry {
+ public:
+  bool ReadString(RegistryRoot root, const std::string& key, const std::string& name, std::string& data) override;
+  bool ReadDword(RegistryRoot root, const std::string& key, const std::string& name, std::uint32_t& value) override;
+  bool WriteString(RegistryRoot root, const std::string& key, const std::string& name,
+                   const std::string& text) override;
+  bool WriteDword(RegistryRoot root, const std::string& key, const std::string& name, std::uint32_t value) override;
+};
