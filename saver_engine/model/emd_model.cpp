@@ -1,0 +1,160 @@
+// Loading: files or archive images into the model's lists, pooled buffers and textures.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "emd_model.h"
+#include "memory_archive.h"
+
+namespace {
+
+// The whole file at path into bytes; false, with the message the loaders have always written,
+// when it cannot be opened or read.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
+  FILE* file = path ? std::fopen(path, "rb") : nullptr;
+  bool ok = file != nullptr;
+  if (ok) {
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
+    ok = !std::ferror(file);
+    std::fclose(file);
+  }
+  if (!ok) std::fputs("Couldn't open the model file.\n", stderr);
+  return ok;
+}
+
+// The file's bytes: the image when there is one, else the file at path read into storage.
+bool ModelBytes(const char* path, const uint8_t* image, uint32_t imageSize, std::vector<uint8_t>* storage,
+                const uint8_t** data, size_t* size) {
+  if (image) {
+    *data = image;
+    *size = imageSize;
+    return true;
+  }
+  if (!ReadWholeFile(path, storage)) return false;
+  *data = storage->data();
+  *size = storage->size();
+  return true;
+}
+
+}  // namespace
+
+int32_t EmdModel::LoadEmd(const char* path, uint8_t* image, uint32_t imageSize) {
+  rotation = scaleAndCentre = world = Identity();
+  boneCount = 0;
+  bones.clear();
+  animated = 0;
+  TheBufferPool.CreatePooledVertexBuffer(&axisLines, kFvfLitVertex, 12);
+
+  std::vector<uint8_t> storage;
+  const uint8_t* data;
+  size_t size;
+  if (!ModelBytes(path, image, imageSize, &storage, &data, &size)) return kModelFail;
+  EmdFile file;
+  const int32_t result = ReadEmd(data, size, &file);
+  std::free(image);
+  if (result != kModelOk) return result;
+
+  materials = std::move(file.materials);
+  materialCount = static_cast<uint16_t>(materials.size());
+  bones = std::move(file.bones);
+  boneCount = static_cast<int>(bones.size());
+  meshes = std::move(file.meshes);
+  meshCount = static_cast<int>(meshes.size());
+  for (ModelMesh& mesh : meshes) BuildMeshBuffers(mesh);
+  ComputeModelBounds();
+  UpdateScaleMatrix();
+  UpdateWorldMatrix();
+  return kModelOk;
+}
+
+void EmdModel::BuildMeshBuffers(ModelMesh& mesh) {
+  if (mesh.bufferVertexCount > 0 && TheBufferPool.CreatePooledVertexBuffer(
+                                        &mesh.vertexBuffer, kFvfModelVertex, mesh.bufferVertexCount) == 0) {
+    if (void* locked = TheBufferPool.LockPooledVertexBuffer(mesh.vertexBuffer)) {
+      WriteMeshVertices(mesh, static_cast<ModelVertex*>(locked));
+      TheBufferPool.UnlockPooledVertexBuffer(mesh.vertexBuffer);
+    }
+  }
+  for (ModelFaceGroup& group : mesh.groups) {
+    if (group.faceCount <= 0 ||
+        TheBufferPool.CreatePooledIndexBuffer(&group.indexBuffer, 3 * group.faceCount) != 0)
+      continue;
+    if (void* locked = TheBufferPool.LockPooledIndexBuffer(group.indexBuffer)) {
+      WriteGroupIndices(mesh, group, static_cast<uint16_t*>(locked));
+      TheBufferPool.UnlockPooledIndexBuffer(group.indexBuffer);
+    }
+  }
+}
+
+int32_t EmdModel::LoadEsa(const char* path, uint8_t* image, uint32_t imageSize) {
+  std::vector<uint8_t> storage;
+  const uint8_t* data;
+  size_t size;
+  if (!ModelBytes(path, image, imageSize, &storage, &data, &size)) return kModelFail;
+  EsaAnimation animation;
+  const int32_t result = ReadEsa(data, size, boneCount, &animation);
+  std::free(image);
+  if (result != kModelOk) return result;
+
+  animationLength = animation.length;
+  keyStep = animation.keyStep;
+  for (size_t i = 0; i < bones.size(); ++i) {
+    bones[i].positionKeys = std::move(animation.bones[i].positions);
+    bones[i].rotationKeys = std::move(animation.bones[i].rotations);
+  }
+  animated = 1;
+  animationTime = 0;
+  return kModelOk;
+}
+
+void EmdModel::LoadModelTexturesFrom(MemoryArchive* archive) {
+  for (ModelMaterial& material : materials) {
+    char path[2 * kTextureNameSize];
+    std::snprintf(path, sizeof path, "%s%s", material.texture.folder, material.texture.name);
+    uint8_t* data = nullptr;
+    uint32_t size = 0;
+    if (!RarExtract(&data, &size, path, archive, "QV")) continue;
+    material.texture = TheTextureManager.LoadTextureFromMemory(data, size, material.texture.name,
+                                                               material.texture.folder, false);
+    std::free(data);
+  }
+}
+
+void EmdModel::BuildNormalLines() {
+  int64_t count = 0;
+  for (const ModelMesh& mesh : meshes) count += mesh.bufferVertexCount;
+  if (count == 0 || 2 * count > INT_MAX) return;
+  if (TheBufferPool.CreatePooledVertexBuffer(&normalLines, kFvfLitVertex, static_cast<int>(2 * count)) != 0)
+    return;
+  LitVertex* out = static_cast<LitVertex*>(TheBufferPool.LockPooledVertexBuffer(normalLines));
+  if (!out) return;
+  for (const ModelMesh& mesh : meshes) {
+    for (const EmdVertex& v : mesh.vertices) {
+      for (const ModelCorner& corner : v.corners) {
+        const EmdNormal& n = v.normals[corner.normal];
+        *out++ = LitVertex(v.x, v.y, v.z, 0, 0, 0, 0, 0, 0xFFFFFF00u);
+        *out++ = LitVertex(v.x + 20 * n.x, v.y + 20 * n.y, v.z + 20 * n.z, 0, 0, 0, 0, 0, 0xFF000000u);
+      }
+    }
+  }
+  TheBufferPool.UnlockPooledVertexBuffer(normalLines);
+  normalLineCount = static_cast<int>(count);
+}
+
+void EmdModel::ResetModel() {
+  bindMaterials = worldBoxCulling = cullingOn = 1;
+  cullingCorners = nullptr;
+  position = angles = D3DXVECTOR3(0, 0, 0);
+  meshes.clear();
+  meshCount = 0;
+  DestroyModel();
+}
+
+void EmdModel::DestroyModel() {
+  materials.clear();
+  materialCount = 0;
+}

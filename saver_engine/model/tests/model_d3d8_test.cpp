@@ -1,0 +1,172 @@
+// A model with textures from this program's own "MediaData" 453 archive, drawn on a real Direct3D 8
+// device: the opaque and the blended group both show, and a model outside the frustum draws nothing.
+#include <gtest/gtest.h>
+
+#include <d3d8.h>
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "emd_model.h"
+#include "geometry_d3d8.h"
+#include "media_data.h"
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+constexpr D3DCOLOR kClear = 0xFF0000FF;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class ModelDeviceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"ModelDrawTest";
+    RegisterClassW(&wc);
+    RECT rect = {0, 0, kWidth, kHeight};
+    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
+    window_ = CreateWindowW(L"ModelDrawTest", L"Model draw test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, wc.hInstance,
+                            nullptr);
+    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+    ASSERT_NE(nullptr, d3d_);
+    D3DDISPLAYMODE desktop = {};
+    d3d_->GetAdapterDisplayMode(0, &desktop);
+    D3DPRESENT_PARAMETERS pp = {};
+    pp.Windowed = TRUE;
+    pp.SwapEffect = D3DSWAPEFFECT_COPY;
+    pp.BackBufferFormat = desktop.Format;
+    pp.BackBufferWidth = kWidth;
+    pp.BackBufferHeight = kHeight;
+    pp.EnableAutoDepthStencil = TRUE;
+    pp.AutoDepthStencilFormat = D3DFMT_D16;
+    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
+    ASSERT_EQ(D3D_OK, d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
+                                         &device_));
+    format_ = desktop.Format;
+    TheTextureManager.quiet = 1;
+    TheTextureManager.InitTextureManager(d3d_, device_, desktop.Format, window_);
+    TheBufferPool.InitBufferPool(device_);
+  }
+
+  static void TearDownTestSuite() {
+    TheTextureManager.ReleaseAllTextures();
+    if (device_) device_->Release();
+    if (d3d_) d3d_->Release();
+    DestroyWindow(window_);
+  }
+
+  void SetUp() override {
+    ASSERT_NE(nullptr, device_);
+    device_->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    device_->SetRenderState(D3DRS_ZENABLE, TRUE);
+    // The camera at the origin looks along +z with a 90-degree lens, near 1, far 100.
+    D3DXMATRIX view, projection;
+    D3DXMatrixIdentity(&view);
+    const float q = 100.0f / 99.0f;
+    projection = D3DXMATRIX(0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, q, 1, 0, 0, -q, 0);
+    device_->SetTransform(D3DTS_VIEW, &view);
+    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    ExtractFrustumPlanes(device_, FrustumPlanes);
+
+    MemoryArchive archive;
+    LoadMediaData(&archive, 453);
+    uint8_t* image = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(1, RarExtract(&image, &size, "Data\\quads.emd", &archive, nullptr));
+    ASSERT_EQ(0, model_.LoadEmd(nullptr, image, size));
+    model_.LoadModelTextures();
+    ASSERT_LE(0, model_.materials[0].texture.slot);
+    ASSERT_LE(0, model_.materials[1].texture.slot);
+    // The quads span x -3 .. 3 and y -1 .. 1 about their box centre; placed 5 ahead.
+    model_.SetModelPosition(0, 0, 5);
+  }
+
+  void Draw() {
+    device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
+    device_->BeginScene();
+    model_.RenderModel(device_);
+    device_->EndScene();
+    device_->Present(nullptr, nullptr, nullptr, nullptr);
+  }
+
+  // The back-buffer pixel under the point (x, y, 5) of the world.
+  static Rgb PixelAt(float x, float y) {
+    const int px = static_cast<int>((0.75f * x / 5 + 1) * 0.5f * kWidth);
+    const int py = static_cast<int>((1 - y / 5) * 0.5f * kHeight);
+    Rgb rgb{-1, -1, -1};
+    IDirect3DSurface8* back = nullptr;
+    if (FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) return rgb;
+    D3DLOCKED_RECT locked = {};
+    RECT one = {px, py, px + 1, py + 1};
+    if (SUCCEEDED(back->LockRect(&locked, &one, D3DLOCK_READONLY))) {
+      if (format_ == D3DFMT_R5G6B5) {
+        const WORD v = *static_cast<const WORD*>(locked.pBits);
+        rgb = Rgb{(v >> 11 & 31) * 255 / 31, (v >> 5 & 63) * 255 / 63, (v & 31) * 255 / 31};
+      } else {
+        const DWORD v = *static_cast<const DWORD*>(locked.pBits);
+        rgb = Rgb{static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
+                  static_cast<int>(v & 0xFF)};
+      }
+      back->UnlockRect();
+    }
+    back->Release();
+    return rgb;
+  }
+
+  static HWND window_;
+  static IDirect3D8* d3d_;
+  static IDirect3DDevice8* device_;
+  static D3DFORMAT format_;
+  EmdModel model_;
+};
+
+HWND ModelDeviceTest::window_ = nullptr;
+IDirect3D8* ModelDeviceTest::d3d_ = nullptr;
+IDirect3DDevice8* ModelDeviceTest::device_ = nullptr;
+D3DFORMAT ModelDeviceTest::format_ = D3DFMT_UNKNOWN;
+
+TEST_F(ModelDeviceTest, OpaqueAndBlendedGroupsBothShow) {
+  Draw();
+  EXPECT_EQ(4, model_.drawnTriangles);
+  const Rgb opaque = PixelAt(-1.75f, 0);
+  EXPECT_LT(200, opaque.g);
+  EXPECT_GT(60, opaque.r);
+  EXPECT_GT(60, opaque.b);
+  // Red at half alpha over the blue clear colour.
+  const Rgb blended = PixelAt(1.75f, 0);
+  EXPECT_NEAR(128, blended.r, 30);
+  EXPECT_GT(40, blended.g);
+  EXPECT_NEAR(128, blended.b, 30);
+  const Rgb between = PixelAt(0, 0);
+  EXPECT_EQ(0, between.r);
+  EXPECT_EQ(255, between.b);
+  const Rgb above = PixelAt(-1.75f, 2);
+  EXPECT_EQ(0, above.g);
+  EXPECT_EQ(255, above.b);
+}
+
+TEST_F(ModelDeviceTest, ModelOutsideTheFrustumIsNotDrawn) {
+  // The frustum of a camera that looks the other way; the device still looks at the model.
+  D3DXMATRIX back, identity;
+  D3DXMatrixRotationY(&back, 3.14159265f);
+  device_->SetTransform(D3DTS_VIEW, &back);
+  ExtractFrustumPlanes(device_, FrustumPlanes);
+  device_->SetTransform(D3DTS_VIEW, D3DXMatrixIdentity(&identity));
+  Draw();
+  EXPECT_EQ(0, model_.drawnTriangles);
+  for (float x : {-1.75f, 1.75f}) {
+    const Rgb clear = PixelAt(x, 0);
+    EXPECT_EQ(0, clear.r) << x;
+    EXPECT_EQ(0, clear.g) << x;
+    EXPECT_EQ(255, clear.b) << x;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// RenderModel's passes, material changes, culling and axis lines against recording devices.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model_test_support.h"
+#include "sample_models.h"
+
+namespace {
+
+const std::string kBlendOn = "SetRenderState 27 1";
+const std::string kDrawTwo = "DrawIndexedTriangles 8 2";
+
+std::vector<std::string> Between(const std::vector<std::string>& log, const std::string& first,
+                                 const std::string& last) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const std::string& line : log) {
+    if (line == first) in = true;
+    if (in) out.push_back(line);
+    if (in && line == last) break;
+  }
+  return out;
+}
+
+class Render : public ::testing::Test {
+ protected:
+  void Load(const EmdFile& file) {
+    ASSERT_EQ(0, LoadModel(&model, WriteEmd(file)));
+    devices.log.clear();
+  }
+  ModelDevices devices;
+  EmdModel model;
+};
+
+TEST_F(Render, OpaqueGroupsFirstThenBlendedWithTheirStates) {
+  Load(TwoQuadModel("a.jpg", "b.tga"));
+  model.materials[0].texture.slot = -1;
+  model.alphaReference = 90;
+  model.SetModelPosition(1, 2, 3);
+  devices.log.clear();
+  model.RenderModel(&devices.draw);
+  EXPECT_EQ(4, model.drawnTriangles);
+  const std::vector<std::string> expected = {
+      "SetWorld 1.000000 2.000000 -2.000000",  // centred on the box centre (0, 0, 5)
+      // pass 0: the opaque group with material 0
+      "BindVertexBuffer 448 594", "SetTexture 0 t-", "SetTextureStageState 0 13 1",
+      "SetTextureStageState 0 14 1", "BindIndexBuffer 12", kDrawTwo,
+      // pass 1: the blend states, then the blended group with material 1
+      "SetTextureStageState 0 4 4", "SetTextureStageState 0 5 2", "SetTextureStageState 0 6 0", kBlendOn,
+      "SetRenderState 15 1", "SetRenderState 24 90", "SetRenderState 19 5", "SetRenderState 20 6",
+      "BindVertexBuffer 448 594", "SetTexture 0 t-", "SetTextureStageState 0 13 1",
+      "SetTextureStageState 0 14 1", "BindIndexBuffer 12", kDrawTwo, "SetRenderState 15 0",
+      "SetRenderState 27 0", "SetRenderState 20 2", "SetTextureStageState 0 13 1",
+      "SetTextureStageState 0 14 1", "SetWorld 0.000000 0.000000 0.000000"};
+  EXPECT_EQ(expected, devices.log);
+}
+
+TEST_F(Render, SameMaterialTwiceBindsOnceAndAddressModesFollowTheMaterial) {
+  EmdFile file = TwoQuadModel("a.jpg", "b.jpg");
+  file.materials[0].addressU = 0;
+  file.materials[0].addressV = 5;
+  file.meshes[0].groups[1].material = 0;
+  file.meshes.push_back(file.meshes[0]);
+  Load(file);
+  model.RenderModel(&devices.draw);
+  EXPECT_EQ(8, model.drawnTriangles);
+  EXPECT_EQ(4u, devices.Calls("DrawIndexedTriangles").size());
+  EXPECT_EQ(std::vector<std::string>{"SetTexture 0 t-"}, devices.Calls("SetTexture 0"));
+  EXPECT_EQ((std::vector<std::string>{"SetTextureStageState 0 13 2", "SetTextureStageState 0 14 1",
+                                      "SetTextureStageState 0 4 4", "SetTextureStageState 0 5 2",
+                                      "SetTextureStageState 0 6 0", "SetTextureStageState 0 13 1",
+                                      "SetTextureStageState 0 14 1"}),
+            devices.Calls("SetTextureStageState"));
+}
+
+TEST_F(Render, MaterialMinusOneDrawsWithoutTextureAndLoadedTexturesBind) {
+  EmdFile file = TwoQuadModel("a.jpg", "b.jpg");
+  file.meshes[0].groups[0].material = -1;
+  Load(file);
+  model.materials[1].texture = TheTextureManager.LoadTextureFromMemory("x", 1, "b.jpg", "Texture\\", false);
+  devices.log.clear();
+  model.RenderModel(&devices.draw);
+  const std::string bound = "SetTexture 0 t" + std::to_string(devices.textures.loaded.size());
+  EXPECT_EQ((std::vector<std::string>{"SetTexture 0 t-", bound}), devices.Calls("SetTexture 0"));
+}
+
+TEST_F(Render, AllBlendedDrawsNothingInThePassZeroAndEmptyGroupsNothingAtAll) {
+  EmdFile file = TwoQuadModel("a.tga", "b.tga");
+  file.meshes[0].groups.push_back(ModelFaceGroup{});
+  Load(file);
+  model.RenderModel(&devices.draw);
+  const std::vector<std::string> draws = devices.Calls("DrawIndexedTriangles");
+  EXPECT_EQ(2u, draws.size());
+  // Both draws follow the blended pass's first state.
+  const std::vector<std::string> pass1 =
+      Between(devices.log, "SetTextureStageState 0 4 4", "SetRenderState 20 2");
+  size_t inPass1 = 0;
+  for (const std::string& line : pass1) inPass1 += line == kDrawTwo;
+  EXPECT_EQ(2u, inPass1);
+}
+
+TEST_F(Render, BlendAllBlendsTheOpaquePassToo) {
+  Load(TwoQuadModel("a.jpg", "b.tga"));
+  model.blendAll = 1;
+  model.RenderModel(&devices.draw);
+  EXPECT_EQ(kBlendOn, devices.log[1]);
+  EXPECT_TRUE(devices.Calls("SetTextureStageState 0 4").empty());
+  EXPECT_EQ(2u, devices.Calls(kBlendOn).size());
+}
+
+TEST_F(Render, VertexShaderFollowsEachMeshBuffer) {
+  Load(TwoQuadModel("a.jpg", "b.tga"));
+  model.vertexShader = 77;
+  model.RenderModel(&devices.draw);
+  EXPECT_EQ(2u, devices.Calls("SetVertexShader 77").size());
+}
+
+TEST_F(Render, MeshesOutsideTheFrustumAreSkipped) {
+  Load(TwoQuadModel("a.jpg", "b.tga"));
+  D3DXMATRIX view, projection;
+  BuildLookAtMatrix(&view, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(0, 1, 0));
+  projection =
+      D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1.01f, 1, 0, 0, -1.01f, 0);  // 90 degrees, near 1, far 100
+  FrustumPlanesFromMatrices(view, projection, FrustumPlanes);
+  struct Case {
+    const char* what;
+    D3DXVECTOR3 position;
+    int triangles;
+  } cases[] = {{"in front", {0, 0, 10}, 4},
+               {"behind the camera", {0, 0, -10}, 0},
+               {"straddling the left plane", {-10, 0, 10}, 4},
+               {"wholly left", {-20, 0, 10}, 0},
+               {"past the far plane", {0, 0, 200}, 0}};
+  for (const Case& c : cases) {
+    model.SetModelPosition(c.position.x, c.position.y, c.position.z);
+    model.RenderModel(&devices.draw);
+    EXPECT_EQ(c.triangles, model.drawnTriangles) << c.what;
+  }
+  model.SetModelPosition(0, 0, -10);
+  model.cullingOn = 0;
+  model.RenderModel(&devices.draw);
+  EXPECT_EQ(4, model.drawnTriangles);
+
+  // With world-box culling off the caller's corners decide.
+  model.cullingOn = 1;
+  model.worldBoxCulling = 0;
+  D3DXVECTOR3 corners[8];
+  for (D3DXVECTOR3& corner : corners) corner = D3DXVECTOR3(0, 0, -5);
+  model.cullingCorners = corners;
+  model.RenderModel(&devices.draw);
+  EXPECT_EQ(0, model.drawnTriangles);
+  for (D3DXVECTOR3& corner : corners) corner = D3DXVECTOR3(0, 0, 5);
+  model.RenderModel(&devices.draw);
+  EXPECT_EQ(4, model.drawnTriangles);
+}
+
+TEST_F(Render, AxisLinesOnlyWhenShownWithTheHighlightedAxisInMagenta) {
+  Load(TwoQuadModel("a.jpg", "b.tga"));
+  model.RenderModel(&devices.draw);
+  EXPECT_TRUE(devices.Calls("DrawLines").empty());
+
+  model.showAxes = 1;
+  model.highlightedAxis = 2;
+  model.SetModelPosition(1, 2, 3);
+  devices.draw.fog = 1;
+  devices.log.clear();
+  model.RenderModel(&devices.draw);
+  EXPECT_EQ((std::vector<std::string>{"SetRenderState 137 0", "SetRenderState 7 0", "SetRenderState 28 0",
+                                      "SetTexture 0 t-", "BindVertexBuffer 432 338", "DrawLines 0 3",
+                                      "DrawLines 10 1", "SetRenderState 28 1", "SetRenderState 7 1"}),
+            std::vector<std::string>(devices.log.end() - 9, devices.log.end()));
+  const PooledVertexBuffer* record = TheBufferPool.VertexRecord(model.axisLines);
+  const LitVertex* lines = reinterpret_cast<const LitVertex*>(record->buffer->data.data());
+  // Box 6 x 2 x 0: length = |(6, 2, 0)| / 4.
+  const float length = std::sqrt(40.0f) / 4;
+  EXPECT_FLOAT_EQ(1 + length, lines[0].x);
+  EXPECT_EQ(0xFF00FFFFu, lines[0].diffuse);
+  EXPECT_FLOAT_EQ(3 + length, lines[2].z);
+  EXPECT_EQ(0xFFFFFF00u, lines[3].diffuse);
+  EXPECT_FLOAT_EQ(2 + length, lines[10].y);
+  EXPECT_EQ(0xFFFF00FFu, lines[10].diffuse);
+  EXPECT_EQ(0xFFFF00FFu, lines[11].diffuse);
+  EXPECT_EQ(2.0f, lines[11].y);
+}
+
+TEST_F(Render, NormalLinesDrawWithTheModelsWorld) {
+  Load(TwoBoneModel());
+  model.DrawNormalLines(&devices.draw);
+  EXPECT_TRUE(devices.log.empty());
+  model.BuildNormalLines();
+  model.SetModelPosition(4, 0, 0);
+  devices.log.clear();
+  model.DrawNormalLines(&devices.draw);
+  EXPECT_EQ("SetWorld 3.500000 -1.000000 -1.500000", devices.log.front());  // box centre (0.5, 1, 1.5)
+  EXPECT_EQ(std::vector<std::string>{"DrawLines 0 3"}, devices.Calls("DrawLines"));
+  EXPECT_EQ("SetWorld 0.000000 0.000000 0.000000", devices.log.back());
+}
+
+}  // namespace
