@@ -12,6 +12,17 @@ std::string Attribute(const TiXmlElement& entry, const char* name) {
   return CConfiguration::AttributeText(&entry, name);
 }
 
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder, with any extension.
+bool IsDeviceName(const std::string& name) {
+  std::string base = name.substr(0, name.find('.'));
+  base.erase(base.find_last_not_of(' ') + 1);
+  for (char& c : base)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -46,7 +57,8 @@ bool IsPlainFileName(const std::string& name) {
   for (const char c : name)
     if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
   // Windows drops trailing dots and blanks, so a name of only those would name the folder.
-  return name.find_first_not_of(". ") != std::string::npos;
+  if (name.find_first_not_of(". ") == std::string::npos) return false;
+  return !IsDeviceName(name);
 }
 
 bool GetScreensaverPath(const TiXmlElement& entry, const std::string& systemFolder, std::string& path) {

@@ -1,9 +1,12 @@
 // One input is the configuration document and, after a line "--merge--", an entry file of
 // "NewScreensavers\". Load, check, merge, lists, both rotation steps and the save must never
 // crash, and a saved document must load and check again.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <tinyxml.h>
 
@@ -12,17 +15,35 @@
 #include "registry_path.h"
 #include "rotation.h"
 #include "screensavers.h"
+#include "xml_text.h"
 
 namespace {
 
 const std::string kInstall = "C:\\Q\\";
 const std::string kSystem = "C:\\S";
 
+// Deepest element nesting of a parsed document, walked without recursion.
+std::size_t Depth(const TiXmlNode& root) {
+  std::size_t deepest = 0;
+  std::vector<std::pair<const TiXmlNode*, std::size_t>> stack{{&root, 0}};
+  while (!stack.empty()) {
+    const auto [node, depth] = stack.back();
+    stack.pop_back();
+    deepest = std::max(deepest, depth);
+    for (const TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
+      stack.push_back({child, child->ToElement() ? depth + 1 : depth});
+  }
+  return deepest;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 256 * 1024) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
+  TiXmlDocument whole;
+  std::string error;
+  if (ParseXmlText(input, whole, error) && Depth(whole) > kMaxXmlDepth) std::abort();
   const std::size_t split = input.find("--merge--\n");
 
   MemoryFileSystem files;

@@ -74,10 +74,12 @@ TEST_F(ManagerTest, UnsafeFileNamesLeaveTheEntryOutAndAreLogged) {
 }
 
 TEST(IsPlainFileName, KeepsNamesInsideTheirFolder) {
-  for (const char* name : {"zentrel.scr", "a b.jpg", "x.y.z", "\xFF.scr", "-.scr"})
+  for (const char* name :
+       {"zentrel.scr", "a b.jpg", "x.y.z", "\xFF.scr", "-.scr", "console.scr", "COM10.scr", "LPT0", "nul_x"})
     EXPECT_TRUE(IsPlainFileName(name)) << name;
-  for (const char* name : {"", "..", ".", "...", " . ", "..\\x.scr", "a\\b.scr", "a/b.scr", "C:x.scr",
-                           "C:\\x.scr", "\\\\server\\x", "x..scr", "a\tb", "a\nb"})
+  for (const char* name :
+       {"", "..", ".", "...", " . ", "..\\x.scr", "a\\b.scr", "a/b.scr", "C:x.scr", "C:\\x.scr",
+        "\\\\server\\x", "x..scr", "a\tb", "a\nb", "CON", "nul.jpg", "Com1.scr", "lpt9", "aux .txt"})
     EXPECT_FALSE(IsPlainFileName(name)) << name;
 }
 
