@@ -4,7 +4,7 @@
 //
 // Part 1 walks the start-up inside this process with the engine's own calls (full-screen device,
 // loading screen, glyph textures, first overlay frame) and times each step from process creation.
-// Part 2 starts ZENTREL_SCR /t RUNS times and watches the screen for the loading screen and then
+// Part 2 starts ZENTREL_SCR /t RUNS times and watches its window for the loading screen and then
 // the clear colour of the first frame.
 #include <d3d8.h>
 #include <windows.h>
@@ -143,23 +143,32 @@ bool IsClearColour(COLORREF pixel) {
 
 int External(const std::wstring& program, int runs) {
   std::printf("\n%ls /t, watched from outside (%d runs):\n", program.c_str(), runs);
-  const int cx = GetSystemMetrics(SM_CXSCREEN) / 2, cy = GetSystemMetrics(SM_CYSCREEN) / 2;
   std::vector<double> firstFrames;
   for (int run = 0; run < runs; ++run) {
     const double start = NowMs();
     uidriver::Process child = uidriver::Launch(program, L"/t");
     if (!child.Started()) return 1;
-    double loading = -1, first = -1;
-    const COLORREF before = uidriver::ScreenPixel(cx, 4);
-    while (NowMs() - start < 20000 && first < 0) {
-      const COLORREF top = uidriver::ScreenPixel(cx, 4);
+    double window = -1, loading = -1, first = -1;
+    HWND saver = nullptr;
+    while (NowMs() - start < 30000 && first < 0) {
+      if (!saver) {
+        saver = uidriver::WaitForWindow(L"Zentrel 3D SS", nullptr, 0, child.Id());
+        if (!saver) continue;
+        window = NowMs() - start;
+      }
+      // Test mode draws into the window's client area.
+      POINT origin = {0, 0};
+      ClientToScreen(saver, &origin);
+      RECT client = {};
+      GetClientRect(saver, &client);
+      const COLORREF top = uidriver::ScreenPixel(origin.x + client.right / 2, origin.y + 2);
       // The loading screen's sky is dark blue; the empty scene clears to pure blue.
-      if (loading < 0 && top != before && !IsClearColour(top) && (top & 0xFF) > (top >> 16 & 0xFF))
+      if (loading < 0 && !IsClearColour(top) && (top & 0xFF) > (top >> 16 & 0xFF) + 0x10)
         loading = NowMs() - start;
-      if (IsClearColour(uidriver::ScreenPixel(cx, cy))) first = NowMs() - start;
+      if (IsClearColour(top)) first = NowMs() - start;
     }
-    std::printf("  run %d: loading screen seen at %.1f ms, first frame at %.1f ms\n", run + 1, loading,
-                first);
+    std::printf("  run %d: window at %.1f ms, loading screen seen at %.1f ms, first frame at %.1f ms\n",
+                run + 1, window, loading, first);
     if (first >= 0) firstFrames.push_back(first);
     child.Kill();
     child.WaitExit(5000);

@@ -21,20 +21,23 @@ constexpr COLORREF kClear = 0x0000FF;  // 0xRRGGBB of the base Render's clear co
 void StoreSettings(DWORD clock24, DWORD showFps) {
   RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
   HKEY key;
-  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr));
   // Booleans are stored as 2 (on) and 1 (off); the mode is the screen's own.
   const struct {
     const wchar_t* name;
     DWORD value;
-  } values[] = {{L"ShowTime", 2},  {L"ShowFPS", showFps}, {L"DigClock_24H", clock24}, {L"UseDesktopSettings", 1},
-                {L"Width", 1024}, {L"Height", 768},       {L"BitCount", 32},          {L"Music", 1},
-                {L"SFX", 1}};
+  } values[] = {{L"ShowTime", 2},           {L"ShowFPS", showFps}, {L"DigClock_24H", clock24},
+                {L"UseDesktopSettings", 1}, {L"Width", 1024},      {L"Height", 768},
+                {L"BitCount", 32},          {L"Music", 1},         {L"SFX", 1}};
   for (const auto& v : values)
     RegSetValueExW(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), sizeof v.value);
   RegCloseKey(key);
 }
 
-int Brightness(COLORREF c) { return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF); }
+int Brightness(COLORREF c) {
+  return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
+}
 
 // The saver window's client area on the screen: the device's viewport in test mode.
 struct Screen {
@@ -97,7 +100,8 @@ class ZentrelOverlay : public ::testing::Test {
       const COLORREF top = screen.Pixel(screen.width / 2, 2);
       if (top == kClear) return true;
       // The loading screen's sky: dark and blue, but not the clear colour.
-      if (!*sawLoadingScreen && (top & 0xFF) > (top >> 16 & 0xFF) && (top & 0xFF) < 0xC0 && (top & 0xFF) > 0x10) {
+      if (!*sawLoadingScreen && (top & 0xFF) > (top >> 16 & 0xFF) && (top & 0xFF) < 0xC0 &&
+          (top & 0xFF) > 0x10) {
         *sawLoadingScreen = true;
         screen.Save(L"zentrel_loading.png");
       }
@@ -129,9 +133,10 @@ TEST_F(ZentrelOverlay, TwentyFourHourTimeAndFrameRate) {
   const float advance = layout.glyphWidth * layout.spacing;
   // Every one of the eight characters of HH:MM:SS is drawn, whatever the time.
   for (int p = 0; p < 8; ++p)
-    EXPECT_GT(screen.Inspect(layout.clockX + p * advance, layout.clockY, layout.glyphWidth, layout.glyphHeight)
-                  .brightest,
-              600)
+    EXPECT_GT(
+        screen.Inspect(layout.clockX + p * advance, layout.clockY, layout.glyphWidth, layout.glyphHeight)
+            .brightest,
+        600)
         << p;
   // Colons at positions 2 and 5: two dots with clear colour between them.
   for (int p : {2, 5}) {
@@ -141,7 +146,9 @@ TEST_F(ZentrelOverlay, TwentyFourHourTimeAndFrameRate) {
   }
   // Nothing in front of the time, the frame rate's first digit in its corner, and the clear
   // colour over the middle of the picture.
-  EXPECT_EQ(0, screen.Inspect(layout.clockX - advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).touched);
+  EXPECT_EQ(
+      0,
+      screen.Inspect(layout.clockX - advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).touched);
   EXPECT_GT(screen.Inspect(layout.fpsX, layout.fpsY, layout.glyphWidth, layout.glyphHeight).brightest, 600);
   EXPECT_EQ(0, screen.Inspect(0.2f, 0.2f, 0.6f, 0.6f, 8).touched);
 }
@@ -165,7 +172,8 @@ TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
     EXPECT_EQ(0, screen.Inspect(x0, layout.clockY, w, h).touched);
   else
     EXPECT_GT(screen.Inspect(x0, layout.clockY, w, h).brightest, 600);
-  for (int p = 1; p < 10; ++p) EXPECT_GT(screen.Inspect(x0 + p * advance, layout.clockY, w, h).brightest, 600) << p;
+  for (int p = 1; p < 10; ++p)
+    EXPECT_GT(screen.Inspect(x0 + p * advance, layout.clockY, w, h).brightest, 600) << p;
   // P has its stem at the upper left where A has none; noon and after are P.
   const int stem = screen.Near(x0 + 8 * advance, layout.clockY, w, h, 0.26f, 0.3f);
   if (now.wHour >= 12)
