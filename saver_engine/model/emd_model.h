@@ -22,23 +22,10 @@ struct MemoryArchive;
 extern Plane FrustumPlanes[kFrustumPlaneCount];
 
 // Direct3D 8 state codes that drawing sets, spelled here so that pure code needs no <d3d8.h>.
-enum ModelRenderState : uint32_t {
-  kRsZEnable = 7,
-  kRsAlphaTestEnable = 15,
-  kRsSrcBlend = 19,
-  kRsDestBlend = 20,
-  kRsAlphaRef = 24,
-  kRsAlphaBlendEnable = 27,
-  kRsFogEnable = 28,
-  kRsLighting = 137,
-};
-enum ModelStageState : uint32_t {
-  kTssAlphaOp = 4,
-  kTssAlphaArg1 = 5,
-  kTssAlphaArg2 = 6,
-  kTssAddressU = 13,
-  kTssAddressV = 14
-};
+constexpr uint32_t kRsZEnable = 7, kRsAlphaTestEnable = 15, kRsSrcBlend = 19, kRsDestBlend = 20,
+                   kRsAlphaRef = 24, kRsAlphaBlendEnable = 27, kRsFogEnable = 28, kRsLighting = 137;
+constexpr uint32_t kTssAlphaOp = 4, kTssAlphaArg1 = 5, kTssAlphaArg2 = 6, kTssAddressU = 13,
+                   kTssAddressV = 14;
 constexpr uint32_t kBlendOne = 2, kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6;
 constexpr uint32_t kTopModulate = 4, kTaDiffuse = 0, kTaTexture = 2;
 constexpr uint32_t kAddressWrap = 1, kAddressMirror = 2;
