@@ -1,7 +1,8 @@
-// The class library in one include: CWinApp, CWnd, CGdiObject/CFont/CBitmap, CDC/CPaintDC, CFile, CException.
+// The class library in one include: CWinApp, CWnd, CDialog, CGdiObject/CFont/CBitmap, CDC/CPaintDC, CFile, CException.
 #pragma once
 
 #include "app.h"
+#include "dialog.h"
 #include "exceptions.h"
 #include "file.h"
 #include "gdi.h"

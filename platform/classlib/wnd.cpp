@@ -67,13 +67,11 @@ LRESULT CALLBACK CWnd::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
   return ::CallNextHookEx(hook, code, wParam, lParam);
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
-                    int width, int height, HWND parent, HMENU menuOrId, void* param) {
+BOOL CWnd::CreateWithHook(const std::function<HWND()>& create) {
   if (m_hWnd) return FALSE;
   t_creating = this;
   t_creationHook = ::SetWindowsHookExA(WH_CBT, &CWnd::CreationHook, nullptr, ::GetCurrentThreadId());
-  HWND window = ::CreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent, menuOrId,
-                                  ::GetModuleHandleA(nullptr), param);
+  HWND window = create();
   ::UnhookWindowsHookEx(t_creationHook);
   t_creationHook = nullptr;
   t_creating = nullptr;
@@ -83,6 +81,14 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
     return FALSE;
   }
   return TRUE;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menuOrId, void* param) {
+  return CreateWithHook([&] {
+    return ::CreateWindowExA(exStyle, className, windowName, style, x, y, width, height, parent, menuOrId,
+                             ::GetModuleHandleA(nullptr), param);
+  });
 }
 
 BOOL CWnd::DestroyWindow() { return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE; }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 // A CWnd adds no state to its window but the window procedure it replaced. A window created or
 // subclassed through a CWnd is in the calling thread's map until WM_NCDESTROY, when the object
 // lets go of it and PostNcDestroy runs.
@@ -56,11 +58,14 @@ class CWnd {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // After WM_NCDESTROY, when the handle is gone; an object that owns itself deletes itself here.
   virtual void PostNcDestroy() {}
+  // Runs a creation call with this object taking over the first window it creates, from that
+  // window's first message on; FALSE when no window came out.
+  BOOL CreateWithHook(const std::function<HWND()>& create);
+  BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
   WNDPROC m_pfnSuper = nullptr;
 
  private:
-  BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   static LRESULT CALLBACK StandardWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
 };
