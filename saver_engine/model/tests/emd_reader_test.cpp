@@ -311,6 +311,27 @@ TEST(ReadEsa, KeysPerBone) {
   EXPECT_EQ(bytes, WriteEsa(read));
 }
 
+TEST(ReadEsa, OneBoneWithItsOwnKeyCounts) {
+  EsaAnimation animation;
+  animation.length = 466;
+  animation.keyStep = 100;
+  BoneKeys keys;
+  keys.positions = {{0, 1, 2, 3}, {466, 4, 5, 6}};
+  keys.rotations = {{0, D3DXQUATERNION(0, 0, 0, 1)}};
+  animation.bones = {keys};
+  const std::vector<uint8_t> bytes = WriteEsa(animation);
+  ASSERT_EQ(14u + 4 + 2 * 16 + 4 + 20, bytes.size());
+  EsaAnimation read;
+  ASSERT_EQ(kModelOk, ReadEsa(bytes.data(), bytes.size(), 1, &read));
+  ASSERT_EQ(1u, read.bones.size());
+  EXPECT_EQ(2u, read.bones[0].positions.size());
+  EXPECT_EQ(466, read.bones[0].positions[1].time);
+  EXPECT_EQ(6.0f, read.bones[0].positions[1].z);
+  ASSERT_EQ(1u, read.bones[0].rotations.size());
+  EXPECT_EQ(1.0f, read.bones[0].rotations[0].rotation.w);
+  EXPECT_EQ(bytes, WriteEsa(read));
+}
+
 TEST(ReadEsa, NoBonesReadsOnlyTheHeader) {
   EsaAnimation still;
   still.length = 466;
