@@ -10,4 +10,4 @@
 std::vector<Stroke> GlyphStrokes(char c);
 
 // Half the stroke width, in units of the box.
-constexpr float kGlyphStrokeRadius = 0.055f;
+constexpr float kGlyphStrokeRadius = 0.065f;
