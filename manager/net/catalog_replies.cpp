@@ -1,0 +1,138 @@
+#include "catalog_replies.h"
+
+#include <initializer_list>
+
+#include <tinyxml.h>
+
+#include "net_text.h"
+#include "screensavers.h"
+#include "xml_text.h"
+
+namespace {
+
+bool Parse(const std::string& text, TiXmlDocument& document, const char* root, TiXmlElement*& element,
+           std::string& why) {
+  if (!ParseXmlText(text, document, why)) return false;
+  element = document.RootElement();
+  if (!element || element->ValueStr() != root) {
+    why = std::string("no root element ") + root;
+    return false;
+  }
+  return true;
+}
+
+bool Require(const TiXmlElement* element, std::initializer_list<const char*> names, std::string& why) {
+  for (const char* name : names) {
+    if (!element->Attribute(name)) {
+      why = std::string("attribute ") + name + " missing in " + element->ValueStr();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RequireChildren(const TiXmlElement* parent, const char* child, std::initializer_list<const char*> names,
+                     std::string& why) {
+  for (const TiXmlElement* e = parent->FirstChildElement(child); e; e = e->NextSiblingElement(child))
+    if (!Require(e, names, why)) return false;
+  return true;
+}
+
+std::string Text(const TiXmlElement* element, const char* name) {
+  const char* value = element->Attribute(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+bool ParseMainReply(const std::string& text, MainReply& reply, std::string& why) {
+  TiXmlDocument document;
+  TiXmlElement* main = nullptr;
+  if (!Parse(text, document, "Main", main, why) || !Require(main, {"version", "LMD"}, why)) return false;
+  reply.version = Text(main, "version");
+  reply.lmd = Text(main, "LMD");
+  const std::pair<const char*, std::string*> parts[] = {
+      {"Screensavers", &reply.screensaversLmd}, {"News", &reply.newsLmd}, {"Poll", &reply.pollLmd}};
+  for (const auto& [name, stamp] : parts) {
+    const TiXmlElement* part = main->FirstChildElement(name);
+    if (!part) {
+      why = std::string("element ") + name + " missing in Main";
+      return false;
+    }
+    if (!Require(part, {"LMD"}, why)) return false;
+    *stamp = Text(part, "LMD");
+  }
+  return true;
+}
+
+bool ParseScreensaversReply(const std::string& text, std::vector<CatalogListEntry>& entries,
+                            std::string& why) {
+  TiXmlDocument document;
+  TiXmlElement* list = nullptr;
+  if (!Parse(text, document, "Screensavers", list, why)) return false;
+  entries.clear();
+  for (const TiXmlElement* e = list->FirstChildElement("Screensaver"); e;
+       e = e->NextSiblingElement("Screensaver")) {
+    if (!Require(e, {"ident", "LMD", "title"}, why)) return false;
+    if (Text(e, "ident").empty()) {
+      why = "empty ident in Screensaver";
+      return false;
+    }
+    entries.push_back({Text(e, "ident"), Text(e, "LMD"), Text(e, "title")});
+  }
+  return true;
+}
+
+bool ParseEntryReply(const std::string& text, const std::string& ident, AttributeList& attributes,
+                     std::string& why) {
+  TiXmlDocument document;
+  TiXmlElement* entry = nullptr;
+  if (!Parse(text, document, "Screensaver", entry, why)) return false;
+  if (!Require(entry,
+               {"version", "title", "filename", "install_href", "install_size", "screenshot_filename",
+                "screenshot_href"},
+               why))
+    return false;
+  if (entry->Attribute("ident") && Text(entry, "ident") != ident) {
+    why = "ident " + Text(entry, "ident") + " where " + ident + " was asked for";
+    return false;
+  }
+  for (const char* name : {"filename", "screenshot_filename"}) {
+    if (!IsPlainFileName(Text(entry, name))) {
+      why = std::string("unsafe ") + name + " " + Text(entry, name);
+      return false;
+    }
+  }
+  for (const char* name : {"install_href", "screenshot_href"}) {
+    HttpUrl url;
+    if (ParseHttpUrl(Text(entry, name), url) != UrlKind::Http) {
+      why = std::string("not an HTTP address in ") + name;
+      return false;
+    }
+  }
+  attributes.clear();
+  for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next())
+    attributes.emplace_back(a->Name(), a->Value());
+  return true;
+}
+
+std::unique_ptr<TiXmlElement> ParseNewsReply(const std::string& text, std::string& why) {
+  TiXmlDocument document;
+  TiXmlElement* news = nullptr;
+  if (!Parse(text, document, "News", news, why) ||
+      !RequireChildren(news, "Piece", {"date", "text", "href", "type"}, why))
+    return nullptr;
+  return std::unique_ptr<TiXmlElement>(news->Clone()->ToElement());
+}
+
+std::unique_ptr<TiXmlElement> ParsePollReply(const std::string& text, std::string& why) {
+  TiXmlDocument document;
+  TiXmlElement* poll = nullptr;
+  if (!Parse(text, document, "Poll", poll, why) || !Require(poll, {"id", "question"}, why) ||
+      !RequireChildren(poll, "Case", {"id", "label"}, why))
+    return nullptr;
+  std::unique_ptr<TiXmlElement> copy(poll->Clone()->ToElement());
+  // The document requires idanswer; a poll that was never voted on has it empty.
+  if (!copy->Attribute("idanswer")) copy->SetAttribute("idanswer", "");
+  return copy;
+}

@@ -1,0 +1,47 @@
+// catalog_replies.h: MainReply, CatalogListEntry, ParseMainReply, ParseScreensaversReply,
+// ParseEntryReply, ParseNewsReply, ParsePollReply: the catalog's XML replies, checked.
+//
+// Each reply is parsed whole (ParseXmlText, safe against hostile nesting) and checked the way the
+// configuration document is checked at start-up: a reply that lacks an element or attribute the
+// document requires, or whose names would lead out of their folders, is refused with a reason, so
+// nothing of it can reach the document and make the next start fail.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TiXmlElement;
+
+using AttributeList = std::vector<std::pair<std::string, std::string>>;
+
+// "main.xml": root Main with version and LMD; Screensavers, News and Poll each with LMD.
+struct MainReply {
+  std::string version;
+  std::string lmd;
+  std::string screensaversLmd;
+  std::string newsLmd;
+  std::string pollLmd;
+};
+bool ParseMainReply(const std::string& text, MainReply& reply, std::string& why);
+
+// "screensavers.xml": root Screensavers; each Screensaver with a non-empty ident, LMD and title.
+struct CatalogListEntry {
+  std::string ident;
+  std::string lmd;
+  std::string title;
+};
+bool ParseScreensaversReply(const std::string& text, std::vector<CatalogListEntry>& entries,
+                            std::string& why);
+
+// "screensavers/<ident>.xml": root Screensaver with every entry attribute the document requires
+// (those the update sets itself aside), plain file names, HTTP addresses, and no other ident.
+bool ParseEntryReply(const std::string& text, const std::string& ident, AttributeList& attributes,
+                     std::string& why);
+
+// "news.xml": root News whose Piece children carry date, text, href and type.
+std::unique_ptr<TiXmlElement> ParseNewsReply(const std::string& text, std::string& why);
+// "poll.xml": root Poll with id and question (an empty idanswer is added when missing) whose Case
+// children carry id and label.
+std::unique_ptr<TiXmlElement> ParsePollReply(const std::string& text, std::string& why);

@@ -1,0 +1,300 @@
+#include "catalog_update.h"
+
+#include <tinyxml.h>
+
+#include "catalog_replies.h"
+#include "net_text.h"
+
+namespace {
+
+// A screenshot that cannot be moved into place within this many tries (100 ms apart) is given up.
+constexpr int kScreenshotMoveTries = 20;
+
+const char kNoUpdates[] = "There are currently no updates available";
+
+std::string AttributeOf(const AttributeList& attributes, const char* name) {
+  for (const auto& [key, value] : attributes)
+    if (key == name) return value;
+  return {};
+}
+
+class UpdateRun {
+ public:
+  UpdateRun(CatalogTransport& transport, CatalogSnapshot snapshot, FileSystem& files, WebUpdateResult& result)
+      : t_(transport), snapshot_(std::move(snapshot)), files_(files), result_(result) {}
+
+  void Run() {
+    result_ = WebUpdateResult();
+    t_.SetStatus("Checking for updates");
+    std::string text;
+    MainReply main;
+    if (!Fetch("/manager/xml/main.xml", text) || !Check(ParseMainReply(text, main, why_), "main.xml")) return;
+    result_.latestVersion = main.version;
+    if (IsManagerUpdateOffered(main.version, kManagerVersion) && snapshot_.wasFirstWebUpdate &&
+        t_.AskManagerUpdate()) {
+      result_.managerUpdateAccepted = true;
+      t_.DownloadManagerUpdate();
+      result_.outcome = WebUpdateResult::Outcome::ManagerUpdate;
+      t_.MarkFirstWebUpdateDone();
+      return;
+    }
+    t_.MarkFirstWebUpdateDone();
+    if (!IsNewerStamp(snapshot_.configurationLmd, main.lmd)) {
+      Finish(WebUpdateResult::Outcome::NoUpdates, kNoUpdates);
+      return;
+    }
+    if (IsNewerStamp(snapshot_.screensaversLmd, main.screensaversLmd)) {
+      if (!UpdateScreensaverList()) return;
+      result_.screensaversLmd = main.screensaversLmd;
+    }
+    if (IsNewerStamp(snapshot_.newsLmd, main.newsLmd)) {
+      t_.SetStatus("Updating news");
+      if (!Fetch("/manager/xml/news.xml", text)) return;
+      result_.news = ParseNewsReply(text, why_);
+      if (!Check(result_.news != nullptr, "news.xml")) return;
+      result_.news->SetAttribute("LMD", main.newsLmd);
+    }
+    if (IsNewerStamp(snapshot_.pollLmd, main.pollLmd)) {
+      t_.SetStatus("Updating poll info");
+      if (!Fetch("/manager/xml/poll.xml", text)) return;
+      result_.poll = ParsePollReply(text, why_);
+      if (!Check(result_.poll != nullptr, "poll.xml")) return;
+      result_.poll->SetAttribute("LMD", main.pollLmd);
+    }
+    result_.configurationLmd = main.lmd;
+    bool listed = result_.news || result_.poll;
+    for (const EntryChange& change : result_.entries) listed |= change.listing != EntryChange::Listing::None;
+    if (listed)
+      Finish(WebUpdateResult::Outcome::Updated, "");
+    else
+      Finish(WebUpdateResult::Outcome::NoUpdates, kNoUpdates);
+  }
+
+ private:
+  void Finish(WebUpdateResult::Outcome outcome, const std::string& text) {
+    result_.outcome = outcome;
+    result_.error = text;
+  }
+
+  // A failed step ends the task with the client's error, or silently after a cancel.
+  bool Fetch(const std::string& path, std::string& text) {
+    text.clear();
+    if (t_.FetchCatalogText(path, text)) return true;
+    Fail(t_.LastError());
+    return false;
+  }
+
+  bool FetchFile(const std::string& url, std::string& tempPath) {
+    if (t_.FetchFile(url, tempPath)) return true;
+    Fail(t_.LastError());
+    return false;
+  }
+
+  bool Check(bool ok, const std::string& file) {
+    if (!ok) Fail(DamagedReplyText(file));
+    return ok;
+  }
+
+  void Fail(const std::string& text) {
+    if (t_.IsCancelled())
+      Finish(WebUpdateResult::Outcome::Cancelled, "");
+    else
+      Finish(WebUpdateResult::Outcome::Failed, text);
+  }
+
+  LocalEntrySnapshot* FindLocal(const std::string& ident) {
+    for (LocalEntrySnapshot& entry : snapshot_.entries)
+      if (entry.ident == ident) return &entry;
+    return nullptr;
+  }
+
+  bool UpdateScreensaverList() {
+    t_.SetStatus("Updating the list of screensavers");
+    std::string text;
+    std::vector<CatalogListEntry> catalog;
+    if (!Fetch("/manager/xml/screensavers.xml", text) ||
+        !Check(ParseScreensaversReply(text, catalog, why_), "screensavers.xml"))
+      return false;
+    result_.listChanged = false;
+    for (const CatalogListEntry& remote : catalog) {
+      bool changed = true;
+      LocalEntrySnapshot* local = FindLocal(remote.ident);
+      if (!local) {
+        if (!UpdateScreensaverInfo(EntryChange::Kind::New, nullptr, remote)) return false;
+      } else if (local->hasScreenshot) {
+        if (IsNewerStamp(local->lmd, remote.lmd)) {
+          if (!UpdateScreensaverInfo(EntryChange::Kind::Updated, local, remote)) return false;
+        } else {
+          changed = false;
+        }
+      } else if (!UpdateScreensaverInfo(EntryChange::Kind::Refetched, local, remote)) {
+        return false;
+      }
+      if (changed) result_.listChanged = true;
+    }
+    return true;
+  }
+
+  bool UpdateScreensaverInfo(EntryChange::Kind kind, LocalEntrySnapshot* local,
+                             const CatalogListEntry& remote) {
+    t_.SetStatus(local ? "Updating info on " + local->title : "Retrieving info on the new " + remote.title);
+    const std::string file = "screensavers/" + remote.ident + ".xml";
+    std::string text;
+    AttributeList attributes;
+    if (!Fetch(CatalogEntryPath(remote.ident), text) ||
+        !Check(ParseEntryReply(text, remote.ident, attributes, why_), file))
+      return false;
+    EntryChange change;
+    change.kind = kind;
+    change.ident = remote.ident;
+    change.catalogLmd = remote.lmd;
+    change.attributes = attributes;
+    const std::string version = AttributeOf(attributes, "version");
+    const bool versionChanged = local && version != local->version;
+    change.installed = t_.IsInstalled(AttributeOf(attributes, "filename"));
+    result_.entries.push_back(change);
+    if (!local)
+      snapshot_.entries.push_back(
+          {remote.ident, remote.lmd, version, AttributeOf(attributes, "title"), false});
+    LocalEntrySnapshot& entry = local ? *local : snapshot_.entries.back();
+    entry.version = version;
+    entry.title = AttributeOf(attributes, "title");
+    if (!DownloadScreenshot(entry.title, AttributeOf(attributes, "screenshot_href"),
+                            AttributeOf(attributes, "screenshot_filename")))
+      return false;
+    entry.hasScreenshot = true;
+    if (kind == EntryChange::Kind::Updated) entry.lmd = remote.lmd;
+    EntryChange& done = result_.entries.back();
+    done.complete = true;
+    if (kind == EntryChange::Kind::New)
+      done.listing = EntryChange::Listing::NewFirst;
+    else if (kind == EntryChange::Kind::Refetched && !done.installed)
+      done.listing = EntryChange::Listing::NewLast;
+    else if (versionChanged)
+      done.listing = EntryChange::Listing::Updated;
+    return true;
+  }
+
+  bool DownloadScreenshot(const std::string& title, const std::string& href, const std::string& fileName) {
+    t_.SetStatus("Downloading a screenshot for " + title);
+    std::string temp;
+    if (!FetchFile(href, temp)) return false;
+    const std::string target = snapshot_.installPath + "Screenshots\\" + fileName;
+    // An existing screenshot is never replaced.
+    if (files_.Exists(target)) {
+      files_.Remove(temp);
+      return true;
+    }
+    for (int tries = 0; tries < kScreenshotMoveTries; ++tries) {
+      if (files_.Exists(target)) files_.Remove(target);
+      t_.Sleep(100);
+      if (t_.MoveIntoPlace(temp, target)) return true;
+    }
+    files_.Remove(temp);
+    Fail("Cannot save the screenshot for " + title);
+    return false;
+  }
+
+  CatalogTransport& t_;
+  CatalogSnapshot snapshot_;
+  FileSystem& files_;
+  WebUpdateResult& result_;
+  std::string why_;
+};
+
+std::string Text(const TiXmlElement* element, const char* name) {
+  const char* value = element ? element->Attribute(name) : nullptr;
+  return value ? value : "";
+}
+
+TiXmlElement* ReplacePart(CConfiguration& configuration, TiXmlElement* local, const TiXmlElement& reply) {
+  TiXmlElement* root = configuration.m_configurationElement;
+  if (local) root->RemoveChild(local);
+  return root->InsertEndChild(reply)->ToElement();
+}
+
+}  // namespace
+
+WebUpdateResult::WebUpdateResult() = default;
+WebUpdateResult::~WebUpdateResult() = default;
+WebUpdateResult::WebUpdateResult(WebUpdateResult&&) noexcept = default;
+WebUpdateResult& WebUpdateResult::operator=(WebUpdateResult&&) noexcept = default;
+
+std::string DamagedReplyText(const std::string& file) {
+  return "The update server sent a damaged reply (" + file + ").\nPlease, try again later.";
+}
+
+CatalogSnapshot TakeCatalogSnapshot(const CConfiguration& configuration, FileSystem& files,
+                                    bool wasFirstWebUpdate) {
+  CatalogSnapshot snapshot;
+  snapshot.installPath = configuration.InstallPath();
+  snapshot.configurationLmd = Text(configuration.m_configurationElement, "LMD");
+  snapshot.screensaversLmd = Text(configuration.m_screensaversElement, "LMD");
+  snapshot.newsLmd = Text(configuration.m_newsElement, "LMD");
+  snapshot.pollLmd = Text(configuration.m_pollElement, "LMD");
+  snapshot.wasFirstWebUpdate = wasFirstWebUpdate;
+  if (configuration.m_screensaversElement) {
+    for (TiXmlElement* e = configuration.m_screensaversElement->FirstChildElement("Screensaver"); e;
+         e = e->NextSiblingElement("Screensaver")) {
+      snapshot.entries.push_back({Text(e, "ident"), Text(e, "LMD"), Text(e, "version"), Text(e, "title"),
+                                  HasScreenshot(*e, snapshot.installPath, files)});
+    }
+  }
+  return snapshot;
+}
+
+void RunWebUpdateSteps(CatalogTransport& transport, CatalogSnapshot snapshot, FileSystem& files,
+                       WebUpdateResult& result) {
+  UpdateRun(transport, std::move(snapshot), files, result).Run();
+}
+
+void ApplyWebUpdate(CConfiguration& configuration, WebUpdateResult& result, ScreensaverList& installed,
+                    ScreensaverList& downloadable, AppliedUpdate& applied) {
+  applied = AppliedUpdate();
+  applied.listChanged = result.listChanged;
+  TiXmlElement* list = configuration.m_screensaversElement;
+  for (const EntryChange& change : result.entries) {
+    TiXmlElement* entry = configuration.FindScreensaver(change.ident);
+    if (change.kind == EntryChange::Kind::New && !entry) {
+      TiXmlElement fresh("Screensaver");
+      TiXmlElement* first = list->FirstChildElement("Screensaver");
+      entry = (first ? list->InsertBeforeChild(first, fresh) : list->InsertEndChild(fresh))->ToElement();
+    }
+    if (!entry) continue;
+    for (const auto& [name, value] : change.attributes) entry->SetAttribute(name, value);
+    if (change.kind == EntryChange::Kind::New) {
+      entry->SetAttribute("active", "true");
+      entry->SetAttribute("order", "0");
+      entry->SetAttribute("LMD", change.catalogLmd);
+      entry->SetAttribute("ident", change.ident);
+    } else if (change.kind == EntryChange::Kind::Updated && change.complete) {
+      entry->SetAttribute("LMD", change.catalogLmd);
+    }
+    switch (change.listing) {
+      case EntryChange::Listing::NewFirst:
+        (change.installed ? installed : downloadable).push_front(entry);
+        applied.newScreensavers.push_back(entry);
+        break;
+      case EntryChange::Listing::NewLast:
+        downloadable.push_back(entry);
+        applied.newScreensavers.push_back(entry);
+        break;
+      case EntryChange::Listing::Updated:
+        applied.updatedScreensavers.push_back(entry);
+        break;
+      case EntryChange::Listing::None:
+        break;
+    }
+  }
+  if (result.screensaversLmd) list->SetAttribute("LMD", *result.screensaversLmd);
+  if (result.news) {
+    configuration.m_newsElement = ReplacePart(configuration, configuration.m_newsElement, *result.news);
+    applied.newsReplaced = true;
+  }
+  if (result.poll) {
+    configuration.m_pollElement = ReplacePart(configuration, configuration.m_pollElement, *result.poll);
+    applied.pollReplaced = true;
+  }
+  if (result.configurationLmd)
+    configuration.m_configurationElement->SetAttribute("LMD", *result.configurationLmd);
+}

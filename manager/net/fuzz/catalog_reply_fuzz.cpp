@@ -1,0 +1,29 @@
+// Every reader of the catalog's replies over one input; whatever they accept is read through.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "catalog_replies.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1 << 20) return 0;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::string why;
+  MainReply main;
+  if (ParseMainReply(text, main, why) && main.lmd.size() + main.version.size() == SIZE_MAX) return 1;
+  std::vector<CatalogListEntry> entries;
+  if (ParseScreensaversReply(text, entries, why))
+    for (const CatalogListEntry& e : entries) (void)(e.ident.size() + e.lmd.size() + e.title.size());
+  AttributeList attributes;
+  if (ParseEntryReply(text, "aqua", attributes, why))
+    for (const auto& [name, value] : attributes) (void)(name.size() + value.size());
+  for (auto* parse : {&ParseNewsReply, &ParsePollReply}) {
+    const auto reply = parse(text, why);
+    if (!reply) continue;
+    TiXmlPrinter printer;
+    reply->Accept(&printer);
+  }
+  return 0;
+}

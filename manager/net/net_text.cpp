@@ -1,0 +1,158 @@
+#include "net_text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "screensavers.h"
+
+const char kManagerVersion[] = "0.102";
+
+namespace {
+
+bool IsFormSafe(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+std::string Trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+void EncodeFormValue(std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  encoded.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsFormSafe(byte)) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 15];
+    }
+  }
+  text.swap(encoded);
+}
+
+UrlKind ParseHttpUrl(const std::string& url, HttpUrl& out) {
+  const std::size_t colon = url.find("://");
+  if (colon == std::string::npos || colon == 0) return UrlKind::Malformed;
+  if (!EqualsIgnoringCase(url.substr(0, colon), "http")) return UrlKind::OtherScheme;
+  const std::size_t hostStart = colon + 3;
+  std::size_t hostEnd = url.find_first_of("/?#", hostStart);
+  if (hostEnd == std::string::npos) hostEnd = url.size();
+  std::string authority = url.substr(hostStart, hostEnd - hostStart);
+  // User names in addresses are not ours to send; such an address is refused.
+  if (authority.find('@') != std::string::npos) return UrlKind::Malformed;
+  HttpUrl result;
+  const std::size_t portColon = authority.rfind(':');
+  if (portColon != std::string::npos) {
+    const std::string digits = authority.substr(portColon + 1);
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+      return UrlKind::Malformed;
+    result.port = std::atoi(digits.c_str());
+    if (result.port < 1 || result.port > 65535) return UrlKind::Malformed;
+    authority.resize(portColon);
+  }
+  if (authority.empty()) return UrlKind::Malformed;
+  for (const char c : authority)
+    if (static_cast<unsigned char>(c) <= ' ' || c == '\\') return UrlKind::Malformed;
+  result.host = authority;
+  std::string path = url.substr(hostEnd);
+  const std::size_t fragment = path.find('#');
+  if (fragment != std::string::npos) path.resize(fragment);
+  if (path.empty() || path[0] != '/') path.insert(0, "/");
+  for (const char c : path)
+    if (static_cast<unsigned char>(c) < ' ' || c == ' ') return UrlKind::Malformed;
+  result.path = path;
+  out = result;
+  return UrlKind::Http;
+}
+
+bool IsSameServer(const HttpUrl& a, const HttpUrl& b) {
+  return a.port == b.port && EqualsIgnoringCase(a.host, b.host);
+}
+
+bool FindRedirectLocation(const std::string& rawHeaders, std::string& location) {
+  // Every header line but the status line follows a line end, so the search starts there.
+  static const char kHeader[] = "\nLocation: ";
+  const std::size_t at = rawHeaders.find(kHeader);
+  if (at == std::string::npos) return false;
+  const std::size_t start = at + sizeof kHeader - 1;
+  std::size_t end = rawHeaders.find_first_of("\r\n", start);
+  if (end == std::string::npos) end = rawHeaders.size();
+  location = Trim(rawHeaders.substr(start, end - start));
+  return true;
+}
+
+std::string ResolveLocation(const HttpUrl& from, const std::string& location) {
+  if (location.find("://") != std::string::npos) return location;
+  std::string server = "http://" + from.host;
+  if (from.port != 80) server += ":" + std::to_string(from.port);
+  if (!location.empty() && location[0] == '/') return server + location;
+  std::string folder = from.path.substr(0, from.path.find('?'));
+  folder.resize(folder.rfind('/') + 1);
+  return server + folder + location;
+}
+
+int DownloadPercent(std::int64_t downloaded, std::int64_t total) {
+  if (total <= 0 || downloaded <= 0) return 0;
+  if (downloaded >= total) return 100;
+  return static_cast<int>(downloaded * 100 / total);
+}
+
+std::string FormatDownloadProgress(const std::string& prefix, const std::string& title, std::int64_t total,
+                                   std::int64_t downloaded, int percent) {
+  constexpr std::size_t kLimit = 255;
+  char tail[96];
+  if (total > 0)
+    std::snprintf(tail, sizeof tail, " (size: %0.1fMB): %d%%", static_cast<double>(total) / 1048576.0,
+                  percent);
+  else
+    std::snprintf(tail, sizeof tail, ": %0.1fMB received", static_cast<double>(downloaded) / 1048576.0);
+  std::string name = prefix + title;
+  const std::size_t room = kLimit - std::string(tail).size();
+  if (name.size() > room) name = name.substr(0, room - 3) + "...";
+  return name + tail;
+}
+
+bool IsDownloadComplete(std::int64_t downloaded, bool sizeKnown, std::int64_t total,
+                        const std::string& installSize) {
+  if (downloaded <= 0) return false;
+  if (sizeKnown && downloaded != total) return false;
+  const std::string size = Trim(installSize);
+  if (size.empty()) return true;
+  char* end = nullptr;
+  const double expected = std::strtod(size.c_str(), &end);
+  if (end == size.c_str() || *end != '\0') return false;
+  return expected == static_cast<double>(downloaded);
+}
+
+bool IsNewerStamp(const std::string& local, const std::string& remote) {
+  return remote > local;
+}
+
+bool IsManagerUpdateOffered(const std::string& latest, const std::string& own) {
+  return !latest.empty() && CompareVersions(latest, own) > 0;
+}
+
+std::string CatalogEntryPath(const std::string& ident) {
+  std::string encoded = ident;
+  EncodeFormValue(encoded);
+  return "/manager/xml/screensavers/" + encoded + ".xml";
+}

@@ -1,0 +1,60 @@
+// net_text.h: EncodeFormValue, HttpUrl and ParseHttpUrl, FindRedirectLocation, ResolveLocation,
+// DownloadPercent, FormatDownloadProgress, IsDownloadComplete, IsNewerStamp, IsManagerUpdateOffered,
+// CatalogEntryPath: the pure text rules of the manager's HTTP traffic.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Letters, digits, '_' and '-' stay; every other byte becomes "%XX" (upper-case hex), blanks too.
+void EncodeFormValue(std::string& text);
+
+// An absolute "http://host[:port]/path" address. Only the plain HTTP scheme is served.
+struct HttpUrl {
+  std::string host;  // as written, without the port
+  int port = 80;
+  std::string path;  // starts with '/', query included
+};
+
+enum class UrlKind { Http, OtherScheme, Malformed };
+// Splits an absolute address; OtherScheme for "https:" and the like, Malformed for the rest (no
+// scheme, no host, a port that is not a number from 1 to 65535).
+UrlKind ParseHttpUrl(const std::string& url, HttpUrl& out);
+// Same host (ignoring letter case) and same port.
+bool IsSameServer(const HttpUrl& a, const HttpUrl& b);
+
+// The value of the "Location: " header of a raw reply head (status line first, lines ended by
+// CRLF), without surrounding blanks; false when the head has none. Only a header whose name is
+// exactly "Location" counts, so "Content-Location: " never does.
+bool FindRedirectLocation(const std::string& rawHeaders, std::string& location);
+// The absolute address that a Location names, seen from the address that answered: absolute
+// addresses stay, "/path" keeps the server, anything else is taken relative to the folder.
+std::string ResolveLocation(const HttpUrl& from, const std::string& location);
+
+// downloaded x 100 / total in 0..100; 0 when the total is not known (0 or -1).
+int DownloadPercent(std::int64_t downloaded, std::int64_t total);
+
+// The progress line of a download, at most 255 characters: the title is shortened (with "...")
+// so that the size and the percentage always show. With a known total, format is
+// "<prefix>%s (size: %0.1fMB): %d%%" for prefix + title; without one the received megabytes.
+std::string FormatDownloadProgress(const std::string& prefix, const std::string& title, std::int64_t total,
+                                   std::int64_t downloaded, int percent);
+
+// A download may be run only when it is whole: the byte count equals the Content-Length when the
+// reply had one, and the catalog's install_size (bytes, a decimal number) when it gives one.
+// Nothing is complete at 0 bytes.
+bool IsDownloadComplete(std::int64_t downloaded, bool sizeKnown, std::int64_t total,
+                        const std::string& installSize);
+
+// Stamps compare as byte strings: the remote one is newer when it compares greater.
+bool IsNewerStamp(const std::string& local, const std::string& remote);
+
+// The manager offers its own update only for a version that is newer than its own, dotted
+// numbers compared part by part.
+bool IsManagerUpdateOffered(const std::string& latest, const std::string& own);
+
+// "/manager/xml/screensavers/" + the ident, form-encoded, + ".xml".
+std::string CatalogEntryPath(const std::string& ident);
+
+// The manager's own version.
+extern const char kManagerVersion[];  // "0.102"

@@ -1,0 +1,136 @@
+#include "catalog_replies.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+namespace {
+
+const char kEntry[] =
+    "<Screensaver ident=\"aqua\" version=\"1.1\" title=\"Aquarium\" filename=\"aqua.scr\" "
+    "install_href=\"http://h/aqua.exe\" install_size=\"100\" screenshot_filename=\"aqua.jpg\" "
+    "screenshot_href=\"http://h/aqua.jpg\" description=\"Fish\" register_path=\"HKLM\\Software\\Q\\Aqua\"/>";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+TEST(ParseMainReply, ReadsVersionAndStamps) {
+  MainReply main;
+  std::string why;
+  ASSERT_TRUE(
+      ParseMainReply("<?xml version=\"1.0\"?><Main version=\"0.103\" LMD=\"2007-01-01 00:00:00\">"
+                     "<Screensavers LMD=\"a\"/><News LMD=\"b\"/><Poll LMD=\"c\"/><Other/></Main>",
+                     main, why))
+      << why;
+  EXPECT_EQ(main.version, "0.103");
+  EXPECT_EQ(main.lmd, "2007-01-01 00:00:00");
+  EXPECT_EQ(main.screensaversLmd, "a");
+  EXPECT_EQ(main.newsLmd, "b");
+  EXPECT_EQ(main.pollLmd, "c");
+}
+
+TEST(ParseMainReply, RefusesIncompleteOrBrokenReplies) {
+  const char* cases[] = {
+      "",
+      "<Main version=\"1\" LMD=\"x\"><Screensavers LMD=\"a\"/><News LMD=\"b\"/><Poll LMD=\"c\"/>",
+      "<Other version=\"1\" LMD=\"x\"><Screensavers LMD=\"a\"/><News LMD=\"b\"/><Poll LMD=\"c\"/></Other>",
+      "<Main LMD=\"x\"><Screensavers LMD=\"a\"/><News LMD=\"b\"/><Poll LMD=\"c\"/></Main>",
+      "<Main version=\"1\"><Screensavers LMD=\"a\"/><News LMD=\"b\"/><Poll LMD=\"c\"/></Main>",
+      "<Main version=\"1\" LMD=\"x\"><News LMD=\"b\"/><Poll LMD=\"c\"/></Main>",
+      "<Main version=\"1\" LMD=\"x\"><Screensavers/><News LMD=\"b\"/><Poll LMD=\"c\"/></Main>",
+      "<Main version=\"1\" LMD=\"x\"><Screensavers LMD=\"a\"/><News LMD=\"b\"/></Main>",
+      "<html><body>Not found</body></html>",
+  };
+  for (const char* text : cases) {
+    MainReply main;
+    std::string why;
+    EXPECT_FALSE(ParseMainReply(text, main, why)) << text;
+    EXPECT_FALSE(why.empty());
+  }
+}
+
+TEST(ParseScreensaversReply, ReadsEntriesInOrderAndRefusesMissingAttributes) {
+  std::vector<CatalogListEntry> entries;
+  std::string why;
+  ASSERT_TRUE(
+      ParseScreensaversReply("<Screensavers><Screensaver ident=\"b\" LMD=\"2\" title=\"B\"/><X/>"
+                             "<Screensaver ident=\"a\" LMD=\"1\" title=\"A\" extra=\"e\"/></Screensavers>",
+                             entries, why));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].ident, "b");
+  EXPECT_EQ(entries[1].title, "A");
+  const char* bad[] = {
+      "<Screensavers><Screensaver LMD=\"2\" title=\"B\"/></Screensavers>",
+      "<Screensavers><Screensaver ident=\"b\" title=\"B\"/></Screensavers>",
+      "<Screensavers><Screensaver ident=\"b\" LMD=\"2\"/></Screensavers>",
+      "<Screensavers><Screensaver ident=\"\" LMD=\"2\" title=\"B\"/></Screensavers>",
+      "<Screensaver ident=\"b\" LMD=\"2\" title=\"B\"/>",
+  };
+  for (const char* text : bad) EXPECT_FALSE(ParseScreensaversReply(text, entries, why)) << text;
+}
+
+TEST(ParseEntryReply, KeepsEveryAttributeInOrder) {
+  AttributeList attributes;
+  std::string why;
+  ASSERT_TRUE(ParseEntryReply(kEntry, "aqua", attributes, why)) << why;
+  ASSERT_EQ(attributes.size(), 10u);
+  EXPECT_EQ(attributes[0], (std::pair<std::string, std::string>("ident", "aqua")));
+  EXPECT_EQ(attributes[9].first, "register_path");
+}
+
+TEST(ParseEntryReply, RefusesWhatWouldDamageTheDocumentOrLeaveItsFolder) {
+  const struct {
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {" version=\"1.1\"", ""},
+      {" title=\"Aquarium\"", ""},
+      {" filename=\"aqua.scr\"", ""},
+      {" install_href=\"http://h/aqua.exe\"", ""},
+      {" install_size=\"100\"", ""},
+      {" screenshot_filename=\"aqua.jpg\"", ""},
+      {" screenshot_href=\"http://h/aqua.jpg\"", ""},
+      {"filename=\"aqua.scr\"", "filename=\"..\\evil.scr\""},
+      {"filename=\"aqua.scr\"", "filename=\"C:evil.scr\""},
+      {"filename=\"aqua.scr\"", "filename=\"sub/evil.scr\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"..\\..\\win.ini\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"CON\""},
+      {"install_href=\"http://h/aqua.exe\"", "install_href=\"https://h/aqua.exe\""},
+      {"screenshot_href=\"http://h/aqua.jpg\"", "screenshot_href=\"file:///c:/x\""},
+      {"ident=\"aqua\"", "ident=\"other\""},
+      {"<Screensaver", "<Entry"},
+  };
+  for (const auto& c : cases) {
+    AttributeList attributes;
+    std::string why;
+    EXPECT_FALSE(ParseEntryReply(Replace(kEntry, c.from, c.to), "aqua", attributes, why)) << c.to;
+  }
+  AttributeList attributes;
+  std::string why;
+  EXPECT_FALSE(ParseEntryReply("<Screensaver version=\"1\" title=\"t\"", "aqua", attributes, why));
+}
+
+TEST(ParseNewsAndPollReplies, CheckTheirChildren) {
+  std::string why;
+  EXPECT_TRUE(
+      ParseNewsReply("<News><Piece date=\"2007-01-01\" text=\"t\" href=\"h\" type=\"new_ss\"/></News>", why));
+  EXPECT_TRUE(ParseNewsReply("<News/>", why));
+  EXPECT_FALSE(ParseNewsReply("<News><Piece date=\"2007-01-01\" text=\"t\" type=\"x\"/></News>", why));
+  EXPECT_FALSE(ParseNewsReply("<Poll/>", why));
+  const auto poll =
+      ParsePollReply("<Poll id=\"7\" question=\"Q?\"><Case id=\"1\" label=\"Yes\"/></Poll>", why);
+  ASSERT_TRUE(poll);
+  ASSERT_NE(poll->Attribute("idanswer"), nullptr);
+  EXPECT_STREQ(poll->Attribute("idanswer"), "");
+  EXPECT_STREQ(ParsePollReply("<Poll id=\"7\" question=\"Q\" idanswer=\"1\"/>", why)->Attribute("idanswer"),
+               "1");
+  EXPECT_FALSE(ParsePollReply("<Poll question=\"Q\"/>", why));
+  EXPECT_FALSE(ParsePollReply("<Poll id=\"7\"/>", why));
+  EXPECT_FALSE(ParsePollReply("<Poll id=\"7\" question=\"Q\"><Case id=\"1\"/></Poll>", why));
+}
