@@ -125,4 +125,6 @@ function(zentrel_check_imports target)
   endif()
   add_test(NAME ${target}_imports_system_dlls_only
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-imports ${CMAKE_OBJDUMP} $<TARGET_FILE:${target}>)
+  # Runs without Wine, so it runs in the shipped tree even where that tree's Wine tests cannot.
+  set_tests_properties(${target}_imports_system_dlls_only PROPERTIES LABELS no-wine)
 endfunction()
