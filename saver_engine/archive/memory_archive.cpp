@@ -61,6 +61,8 @@ struct RarReader {
 
   uint8_t* output;
   uint32_t outputSize;
+  bool outputCrcKnown;      // taken while copying a stored entry
+  uint32_t outputCrc;
   uint32_t packedLeft;
   int cryptVersion;
   RarCipher20 cipher;
@@ -178,8 +180,15 @@ uint32_t RarReadPacked(void* context, uint8_t* buffer, uint32_t n) {
 
 void RarCopyStored(RarReader& r) {
   const uint32_t want = r.file.unpackedSize;
+  MemoryArchive& a = *r.archive;
   if (r.cryptVersion < 20) {
-    r.outputSize = RarReadPacked(&r, r.output, want);
+    // One pass from the resource memory: the copy and its check value together.
+    if (want > r.packedLeft || a.position > a.size || want > a.size - a.position) return;
+    r.outputCrc = ~Crc32Copy(0xFFFFFFFFu, r.output, a.data + a.position, want);
+    r.outputCrcKnown = true;
+    a.position += want;
+    r.packedLeft -= want;
+    r.outputSize = want;
     return;
   }
   // The packed data run to the end of the last cipher block: decrypt through one block, so the
@@ -234,7 +243,8 @@ bool RarProcessEntry(RarReader& r, bool wanted) {
   if (dataStart > a.size || h.packedSize > a.size - dataStart) return false;
   if (wanted) {
     if (!SizesPlausible(h)) return false;
-    r.output = static_cast<uint8_t*>(std::calloc(h.unpackedSize ? h.unpackedSize : 1, 1));
+    // Not cleared: only a completely written output goes on to the CRC check.
+    r.output = static_cast<uint8_t*>(std::malloc(h.unpackedSize ? h.unpackedSize : 1));
     r.outputSize = 0;
     if (!r.output) return false;
   }
@@ -263,9 +273,12 @@ int RarSearchFile(RarReader& r) {
     const bool wanted = RarCompareNames(r.fileName, r.requested);
     if (solid || wanted) {
       if (!RarProcessEntry(r, wanted)) return 0;
-      // A stream that broke off leaves zeros behind: those must not pass for the file's end.
-      if (wanted)
-        return r.outputSize == r.file.unpackedSize && Crc32(r.output, r.file.unpackedSize) == r.file.fileCrc;
+      if (wanted) {
+        // A stream that broke off leaves its output short: what is missing must not be checked.
+        if (r.outputSize != r.file.unpackedSize) return 0;
+        const uint32_t crc = r.outputCrcKnown ? r.outputCrc : Crc32(r.output, r.outputSize);
+        return crc == r.file.fileCrc ? 1 : 0;
+      }
     }
     SetPosition(*r.archive, r.nextBlockStart);
   }

@@ -133,7 +133,8 @@ void RarResetUnpackState(State& st, bool continuesSolid) {
   st.historyIndex = 0;
   st.lastDistance = 0;
   st.lastLength = 0;
-  std::memset(st.window, 0, kWindowSize);
+  if (st.windowUsed) std::memset(st.window, 0, kWindowSize);
+  st.windowUsed = true;
   std::memset(st.prevLengths, 0, sizeof st.prevLengths);
   st.writePos = 0;
   st.flushedPos = 0;

@@ -40,7 +40,8 @@ struct RarUnpack20State {
   // The bit reader looks two bytes past its position and decryption rounds up to whole blocks.
   static constexpr uint32_t kInputSlack = 32;
 
-  uint8_t* window;          // rar20::kWindowSize bytes, owned by the caller
+  uint8_t* window;          // rar20::kWindowSize bytes, owned by the caller, zeroed when given
+  bool windowUsed;          // a fresh window needs no clearing
   uint32_t writePos;
   uint32_t flushedPos;
 
@@ -68,7 +69,7 @@ struct RarUnpack20State {
 };
 
 // Decodes one entry into the window (and into job.output when given). The state must have been
-// zeroed once before the first entry of a search, with `window` set.
+// zeroed once before the first entry of a search, with `window` set to a zeroed window.
 void RarUnpack20(RarUnpack20State& st, const RarUnpackJob& job);
 
 // RarBuildDecodeTable: canonical code tables from code lengths (low four bits of each byte).

@@ -400,12 +400,12 @@ struct Rar20Encoder::Impl {
 
 namespace {
 
-constexpr int kHashBits = 17;
+constexpr int kMaxHashBits = 17;
 constexpr int kChainDepth = 12;
 
-uint32_t Hash3(const uint8_t* p) {
+uint32_t Hash3(const uint8_t* p, int bits) {
   uint32_t v = static_cast<uint32_t>(p[0]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[2];
-  return (v * 2654435761u) >> (32 - kHashBits);
+  return (v * 2654435761u) >> (32 - bits);
 }
 
 uint32_t MatchLength(const uint8_t* a, const uint8_t* b, uint32_t limit) {
@@ -434,12 +434,15 @@ std::vector<Token> Rar20Encoder::Impl::Tokenize(const uint8_t* data, size_t size
   buf.insert(buf.end(), data, data + size);
   const size_t end = buf.size();
 
-  std::vector<int32_t> head(size_t{1} << kHashBits, -1);
+  // A table in proportion to the data: small files are packed often and should be cheap.
+  int hashBits = 10;
+  while (hashBits < kMaxHashBits && (size_t{1} << hashBits) < end) ++hashBits;
+  std::vector<int32_t> head(size_t{1} << hashBits, -1);
   std::vector<int32_t> prev(end, -1);
   std::vector<int32_t> last2(1 << 16, -1);
   auto insert = [&](size_t p) {
     if (p + 3 <= end) {
-      uint32_t h = Hash3(&buf[p]);
+      uint32_t h = Hash3(&buf[p], hashBits);
       prev[p] = head[h];
       head[h] = static_cast<int32_t>(p);
     }
@@ -480,7 +483,7 @@ std::vector<Token> Rar20Encoder::Impl::Tokenize(const uint8_t* data, size_t size
     }
     if (p + 3 <= end) {
       uint32_t bestLen = 0, bestDist = 0;
-      int32_t q = head[Hash3(&buf[p])];
+      int32_t q = head[Hash3(&buf[p], hashBits)];
       for (int depth = 0; q >= 0 && depth < kChainDepth; ++depth, q = prev[static_cast<size_t>(q)]) {
         uint32_t distance = static_cast<uint32_t>(p - static_cast<size_t>(q));
         if (distance > kMaxDistance) break;

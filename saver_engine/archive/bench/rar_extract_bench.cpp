@@ -115,17 +115,19 @@ int main(int argc, char** argv) {
   std::printf("entry %zu bytes; compressed to %zu (%.1f%%)\n", media.size(), packedWriter.Bytes().size(),
               100.0 * packedWriter.Bytes().size() / media.size());
 
-  Bytes copy(media.size());
+  // The baseline copies into a fresh heap buffer, as an extraction must.
   const double memcpySeconds = BestSeconds([&] {
-    std::memcpy(copy.data(), media.data(), media.size());
+    auto* copy = static_cast<uint8_t*>(std::malloc(media.size()));
+    std::memcpy(copy, media.data(), media.size());
     if (copy[12345] != media[12345]) std::exit(1);
+    std::free(copy);
   });
   const double stored = TimeExtract(storedWriter.Bytes(), media);
   const double compressed = TimeExtract(packedWriter.Bytes(), media);
   const double unarStored = TimeUnar(unar, storedWriter.Bytes());
   const double unarCompressed = TimeUnar(unar, packedWriter.Bytes());
 
-  std::printf("memcpy                 %8.1f MB/s\n", MBps(memcpySeconds));
+  std::printf("malloc+memcpy          %8.1f MB/s\n", MBps(memcpySeconds));
   std::printf("stored     RarExtract  %8.1f MB/s   unar %8.1f MB/s   ratio %.2fx   (%.2f of memcpy)\n", MBps(stored),
               MBps(unarStored), unarStored / stored, memcpySeconds / stored);
   std::printf("compressed RarExtract  %8.1f MB/s   unar %8.1f MB/s   ratio %.2fx\n", MBps(compressed),

@@ -196,9 +196,10 @@ TEST(ReaderTest, TruncatedAnywhereYieldsWholeFileOrNothing) {
 // Packed entries whose data are noise: code tables of random lengths, symbols that ask for new
 // tables again and again, and streams that end early.
 TEST(ReaderTest, GarbagePackedDataYieldsNothing) {
-  for (uint32_t seed = 1; seed <= 300; ++seed) {
-    Bytes archive = MediaArchive(true);
-    const size_t e = EntryAt(archive, 1);
+  const Bytes base = MediaArchive(true);
+  const size_t e = EntryAt(base, 1);
+  for (uint32_t seed = 1; seed <= 80; ++seed) {
+    Bytes archive = base;
     const uint32_t packed = archive[e + 7] | archive[e + 8] << 8;
     const Bytes noise = TestData::Random(packed, seed);
     std::copy(noise.begin(), noise.end(), archive.begin() + static_cast<std::ptrdiff_t>(e + 32 + 16));

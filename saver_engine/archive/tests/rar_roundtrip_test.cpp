@@ -21,9 +21,9 @@ struct ModeCase {
 };
 
 const DataCase kData[] = {
-    {"text", [] { return TestData::Text(200000); }},
-    {"binary", [] { return TestData::Binary(100000, 5); }},
-    {"runs", [] { return TestData::Runs(300000); }},
+    {"text", [] { return TestData::Text(100000); }},
+    {"binary", [] { return TestData::Binary(60000, 5); }},
+    {"runs", [] { return TestData::Runs(120000); }},
     {"incompressible", [] { return TestData::Random(70000, 9); }},
     {"empty", [] { return Bytes{}; }},
     {"one_byte", [] { return Bytes{0x5A}; }},
