@@ -1,0 +1,75 @@
+// net_tasks.h: ManagerNet (what the network tasks work on), DownloadJob, RunWebUpdate,
+// DownloadAndInstall and the worker functions WebUpdateTask and DownloadTask.
+//
+// The interface-thread functions start their worker under the progress dialog and act on its
+// findings only when the worker ended the dialog itself; a cancelled worker leaves the document,
+// the lists and the registry's lock alone, and removes its own partial download.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "catalog_update.h"
+#include "configuration.h"
+#include "progress_dialog.h"
+#include "screensavers.h"
+#include "services.h"
+
+class CDialogUpdateResults;
+
+struct ManagerNet {
+  CConfiguration& configuration;
+  ScreensaverList& installed;
+  ScreensaverList& downloadable;
+  ModifiedFlag& modified;
+  Registry& registry;
+  FileSystem& files;
+  std::string systemFolder;  // without a trailing backslash
+  CProgressDialog& progress;
+  CDialogUpdateResults& results;
+  HWND owner = nullptr;  // the main configuration dialog, when it exists: owner of the boxes
+  // Hooks of the main configuration dialog; empty while it does not exist.
+  std::function<void()> refreshScreensaverPanes;
+  std::function<void()> refreshNews;
+  std::function<void()> refreshPoll;
+  std::function<void()> closeMainDialog;
+};
+
+// One installer download, owned jointly by the interface thread and the worker.
+struct DownloadJob {
+  bool manager = false;     // the manager's own update (a step of the web update)
+  std::string title;        // the screensaver's title
+  std::string url;          // absolute HTTP address of the installer
+  std::string installSize;  // the catalog's install_size, empty for the manager
+  std::atomic<bool> complete{false};
+  std::string path;  // where the whole file lies once complete
+};
+
+// On a worker: downloads the installer into a ".exe" temporary file with the progress texts, and
+// ends the dialog (with the error box on failure). A download that is not whole, or was
+// redirected to another server, is refused and its file removed.
+void DownloadTask(CProgressDialog& dialog, unsigned ticket, DownloadJob& job, HWND owner);
+
+// The web update's worker: its steps, their findings in result, then the end of the dialog.
+struct WebUpdateJob {
+  CatalogSnapshot snapshot;
+  WebUpdateResult result;
+  DownloadJob managerDownload;
+  std::atomic<bool> done{false};
+};
+void WebUpdateTask(ManagerNet& net, unsigned ticket, WebUpdateJob& job);
+
+// The Web Update command: runs the task, applies what it found, offers the results and saves.
+void RunWebUpdate(ManagerNet& net);
+
+// Download or Update of a screensaver: downloads its installer under the progress dialog and, when
+// the file is whole, runs it ("/silent" for a new screensaver, no arguments for an update), waits
+// for it and deletes the file. Returns whether the installer ran.
+bool DownloadAndInstall(ManagerNet& net, const TiXmlElement& entry, bool update);
+
+// Starts an installer with "/silent" (or no arguments) in a new console; the process handle, or null.
+HANDLE StartInstaller(const std::string& path, bool silent);

@@ -1,0 +1,452 @@
+// The network tasks against the loopback catalog server (ZENTREL_CATALOG_PORT): the web update,
+// downloads and installs, Cancel, and replies that go wrong. A second thread of the test plays
+// the user: it waits for each dialog and box, reads it, takes screenshots and answers it.
+#include <windows.h>
+#include <wininet.h>
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "catalog_update.h"
+#include "launch.h"
+#include "net_tasks.h"
+#include "registry_path.h"
+#include "uidriver.h"
+#include "update_results_dialog.h"
+#include "web_client.h"
+#include "win32_services.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const wchar_t kBoxCaption[] = L"Quillmark Screensaver Manager";
+const char kOld[] = "2006-01-01 00:00:00";
+
+std::string Narrow(const std::wstring& text) {
+  return std::string(text.begin(), text.end());
+}
+
+std::string Port() {
+  const char* port = std::getenv("ZENTREL_CATALOG_PORT");
+  return port ? port : "";
+}
+
+// A GET outside the manager's client, for the server's control requests and for reference replies.
+std::string HttpGet(const std::string& path) {
+  HINTERNET session = InternetOpenA("test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+  const std::string url = "http://127.0.0.1:" + Port() + path;
+  HINTERNET request = InternetOpenUrlA(session, url.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
+  std::string text;
+  char buffer[4096];
+  DWORD read = 0;
+  while (request && InternetReadFile(request, buffer, sizeof buffer, &read) && read)
+    text.append(buffer, read);
+  if (request) InternetCloseHandle(request);
+  InternetCloseHandle(session);
+  return text;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string TempFolder() {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, folder);
+  return folder;
+}
+
+// Downloads the manager left in the temporary folder.
+int LeftoverDownloads() {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((TempFolder() + "Zor*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  int count = 0;
+  do ++count;
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return count;
+}
+
+std::string RegText(HKEY root, const std::string& key, const char* name) {
+  char data[512] = {};
+  DWORD size = sizeof data - 1;
+  if (RegGetValueA(root, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) != ERROR_SUCCESS) return "";
+  return data;
+}
+
+// The user's side of a test, on its own thread; joined when the test's main step is done.
+class User {
+ public:
+  explicit User(std::function<void()> steps) : thread_(std::move(steps)) {}
+  ~User() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
+// The text of the box the task ended with, answered with OK; empty when none came.
+std::wstring AnswerBox(DWORD timeoutMs) {
+  HWND box = uidriver::WaitForMessageBox(kBoxCaption, timeoutMs, GetCurrentProcessId());
+  if (!box) return L"";
+  const std::wstring text = uidriver::MessageBoxText(box);
+  uidriver::Click(box, IDOK);
+  uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, GetCurrentProcessId());
+  return text;
+}
+
+std::wstring ShotPath(const wchar_t* name) {
+  return uidriver::ScreenshotDir() + name;
+}
+
+class NetWineTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(Port().empty()) << "run through run_with_catalog_server";
+    install = TempFolder() + "net-test-install\\";
+    SHDeleteFolder(install);
+    for (const char* folder : {"", "XML", "Screenshots", "Img", "NewScreensavers"})
+      CreateDirectoryA((install + folder).c_str(), nullptr);
+    CopyFileA(Narrow(uidriver::WinePath(TICK_GIF)).c_str(), (install + "Img\\tick.gif").c_str(), FALSE);
+    for (const char* shot : {"kept.jpg", "changed.jpg"})
+      std::ofstream(install + "Screenshots\\" + shot) << "picture";
+    std::ofstream(install + "XML\\configuration.xml") << Document();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quillmark Software\\Screensaver Manager", 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    for (const char* ident : {"fresh", "slow", "cut", "manager"})
+      RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string("Software\\Quillmark Test\\") + ident).c_str());
+    Write("CatalogServer", "127.0.0.1:" + Port());
+    WriteDword("WasFirstWebUpdate", 1);
+    WriteDword("IsLockedPreview", 0);
+    ASSERT_TRUE(config.Load(install));
+    ASSERT_TRUE(config.Validate()) << config.LastError();
+    ASSERT_TRUE(BuildScreensaverLists(config, SystemFolder(), installed, downloadable, modified));
+    SetWebTimeouts(3000, 3000, 3000);
+    Scenario("update");
+  }
+
+  static void SHDeleteFolder(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        SHDeleteFolder(folder + name + "\\");
+      else
+        DeleteFileA((folder + name).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    RemoveDirectoryA(folder.c_str());
+  }
+
+  static std::string Entry(const std::string& ident, const std::string& version) {
+    return "<Screensaver LMD=\"" + std::string(kOld) + "\" version=\"" + version +
+           "\" order=\"0\" active=\"true\" ident=\"" + ident + "\" title=\"" + ident +
+           " Falls\" filename=\"" + ident +
+           ".scr\" install_href=\"http://127.0.0.1/x.exe\" install_size=\"1\" screenshot_filename=\"" +
+           ident + ".jpg\" screenshot_href=\"http://127.0.0.1/x.jpg\"/>";
+  }
+
+  static std::string Document() {
+    return std::string("<?xml version=\"1.0\" ?>\n<Configuration LMD=\"") + kOld +
+           "\" version=\"0.102\"><Screensavers LMD=\"" + kOld + "\">" + Entry("kept", "1.0") +
+           Entry("changed", "1.0") + "</Screensavers><News LMD=\"" + kOld +
+           "\"><Piece date=\"2006-01-01\" text=\"old news\" href=\"h\" type=\"x\"/></News><Settings><Current "
+           "ident=\"\"/><Cycling enabled=\"false\" type=\"ByRuns\"><ByRuns n=\"1\" already=\"0\"/><ByTime "
+           "interval=\"Every run\" first=\"false\" firsttime=\"0000-00-00 "
+           "00:00:00\"/></Cycling></Settings><Poll "
+           "id=\"1\" question=\"Old?\" LMD=\"" +
+           kOld + "\" idanswer=\"2\"><Case id=\"2\" label=\"old\"/></Poll></Configuration>\n";
+  }
+
+  void Write(const char* name, const std::string& text) {
+    RegWriteString(registry, std::string(kManagerKeyPath) + "\\" + name, text);
+  }
+  void WriteDword(const char* name, DWORD value) {
+    RegWriteDword(registry, std::string(kManagerKeyPath) + "\\" + name, value);
+  }
+  DWORD ReadDword(const char* name) {
+    return RegReadDword(registry, std::string(kManagerKeyPath) + "\\" + name);
+  }
+
+  void Scenario(const std::string& name) {
+    ASSERT_EQ(HttpGet("/_control/scenario/" + name), "ok");
+    ASSERT_EQ(HttpGet("/_control/clear"), "ok");
+  }
+  std::string Log() { return HttpGet("/_control/log"); }
+  static int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+  }
+
+  std::string SavedDocument() { return ReadFile(install + "XML\\configuration.xml"); }
+
+  // The catalog's own entry for an ident, as a download starts from it.
+  std::unique_ptr<TiXmlElement> CatalogEntry(const std::string& ident) {
+    TiXmlDocument reply;
+    reply.Parse(HttpGet("/manager/xml/screensavers/" + ident + ".xml").c_str());
+    EXPECT_NE(reply.RootElement(), nullptr);
+    return std::unique_ptr<TiXmlElement>(reply.RootElement()->Clone()->ToElement());
+  }
+
+  std::string install;
+  Win32FileSystem files;
+  Win32Registry registry;
+  CConfiguration config{files};
+  ScreensaverList installed;
+  ScreensaverList downloadable;
+  ModifiedFlag modified;
+  CProgressDialog progress;
+  CDialogUpdateResults results;
+  bool mainDialogClosed = false;
+  ManagerNet net{
+      config,   installed, downloadable, modified, registry, files, SystemFolder(),
+      progress, results,   nullptr,      {},       {},       {},    [this] { mainDialogClosed = true; }};
+};
+
+TEST_F(NetWineTest, WebUpdateAddsUpdatesReplacesAndSummarises) {
+  std::vector<std::wstring> lines;
+  bool resultsShown = false;
+  {
+    User user([&] {
+      HWND dialog = nullptr;
+      for (auto end = Clock::now() + std::chrono::seconds(30); !dialog && Clock::now() < end; Sleep(20)) {
+        for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", GetCurrentProcessId()))
+          if (uidriver::Item(w, 1082) && IsWindowVisible(uidriver::Item(w, 1082))) dialog = w;
+      }
+      if (!dialog) return;
+      resultsShown = true;
+      Sleep(300);
+      for (HWND child : uidriver::Children(dialog))
+        if (GetDlgCtrlID(child) == 0xFFFF) lines.push_back(uidriver::Text(child));
+      uidriver::SaveScreenshot(ShotPath(L"net_update_results.png"), dialog);
+      uidriver::Click(dialog, 1074);
+    });
+    RunWebUpdate(net);
+  }
+  ASSERT_TRUE(resultsShown);
+  EXPECT_EQ(lines, (std::vector<std::wstring>{L"1 new screensaver(s) available", L"- Fresh Falls",
+                                              L"1 screensaver update(s) available", L"- Changed Falls",
+                                              L"'News and Polls' section updated"}));
+  const TiXmlElement* fresh = config.m_screensaversElement->FirstChildElement("Screensaver");
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_STREQ(fresh->Attribute("ident"), "fresh");
+  EXPECT_STREQ(fresh->Attribute("order"), "0");
+  EXPECT_STREQ(fresh->Attribute("register_path"), "HKLM\\Software\\Quillmark Test\\fresh");
+  EXPECT_EQ(ReadFile(install + "Screenshots\\fresh.jpg").substr(0, 2), "\xff\xd8");
+  EXPECT_EQ(ReadFile(install + "Screenshots\\changed.jpg"), "picture");
+  ASSERT_FALSE(downloadable.empty());
+  EXPECT_EQ(downloadable.front(), fresh);
+  EXPECT_STREQ(config.FindScreensaver("changed")->Attribute("version"), "1.1");
+  EXPECT_STREQ(config.FindScreensaver("kept")->Attribute("LMD"), kOld);
+  EXPECT_STREQ(config.m_newsElement->FirstChildElement("Piece")->Attribute("text"), "Fresh Falls is out");
+  EXPECT_STREQ(config.m_pollElement->Attribute("question"), "Which falls?");
+  EXPECT_TRUE(IsListChanged() && IsNewsFetched() && IsPollFetched());
+  // Saved, and the next start accepts it.
+  CConfiguration again(files);
+  ASSERT_TRUE(again.Load(install));
+  EXPECT_TRUE(again.Validate()) << again.LastError();
+  EXPECT_STREQ(again.m_configurationElement->Attribute("LMD"), "2007-02-02 10:00:00");
+  const std::string log = Log();
+  for (const char* path : {"GET /manager/xml/main.xml\tdozEzuzoze", "GET /manager/xml/screensavers.xml",
+                           "GET /manager/xml/screensavers/fresh.xml", "GET /shots/fresh.jpg",
+                           "GET /manager/xml/screensavers/changed.xml", "GET /manager/xml/news.xml",
+                           "GET /manager/xml/poll.xml"})
+    EXPECT_EQ(Count(log, path), 1) << path << "\n" << log;
+  EXPECT_EQ(Count(log, "kept"), 0) << log;
+  EXPECT_NE(ReadDword("LastUpdateTime"), 0u);
+  EXPECT_EQ(LeftoverDownloads(), 0);
+}
+
+TEST_F(NetWineTest, DownloadRunsTheInstallerSilentlyAndDeletesIt) {
+  const auto entry = CatalogEntry("fresh");
+  std::wstring firstStatus;
+  bool installed = false;
+  {
+    User user([&] {
+      HWND dialog =
+          uidriver::WaitForWindow(L"#32770", L"Download New Screensaver", 20000, GetCurrentProcessId());
+      if (dialog) firstStatus = uidriver::ItemText(dialog, 1060);
+    });
+    installed = DownloadAndInstall(net, *entry, false);
+  }
+  EXPECT_TRUE(installed);
+  EXPECT_EQ(firstStatus.rfind(L"Downloading Fresh Falls", 0), 0u) << Narrow(firstStatus);
+  EXPECT_TRUE(Exists(SystemFolder() + "\\fresh.scr"));
+  EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, "Software\\Quillmark Test\\fresh", "Version"), "2.0");
+  const std::string args = RegText(HKEY_LOCAL_MACHINE, "Software\\Quillmark Test\\fresh", "InstallerArgs");
+  EXPECT_NE(args.find(".exe\" /silent"), std::string::npos) << args;
+  EXPECT_EQ(ReadDword("IsLockedPreview"), 1u);
+  EXPECT_EQ(LeftoverDownloads(), 0);
+  EXPECT_EQ(Count(Log(), "GET /installers/fresh.exe\tdozEzuzoze"), 1);
+  DeleteFileA((SystemFolder() + "\\fresh.scr").c_str());
+}
+
+TEST_F(NetWineTest, CancelEndsTheDownloadAtOnceAndLeavesNothing) {
+  auto entry = CatalogEntry("fresh");
+  entry->SetAttribute("title", "Slow Falls");
+  entry->SetAttribute("install_href", "http://127.0.0.1:" + Port() + "/installers/slow.exe");
+  const std::string before = SavedDocument();
+  std::wstring status, caption;
+  Clock::time_point clicked;
+  {
+    User user([&] {
+      HWND dialog =
+          uidriver::WaitForWindow(L"#32770", L"Download New Screensaver", 20000, GetCurrentProcessId());
+      if (!dialog) return;
+      for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end; Sleep(20)) {
+        status = uidriver::ItemText(dialog, 1060);
+        if (status.find(L"%") != std::wstring::npos && status.find(L" 0%") == std::wstring::npos) break;
+      }
+      caption = uidriver::Text(dialog);
+      uidriver::SaveScreenshot(ShotPath(L"net_progress_dialog.png"), dialog);
+      clicked = Clock::now();
+      uidriver::Click(dialog, IDCANCEL);
+    });
+    EXPECT_FALSE(DownloadAndInstall(net, *entry, false));
+  }
+  const auto cancelTook = Clock::now() - clicked;
+  EXPECT_LT(cancelTook, std::chrono::seconds(2));
+  EXPECT_EQ(caption, L"Download New Screensaver");
+  EXPECT_EQ(status.rfind(L"Downloading Slow Falls (size: ", 0), 0u) << Narrow(status);
+  EXPECT_NE(status.find(L"MB): "), std::wstring::npos) << Narrow(status);
+  // No box after Cancel; the worker stops at its next chunk and removes its partial file.
+  EXPECT_EQ(uidriver::WaitForMessageBox(kBoxCaption, 500, GetCurrentProcessId()), nullptr);
+  for (int i = 0; i < 100 && LeftoverDownloads() != 0; ++i) Sleep(50);
+  EXPECT_EQ(LeftoverDownloads(), 0);
+  EXPECT_FALSE(Exists(SystemFolder() + "\\slow.scr"));
+  EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, "Software\\Quillmark Test\\slow", "Version"), "");
+  EXPECT_EQ(ReadDword("IsLockedPreview"), 0u);
+  EXPECT_EQ(SavedDocument(), before);
+  // The client is free again for the next task.
+  for (int i = 0; i < 100 && !OpenUrl("http://127.0.0.1:" + Port() + "/bodies/0", ""); ++i) Sleep(50);
+  CloseRequest();
+}
+
+TEST_F(NetWineTest, BadUpdateRepliesEndWithAnErrorAndChangeNothing) {
+  const struct {
+    const char* scenario;
+    std::string text;
+  } cases[] = {
+      {"redirect-loop",
+       "Site redirects too many times (http://127.0.0.1:" + Port() + "/manager/xml/main.xml)"},
+      {"redirect-no-location", "Site redirects with no new location"},
+      {"not-found", kConnectionProblem},
+      {"server-error", kConnectionProblem},
+      {"cut", kConnectionProblem},
+      {"empty", kConnectionProblem},
+      {"malformed", DamagedReplyText("main.xml")},
+      {"missing-attribute", DamagedReplyText("screensavers/fresh.xml")},
+      {"hostile-name", DamagedReplyText("screensavers/fresh.xml")},
+  };
+  for (const auto& c : cases) {
+    Scenario(c.scenario);
+    std::wstring text;
+    {
+      User user([&] { text = AnswerBox(30000); });
+      RunWebUpdate(net);
+    }
+    EXPECT_EQ(Narrow(text), c.text) << c.scenario;
+    EXPECT_EQ(config.FindScreensaver("fresh"), nullptr) << c.scenario;
+    EXPECT_STREQ(config.m_configurationElement->Attribute("LMD"), kOld);
+    CConfiguration again(files);
+    ASSERT_TRUE(again.Load(install));
+    EXPECT_TRUE(again.Validate()) << c.scenario << ": " << again.LastError();
+    EXPECT_FALSE(Exists(TempFolder() + "evil.jpg"));
+    EXPECT_FALSE(Exists(install + "evil.jpg"));
+    EXPECT_EQ(LeftoverDownloads(), 0) << c.scenario;
+    if (std::string(c.scenario) == "redirect-loop") {
+      EXPECT_EQ(Count(Log(), "GET /manager/xml/main.xml"), 1 + kMaxRedirects);
+    }
+  }
+}
+
+TEST_F(NetWineTest, AStalledReplyTimesOutWithAnError) {
+  Scenario("stall");
+  std::wstring text;
+  const auto start = Clock::now();
+  {
+    User user([&] { text = AnswerBox(30000); });
+    RunWebUpdate(net);
+  }
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(15));
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(config.FindScreensaver("fresh"), nullptr);
+}
+
+TEST_F(NetWineTest, RefusedDownloadsRunNothing) {
+  const struct {
+    const char* href;
+    const char* size;  // null: the catalog's
+    const char* text;
+  } cases[] = {
+      {"/installers/offhost.exe", nullptr, "The download was redirected to another server"},
+      {"/installers/cut.exe", nullptr, kConnectionProblem},
+      {"/installers/fresh.exe", "1", kConnectionProblem},
+      {"/bodies/0", "", kConnectionProblem},
+  };
+  for (const auto& c : cases) {
+    auto entry = CatalogEntry("fresh");
+    entry->SetAttribute("install_href", "http://127.0.0.1:" + Port() + c.href);
+    if (c.size) entry->SetAttribute("install_size", c.size);
+    std::wstring text;
+    bool ran = true;
+    {
+      User user([&] { text = AnswerBox(20000); });
+      ran = DownloadAndInstall(net, *entry, false);
+    }
+    EXPECT_FALSE(ran) << c.href;
+    EXPECT_EQ(Narrow(text).rfind(c.text, 0), 0u) << c.href << ": " << Narrow(text);
+    EXPECT_FALSE(Exists(SystemFolder() + "\\fresh.scr")) << c.href;
+    EXPECT_EQ(LeftoverDownloads(), 0) << c.href;
+  }
+}
+
+TEST_F(NetWineTest, ANewerManagerIsDownloadedAndStartedSilently) {
+  Scenario("manager-update");
+  std::wstring question;
+  {
+    User user([&] {
+      HWND box = uidriver::WaitForMessageBox(kBoxCaption, 20000, GetCurrentProcessId());
+      if (!box) return;
+      question = uidriver::MessageBoxText(box);
+      uidriver::Click(box, IDYES);
+    });
+    RunWebUpdate(net);
+  }
+  EXPECT_EQ(question, L"A newer version of Screensaver Manager is available. Would you like to update it?");
+  EXPECT_TRUE(IsManagerUpdateAccepted());
+  EXPECT_TRUE(mainDialogClosed);
+  EXPECT_EQ(ReadDword("IsLockedPreview"), 1u);
+  std::string version;
+  for (int i = 0; i < 100 && version.empty(); ++i, Sleep(50))
+    version = RegText(HKEY_LOCAL_MACHINE, "Software\\Quillmark Test\\manager", "Version");
+  EXPECT_EQ(version, "0.103");
+  const std::string log = Log();
+  EXPECT_EQ(Count(log, "GET /manager/download/latest/"), 1);
+  EXPECT_EQ(Count(log, "screensavers.xml"), 0);
+}
+
+}  // namespace

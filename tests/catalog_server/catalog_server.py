@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""A catalog server of our own for the manager's network tests, on the loopback interface only.
+
+catalog_server.py --port-file FILE [--installer EXE]
+
+Binds 127.0.0.1 on a free port and writes the port to FILE once it listens. Serves the catalog
+under /manager/ in the state of the current scenario, screenshots under /shots/, installers under
+/installers/ (the given test installer followed by a trailer that tells it what to install) and
+bodies of given sizes under /bodies/. Faults: redirects with and without Location, 404, 500, a
+stalled reply, a reply cut off mid-body, malformed XML, missing attributes and hostile file names.
+
+Control (never logged): GET /_control/scenario/<name>, /_control/log (the request log, one
+request per line: method, path, then tab-separated User-Agent, Content-Type and the body, each
+escaped), /_control/clear.
+"""
+import argparse
+import http.server
+import os
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+
+OLD = "2006-01-01 00:00:00"
+NEW = "2007-02-02 10:00:00"
+TRAILER = b"ZFAKEINSTALL:"
+# A reply that its handler has already written itself.
+HANDLED = (None, None)
+
+
+class State:
+    def __init__(self, installer):
+        self.lock = threading.Lock()
+        self.scenario = "update"
+        self.log = []
+        self.installer = installer
+
+
+def escape(text):
+    return text.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r").replace("\n", "\\n")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "CatalogTest/1.0"
+
+    def log_message(self, fmt, *args):
+        pass
+
+    # ---- plumbing ---------------------------------------------------------------------------
+    def host(self):
+        return self.headers.get("Host", "127.0.0.1:%d" % self.server.server_address[1])
+
+    def base(self):
+        return "http://" + self.host()
+
+    def send_body(self, status, body, content_type="text/xml", extra=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in extra:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def record(self, body):
+        with self.server.state.lock:
+            self.server.state.log.append("%s %s\t%s\t%s\t%s" % (
+                self.command, self.path, escape(self.headers.get("User-Agent", "")),
+                escape(self.headers.get("Content-Type", "")), escape(body)))
+
+    def read_body(self):
+        length = int(self.headers.get("Content-Length", "0") or 0)
+        return self.rfile.read(length).decode("latin-1") if length else ""
+
+    def do_GET(self):
+        self.dispatch("")
+
+    def do_POST(self):
+        self.dispatch(self.read_body())
+
+    def dispatch(self, body):
+        path = urllib.parse.urlsplit(self.path).path
+        if path.startswith("/_control/"):
+            return self.control(path[len("/_control/"):])
+        self.record(body)
+        with self.server.state.lock:
+            scenario = self.server.state.scenario
+        reply = self.fault(scenario, path)
+        if reply is None:
+            reply = self.content(scenario, path)
+        if reply is None:
+            return self.send_body(404, b"<html>Not found</html>", "text/html")
+        if reply is HANDLED:
+            return None
+        status, data = reply[0], reply[1]
+        extra = reply[2] if len(reply) > 2 else ()
+        self.send_body(status, data if isinstance(data, bytes) else data.encode("latin-1"), extra=extra)
+
+    def control(self, command):
+        state = self.server.state
+        with state.lock:
+            if command.startswith("scenario/"):
+                state.scenario = command[len("scenario/"):]
+                text = "ok"
+            elif command == "log":
+                text = "\n".join(state.log) + ("\n" if state.log else "")
+            elif command == "clear":
+                state.log = []
+                text = "ok"
+            else:
+                text = "?"
+        self.send_body(200, text.encode("latin-1"), "text/plain")
+
+    # ---- the catalog ------------------------------------------------------------------------
+    def installer_bytes(self, ident, version):
+        with open(self.server.state.installer, "rb") as f:
+            program = f.read()
+        trailer = "filename=%s.scr;key=Software\\Quillmark Test\\%s;version=%s;" % (ident, ident, version)
+        return program + TRAILER + trailer.encode("latin-1")
+
+    def entry(self, ident, version, **override):
+        size = len(self.installer_bytes(ident, version))
+        attributes = [("ident", ident), ("version", version), ("title", ident.capitalize() + " Falls"),
+                      ("filename", ident + ".scr"),
+                      ("install_href", self.base() + "/installers/%s.exe" % ident),
+                      ("install_size", str(size)),
+                      ("screenshot_filename", ident + ".jpg"),
+                      ("screenshot_href", self.base() + "/shots/%s.jpg" % ident),
+                      ("description", "The %s screensaver" % ident),
+                      ("register_path", "HKLM\\Software\\Quillmark Test\\" + ident)]
+        attributes = [(k, override.pop(k, v)) for k, v in attributes if override.get(k, v) is not None]
+        text = " ".join('%s="%s"' % (k, v) for k, v in attributes)
+        return "<?xml version=\"1.0\"?>\n<Screensaver %s/>\n" % text
+
+    def content(self, scenario, path):
+        version = "0.103" if scenario == "manager-update" else "0.102"
+        if path == "/manager/xml/main.xml":
+            return 200, ('<?xml version="1.0"?>\n<Main version="%s" LMD="%s">\n <Screensavers LMD="%s"/>\n'
+                         ' <News LMD="%s"/>\n <Poll LMD="%s"/>\n</Main>\n' % (version, NEW, NEW, NEW, NEW))
+        if path == "/manager/xml/screensavers.xml":
+            return 200, ('<?xml version="1.0"?>\n<Screensavers>\n'
+                         ' <Screensaver ident="fresh" LMD="%s" title="Fresh Falls"/>\n'
+                         ' <Screensaver ident="changed" LMD="%s" title="Changed Falls"/>\n'
+                         ' <Screensaver ident="kept" LMD="%s" title="Kept Falls"/>\n'
+                         '</Screensavers>\n' % (NEW, NEW, OLD))
+        if path == "/manager/xml/screensavers/fresh.xml":
+            if scenario == "missing-attribute":
+                return 200, self.entry("fresh", "2.0", filename=None)
+            if scenario == "hostile-name":
+                return 200, self.entry("fresh", "2.0", screenshot_filename="..\\..\\evil.jpg")
+            return 200, self.entry("fresh", "2.0")
+        if path == "/manager/xml/screensavers/changed.xml":
+            return 200, self.entry("changed", "1.1")
+        if path == "/manager/xml/screensavers/kept.xml":
+            return 200, self.entry("kept", "1.0")
+        if path == "/manager/xml/news.xml":
+            return 200, ('<?xml version="1.0"?>\n<News>\n <Piece date="2007-02-02" text="Fresh Falls is out"'
+                         ' href="%s/news/1" type="new_ss"/>\n</News>\n' % self.base())
+        if path == "/manager/xml/poll.xml":
+            return 200, ('<?xml version="1.0"?>\n<Poll id="12" question="Which falls?" idanswer="">\n'
+                         ' <Case id="1" label="Fresh"/>\n <Case id="2" label="Changed"/>\n</Poll>\n')
+        if path.startswith("/shots/") and path.endswith(".jpg"):
+            return 200, b"\xff\xd8\xff\xe0 test screenshot of " + path.encode() + b"\xff\xd9"
+        if path == "/manager/download/latest/":
+            return 200, self.installer_bytes("manager", "0.103")
+        if path.startswith("/installers/") and path.endswith(".exe"):
+            ident = path[len("/installers/"):-len(".exe")]
+            if ident == "slow":
+                return self.slow(self.installer_bytes("slow", "1.0"))
+            if ident == "cut":
+                return self.cut(self.installer_bytes("cut", "1.0"))
+            if ident == "offhost":
+                port = self.server.server_address[1]
+                return 302, b"", [("Location", "http://localhost:%d/installers/fresh.exe" % port)]
+            if ident == "samehost":
+                return 302, b"", [("Location", "/installers/fresh.exe")]
+            return 200, self.installer_bytes(ident, "2.0")
+        if path.startswith("/bodies/"):
+            size = {"0": 0, "4096": 4096, "1m": 1048576}.get(path[len("/bodies/"):])
+            if size is not None:
+                return 200, bytes((i * 7) & 255 for i in range(size))
+        return None
+
+    def fault(self, scenario, path):
+        if path != "/manager/xml/main.xml":
+            return None
+        if scenario == "redirect-loop":
+            return 302, b"", [("Location", "/manager/xml/main.xml")]
+        if scenario == "redirect-no-location":
+            return 302, b"", [("Content-Location", "/manager/xml/main.xml")]
+        if scenario == "not-found":
+            return 404, b"<html>Not here</html>"
+        if scenario == "server-error":
+            return 500, b"<html>Broken</html>"
+        if scenario == "malformed":
+            return 200, '<?xml version="1.0"?>\n<Main version="0.102" LMD="%s"><Screensavers LMD=' % NEW
+        if scenario == "empty":
+            return 200, b""
+        if scenario == "cut":
+            return self.cut(self.content("update", path)[1].encode())
+        if scenario == "stall":
+            return self.stall()
+        return None
+
+    # ---- replies that misbehave -------------------------------------------------------------
+    def cut(self, data):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(data[:len(data) // 2])
+        self.wfile.flush()
+        self.close_connection = True
+        self.connection.shutdown(2)
+        return HANDLED
+
+    def stall(self):
+        self.send_response(200)
+        self.send_header("Content-Type", "text/xml")
+        self.send_header("Content-Length", "1000")
+        self.end_headers()
+        self.wfile.write(b"<?xml")
+        self.wfile.flush()
+        time.sleep(20)
+        self.close_connection = True
+        return HANDLED
+
+    def slow(self, data):
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data) + 1048576))
+        self.end_headers()
+        try:
+            for at in range(0, len(data) + 1048576, 4096):
+                self.wfile.write((data + bytes(1048576))[at:at + 4096])
+                self.wfile.flush()
+                time.sleep(0.05)
+        except OSError:
+            pass
+        self.close_connection = True
+        return HANDLED
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--installer", default="")
+    args = parser.parse_args()
+    server = Server(("127.0.0.1", 0), Handler)
+    server.state = State(args.installer)
+    tmp = args.port_file + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(str(server.server_address[1]))
+    os.replace(tmp, args.port_file)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
