@@ -80,6 +80,32 @@ TEST(SolidStreamTest, ReusesLzTablesAndReachesBackIntoEarlierEntries) {
   EXPECT_LT(packedSize[true], packedSize[false]);
 }
 
+// The stream may define the next entry's tables after this entry's last byte; the decoder reads
+// them at the entry's end, and the solid next entry starts with them. (unar 1.10 does not read
+// them there, so only this reader checks it.)
+void TablesAfterEntry(RarWriter& writer, Bytes& first, Bytes& second) {
+  Rar20Encoder& e = writer.Encoder();
+  first = TestData::Text(5000);
+  second = Bytes(100, 0);
+  e.BeginEntry();
+  e.Compress(first.data(), first.size());
+  e.StartBlock(0, false);  // nothing follows in this entry: literal 0 and 269 make the tables
+  writer.AddEncoded("first", e.EndEntry());
+  e.BeginEntry();
+  for (uint8_t b : second) e.Literal(b);
+  writer.AddEncoded("second", e.EndEntry());
+}
+
+TEST(SolidStreamTest, TablesDefinedAfterAnEntryServeTheNext) {
+  RarPackOptions options;
+  options.solid = true;
+  RarWriter writer(options);
+  Bytes first, second;
+  TablesAfterEntry(writer, first, second);
+  EXPECT_EQ(Extracted(writer.Bytes(), "second"), second);
+  EXPECT_EQ(Extracted(writer.Bytes(), "first"), first);
+}
+
 // A table definition whose first length says "repeat the length before": there is none.
 TEST(DamagedStreamTest, RepeatAtFirstLengthYieldsNothing) {
   // LZ, no kept lengths; level lengths: symbol 0 and symbol 16 one bit each; then symbol 16.
