@@ -1,7 +1,7 @@
 // rar_extract_bench: extraction throughput of RarExtract on stored and compressed entries of
 // several MB, against memcpy and against unar extracting the same archives (a timed run, not a
-// test). unar's figures include its process start and writing the file, into a RAM disk when
-// there is one.
+// test). unar's figures include writing the file, into a RAM disk when there is one, but not its
+// process start.
 //
 //   rar_extract_bench [unar program]
 #include <algorithm>
@@ -124,8 +124,13 @@ int main(int argc, char** argv) {
   });
   const double stored = TimeExtract(storedWriter.Bytes(), media);
   const double compressed = TimeExtract(packedWriter.Bytes(), media);
-  const double unarStored = TimeUnar(unar, storedWriter.Bytes());
-  const double unarCompressed = TimeUnar(unar, packedWriter.Bytes());
+  // unar's start-up, timed on a one-byte archive, is taken off its figures.
+  RarWriter tinyWriter;
+  tinyWriter.AddFile("media.bin", {1});
+  const double unarStart = TimeUnar(unar, tinyWriter.Bytes());
+  const double unarStored = TimeUnar(unar, storedWriter.Bytes()) - unarStart;
+  const double unarCompressed = TimeUnar(unar, packedWriter.Bytes()) - unarStart;
+  std::printf("unar start-up          %8.1f ms (taken off below)\n", unarStart * 1e3);
 
   std::printf("malloc+memcpy          %8.1f MB/s\n", MBps(memcpySeconds));
   std::printf("stored     RarExtract  %8.1f MB/s   unar %8.1f MB/s   ratio %.2fx   (%.2f of memcpy)\n", MBps(stored),
