@@ -95,7 +95,11 @@ TEST_P(UnarTest, ExtractsOurArchives) {
   Files files;
   c.fill(writer, files);
 
-  const fs::path dir = fs::temp_directory_path() / ("rar_unar_" + std::to_string(::getpid()) + "_" + c.label);
+  struct TempDir {
+    fs::path path;
+    ~TempDir() { fs::remove_all(path); }
+  } temp{fs::temp_directory_path() / ("rar_unar_" + std::to_string(::getpid()) + "_" + c.label)};
+  const fs::path& dir = temp.path;
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path archive = dir / "test.rar";
@@ -106,7 +110,6 @@ TEST_P(UnarTest, ExtractsOurArchives) {
   command += " '" + archive.string() + "' > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const auto& [name, data] : files) EXPECT_EQ(ReadFile(dir / "out" / name), data) << name;
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writer, UnarTest, ::testing::ValuesIn(kCases),
