@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   // Sizes match the pictures' places: the preview fills the monitor of Display Properties, the
   // settings picture its 128 x 89 dialog-unit frame and the About picture its 49 x 46 one.
   const bool ok = WriteFile(dir + "preview.bmp", BmpBytes(DrawLandscape(155, 115))) &&
-                  WriteFile(dir + "settings.bmp", BmpBytes(DrawLandscape(190, 142))) &&
+                  WriteFile(dir + "settings.bmp", BmpBytes(DrawLandscape(188, 138))) &&
                   WriteFile(dir + "about.bmp", BmpBytes(DrawClockFace(71, true))) &&
                   WriteFile(dir + "zentrel.ico", IcoBytes({DrawClockFace(32, false), DrawClockFace(16, false)}));
   if (!ok) {
