@@ -157,6 +157,39 @@ INSTANTIATE_TEST_SUITE_P(Switches, FullScreen,
                          ::testing::Values(FullScreenCase{L"/s", Ending::Key}, FullScreenCase{L"-S", Ending::Click},
                                            FullScreenCase{L"/s", Ending::MouseMoves}));
 
+struct SystemMessageCase {
+  const wchar_t* args;
+  UINT message;
+  WPARAM wParam;
+  bool ends;
+};
+
+class SystemMessages : public SaverModes, public ::testing::WithParamInterface<SystemMessageCase> {};
+
+TEST_P(SystemMessages, EndTheSaverOnlyWhereTheyShould) {
+  SetCursorPos(1000, 700);
+  RunningZentrel saver(GetParam().args);
+  HWND window = uidriver::WaitForWindow(kSaverClass, kSaverClass, 20000, saver.process.Id());
+  ASSERT_NE(nullptr, window);
+  EXPECT_TRUE(WaitUntil([&] { return CentrePixel(window) == kClearColour; }, 10000));
+  PostMessageW(window, GetParam().message, GetParam().wParam, 0);
+  if (GetParam().ends) {
+    EXPECT_TRUE(saver.EndsCleanly(10000));
+  } else {
+    EXPECT_TRUE(saver.StillRuns(1000));
+    PostMessageW(window, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+    EXPECT_TRUE(saver.EndsCleanly(10000));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SystemMessages,
+    ::testing::Values(SystemMessageCase{L"/s", WM_SYSCOMMAND, SC_SCREENSAVE, true},
+                      SystemMessageCase{L"/s", WM_SYSCOMMAND, SC_PREVWINDOW, true},
+                      SystemMessageCase{L"/s", WM_ACTIVATEAPP, 0, true},
+                      SystemMessageCase{L"/t", WM_ACTIVATEAPP, 0, false},
+                      SystemMessageCase{L"/t", WM_POWERBROADCAST, PBT_APMSUSPEND, true}));
+
 TEST_F(SaverModes, MouseMovesAreIgnoredWhenExitOnMouseMoveIsOff) {
   ASSERT_TRUE(SetSettingsValue(L"ExitOnMouseMove", 1));
   RunningZentrel saver(L"/s");
