@@ -32,9 +32,10 @@ class UpdateRun {
     result_.latestVersion = main.version;
     if (IsManagerUpdateOffered(main.version, kManagerVersion) && snapshot_.wasFirstWebUpdate &&
         t_.AskManagerUpdate()) {
+      // The download ends the dialog itself, so the findings are complete before it starts.
       result_.managerUpdateAccepted = true;
-      t_.DownloadManagerUpdate();
       result_.outcome = WebUpdateResult::Outcome::ManagerUpdate;
+      t_.DownloadManagerUpdate();
       t_.MarkFirstWebUpdateDone();
       return;
     }

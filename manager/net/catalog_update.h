@@ -39,7 +39,8 @@ class CatalogTransport {
   virtual void SetStatus(const std::string& text) = 0;
   // The question "A newer version of Screensaver Manager is available...": true for Yes.
   virtual bool AskManagerUpdate() = 0;
-  // Downloads the manager's installer; it ends the progress dialog itself.
+  // Downloads the manager's installer; it ends the progress dialog itself, after which the
+  // interface thread takes over the result as it stands.
   virtual void DownloadManagerUpdate() = 0;
   // Records in the registry that a web update has run (WasFirstWebUpdate := 1).
   virtual void MarkFirstWebUpdateDone() = 0;

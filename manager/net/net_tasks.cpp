@@ -91,6 +91,7 @@ class WorkerTransport final : public CatalogTransport {
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
   }
   void DownloadManagerUpdate() override {
+    job_.done = true;
     DownloadJob& download = job_.managerDownload;
     download.manager = true;
     download.url = CatalogUrl(net_.registry, "/manager/download/latest/");
@@ -231,6 +232,29 @@ void RunWebUpdate(ManagerNet& net) {
     net.results.DoModal();
   }
   SaveConfiguration(net.configuration, net.modified);
+}
+
+INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& caption,
+                     const std::string& status, const std::string& url, const std::string& body) {
+  CProgressDialog* shown = &dialog;
+  return StartTask(dialog, [=](unsigned ticket) {
+    SetLastWebError("");
+    if (!shown->WaitShown(ticket)) return;
+    shown->SetCaption(ticket, caption);
+    shown->SetStatus(ticket, status);
+    SetResponse("");
+    if (!OpenUrl(url, body)) {
+      shown->FinishTask(ticket, kBusy, MB_ICONEXCLAMATION, owner);
+      return;
+    }
+    std::string reply;
+    while (ReadChunk(&reply) && shown->IsShown(ticket)) {
+    }
+    CloseRequest();
+    SetResponse(reply);
+    if (!IsDownloadFinished()) shown->FinishTask(ticket, GetLastWebError(), MB_ICONEXCLAMATION, owner);
+    shown->FinishTask(ticket, "", 0, owner);
+  });
 }
 
 HANDLE StartInstaller(const std::string& path, bool silent) {

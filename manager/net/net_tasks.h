@@ -71,5 +71,11 @@ void RunWebUpdate(ManagerNet& net);
 // for it and deletes the file. Returns whether the installer ran.
 bool DownloadAndInstall(ManagerNet& net, const TiXmlElement& entry, bool update);
 
+// A form-posting task (contact, subscription, vote, poll results): posts the body, which holds
+// encoded form values, under the progress dialog with its caption and first status line and
+// leaves the reply in GetResponse(). A failure ends with its box; success ends without one.
+INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& caption,
+                     const std::string& status, const std::string& url, const std::string& body);
+
 // Starts an installer with "/silent" (or no arguments) in a new console; the process handle, or null.
 HANDLE StartInstaller(const std::string& path, bool silent);

@@ -177,6 +177,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if ident == "samehost":
                 return 302, b"", [("Location", "/installers/fresh.exe")]
             return 200, self.installer_bytes(ident, "2.0")
+        if path == "/manager/contact/index.html" and self.command == "POST":
+            return 200, "Done"
         if path.startswith("/bodies/"):
             size = {"0": 0, "4096": 4096, "1m": 1048576}.get(path[len("/bodies/"):])
             if size is not None:

@@ -17,6 +17,7 @@
 #include "catalog_update.h"
 #include "launch.h"
 #include "net_tasks.h"
+#include "net_text.h"
 #include "registry_path.h"
 #include "uidriver.h"
 #include "update_results_dialog.h"
@@ -101,12 +102,28 @@ class User {
   std::thread thread_;
 };
 
+// Presses a button of a message box the way the box itself takes it.
+void Answer(HWND box, int button) {
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+}
+
+// Downloads the manager left in the temporary folder are removed before each test.
+void RemoveLeftoverDownloads() {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((TempFolder() + "Zor*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do DeleteFileA((TempFolder() + found.cFileName).c_str());
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
 // The text of the box the task ended with, answered with OK; empty when none came.
 std::wstring AnswerBox(DWORD timeoutMs) {
   HWND box = uidriver::WaitForMessageBox(kBoxCaption, timeoutMs, GetCurrentProcessId());
   if (!box) return L"";
   const std::wstring text = uidriver::MessageBoxText(box);
-  uidriver::Click(box, IDOK);
+  Answer(box, IDOK);
   uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, GetCurrentProcessId());
   return text;
 }
@@ -141,6 +158,7 @@ class NetWineTest : public testing::Test {
     ASSERT_TRUE(config.Validate()) << config.LastError();
     ASSERT_TRUE(BuildScreensaverLists(config, SystemFolder(), installed, downloadable, modified));
     SetWebTimeouts(3000, 3000, 3000);
+    RemoveLeftoverDownloads();
     Scenario("update");
   }
 
@@ -432,7 +450,7 @@ TEST_F(NetWineTest, ANewerManagerIsDownloadedAndStartedSilently) {
       HWND box = uidriver::WaitForMessageBox(kBoxCaption, 20000, GetCurrentProcessId());
       if (!box) return;
       question = uidriver::MessageBoxText(box);
-      uidriver::Click(box, IDYES);
+      Answer(box, IDYES);
     });
     RunWebUpdate(net);
   }
@@ -447,6 +465,122 @@ TEST_F(NetWineTest, ANewerManagerIsDownloadedAndStartedSilently) {
   const std::string log = Log();
   EXPECT_EQ(Count(log, "GET /manager/download/latest/"), 1);
   EXPECT_EQ(Count(log, "screensavers.xml"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NetWineTest, WebClientReadsRepliesInChunksAndChecksTheirEnd) {
+  const std::string server = "http://127.0.0.1:" + Port();
+  const struct {
+    std::string url;
+    int chunks;
+    bool finished;
+    std::int64_t total;
+    std::string error;
+  } cases[] = {
+      {server + "/bodies/0", 0, false, 0, kConnectionProblem},
+      {server + "/bodies/4096", 1, true, 4096, ""},
+      {server + "/bodies/1m", 256, true, 1048576, ""},
+      {server + "/installers/samehost.exe", -1, true, -2, ""},
+      {"https://127.0.0.1/x", 0, false, -1, "unsupported service type in URL (https://127.0.0.1/x)"},
+      {"no address", 0, false, -1, "cannot parse URL (no address)"},
+  };
+  for (const auto& c : cases) {
+    SetLastWebError("");
+    ASSERT_TRUE(OpenUrl(c.url, ""));
+    EXPECT_FALSE(OpenUrl(c.url, "")) << "busy";
+    std::string text;
+    int chunks = 0;
+    while (ReadChunk(&text)) ++chunks;
+    CloseRequest();
+    if (c.chunks >= 0) {
+      EXPECT_EQ(chunks, c.chunks) << c.url;
+    }
+    EXPECT_EQ(IsDownloadFinished(), c.finished) << c.url;
+    EXPECT_EQ(GetLastWebError(), c.error) << c.url;
+    if (c.total >= -1) {
+      EXPECT_EQ(GetDownloadTotal(), c.total) << c.url;
+    }
+    if (c.finished) {
+      EXPECT_EQ(static_cast<std::int64_t>(text.size()), GetDownloadTotal());
+      EXPECT_EQ(GetDownloadPercent(), 100);
+    }
+  }
+  EXPECT_EQ(FormatDownloadProgress("Downloading ", "Fresh Falls", 1048576, 1048576, 100),
+            "Downloading Fresh Falls (size: 1.0MB): 100%");
+  const std::string log = Log();
+  EXPECT_EQ(Count(log, "/installers/fresh.exe"), 1) << log;
+  EXPECT_EQ(Count(log, "/x\t"), 0) << log;
+}
+
+TEST_F(NetWineTest, AFormPostSendsItsHeadersAndBody) {
+  std::string value = "a b.c";
+  EncodeFormValue(value);
+  const INT_PTR ended = PostFormTask(progress, nullptr, "Contact Us", "Sending your message",
+                                     CatalogUrl(registry, "/manager/contact/index.html"), "name=" + value);
+  EXPECT_EQ(ended, kTaskFinished);
+  EXPECT_EQ(GetResponse(), "Done");
+  EXPECT_EQ(
+      Count(Log(),
+            "POST "
+            "/manager/contact/index.html\tdozEzuzoze\tapplication/x-www-form-urlencoded\tname=a%20b%2Ec\n"),
+      1)
+      << Log();
+}
+
+TEST_F(NetWineTest, EnterEndsTheProgressDialogLikeCancelNotLikeTheTask) {
+  std::atomic<bool> workerSawEnd{false};
+  INT_PTR ended = 0;
+  {
+    User user([&] {
+      HWND dialog = uidriver::WaitForWindow(L"#32770", L"Enter test", 20000, GetCurrentProcessId());
+      if (dialog) uidriver::PostKey(dialog, VK_RETURN);
+    });
+    ended = StartTask(progress, [&](unsigned ticket) {
+      if (!progress.WaitShown(ticket)) return;
+      progress.SetCaption(ticket, "Enter test");
+      while (progress.IsShown(ticket)) Sleep(5);
+      progress.FinishTask(ticket, "not shown after the dialog is gone", MB_ICONEXCLAMATION, nullptr);
+      workerSawEnd = true;
+    });
+  }
+  EXPECT_EQ(ended, IDOK);
+  for (int i = 0; i < 200 && !workerSawEnd; ++i) Sleep(10);
+  EXPECT_TRUE(workerSawEnd);
+  EXPECT_EQ(uidriver::WaitForMessageBox(kBoxCaption, 300, GetCurrentProcessId()), nullptr);
+}
+
+TEST_F(NetWineTest, AWorkerLeftAfterCancelCannotEndTheNextOpening) {
+  std::atomic<bool> secondShown{false}, staleDone{false}, shownAfterStale{false};
+  INT_PTR first = 0, second = 0;
+  {
+    User user([&] {
+      HWND dialog = uidriver::WaitForWindow(L"#32770", L"First", 20000, GetCurrentProcessId());
+      if (dialog) uidriver::Click(dialog, IDCANCEL);
+    });
+    first = StartTask(progress, [&](unsigned ticket) {
+      if (!progress.WaitShown(ticket)) return;
+      progress.SetCaption(ticket, "First");
+      while (!secondShown) Sleep(5);
+      progress.FinishTask(ticket, "stale", MB_ICONEXCLAMATION, nullptr);
+      staleDone = true;
+    });
+  }
+  second = StartTask(progress, [&](unsigned ticket) {
+    if (!progress.WaitShown(ticket)) return;
+    progress.SetCaption(ticket, "Second");
+    secondShown = true;
+    while (!staleDone) Sleep(5);
+    Sleep(200);
+    shownAfterStale = progress.IsShown(ticket);
+    progress.FinishTask(ticket, "", 0, nullptr);
+  });
+  EXPECT_EQ(first, IDCANCEL);
+  EXPECT_EQ(second, kTaskFinished);
+  EXPECT_TRUE(shownAfterStale);
+  EXPECT_EQ(uidriver::WaitForMessageBox(kBoxCaption, 300, GetCurrentProcessId()), nullptr);
 }
 
 }  // namespace
