@@ -39,7 +39,6 @@ struct WebClientState {
   std::mutex textLock;
   std::string response;
   std::string lastError;
-  std::atomic<bool> serverLock{false};
   DWORD timeouts[3] = {30000, 30000, 30000};
   WebUpdateResults results;
 };
@@ -53,6 +52,8 @@ WebClientState& Client() {
 // never touches the file of the task that follows it.
 thread_local std::unique_ptr<CFile> t_tempFile;
 thread_local std::string t_tempPath;
+// Set by a download for its own requests only.
+thread_local bool t_serverLock = false;
 
 bool HasError() {
   return !GetLastWebError().empty();
@@ -133,7 +134,7 @@ bool OpenUrl(std::string url, std::string body) {
         HttpUrl from, to;
         ParseHttpUrl(url, from);
         const std::string next = ResolveLocation(from, location);
-        if (c.serverLock &&
+        if (t_serverLock &&
             (!originKnown || ParseHttpUrl(next, to) != UrlKind::Http || !IsSameServer(origin, to))) {
           SetLastWebError("The download was redirected to another server (" + next + ") and was refused.");
           return true;
@@ -289,7 +290,7 @@ bool IsDownloadSizeKnown() {
   return Client().sizeKnown;
 }
 void SetRedirectServerLock(bool locked) {
-  Client().serverLock = locked;
+  t_serverLock = locked;
 }
 
 void SetWebTimeouts(std::uint32_t connectMs, std::uint32_t sendMs, std::uint32_t receiveMs) {

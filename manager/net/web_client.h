@@ -48,7 +48,7 @@ std::int64_t GetDownloadedBytes();
 std::int64_t GetDownloadTotal();  // -1 when the reply had no Content-Length
 bool IsDownloadSizeKnown();
 
-// While set, a redirect to another server (host or port) is refused.
+// While set on a thread, a redirect of its requests to another server (host or port) is refused.
 void SetRedirectServerLock(bool locked);
 // Time limits of each request, in milliseconds (connect, send, receive).
 void SetWebTimeouts(std::uint32_t connectMs, std::uint32_t sendMs, std::uint32_t receiveMs);
