@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "d3d_test_device.h"
 #include "image_decode.h"
 #include "image_fixtures.h"
 #include "shader_asm.h"
@@ -20,42 +21,19 @@ constexpr UINT kBackBufferSide = 64;
 class D3dx8Device : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"D3dx8WineTest";
-    RegisterClassW(&wc);
-    window_ = CreateWindowW(L"D3dx8WineTest", L"d3dx8", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
-                            wc.hInstance, nullptr);
-    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
-    if (!window_ || !d3d_) return;
-    D3DDISPLAYMODE mode;
-    d3d_->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &mode);
-    D3DPRESENT_PARAMETERS pp{};
-    pp.BackBufferWidth = pp.BackBufferHeight = kBackBufferSide;
-    pp.BackBufferFormat = mode.Format;
-    pp.BackBufferCount = 1;
-    pp.SwapEffect = D3DSWAPEFFECT_COPY;
-    pp.hDeviceWindow = window_;
-    pp.Windowed = TRUE;
-    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    back_buffer_format_ = mode.Format;
-    d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device_);
+    test_.Open(L"d3dx8", kBackBufferSide, kBackBufferSide, false);
+    device_ = test_.device();
   }
 
   static void TearDownTestSuite() {
-    if (device_) device_->Release();
-    if (d3d_) d3d_->Release();
-    if (window_) DestroyWindow(window_);
+    test_.Close();
     device_ = nullptr;
-    d3d_ = nullptr;
-    window_ = nullptr;
   }
 
   void SetUp() override { ASSERT_NE(device_, nullptr) << "no Direct3D 8 device"; }
 
   static bool CanMake(D3DFORMAT format, DWORD usage = 0) {
-    return SUCCEEDED(d3d_->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, back_buffer_format_, usage,
+    return SUCCEEDED(test_.d3d()->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, test_.format(), usage,
                                              D3DRTYPE_TEXTURE, format));
   }
 
@@ -85,29 +63,17 @@ class D3dx8Device : public ::testing::Test {
 
   // The colour (0xRRGGBB) of one back-buffer pixel.
   static uint32_t BackBufferPixel(UINT x, UINT y) {
-    IDirect3DSurface8 *surface = nullptr;
-    if (FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface))) return 0xDEADBEEF;
-    D3DLOCKED_RECT locked;
-    uint32_t pixel = 0xDEADBEEF;
-    if (SUCCEEDED(surface->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-      pixel = reinterpret_cast<const uint32_t *>(static_cast<const BYTE *>(locked.pBits) + y * locked.Pitch)[x] &
-              0xFFFFFF;
-      surface->UnlockRect();
-    }
-    surface->Release();
-    return pixel;
+    const d3dtest::Rgb rgb = test_.Pixel(static_cast<int>(x), static_cast<int>(y));
+    if (rgb.r < 0) return 0xDEADBEEF;
+    return static_cast<uint32_t>(rgb.r << 16 | rgb.g << 8 | rgb.b);
   }
 
-  static HWND window_;
-  static IDirect3D8 *d3d_;
+  static d3dtest::TestDevice test_;
   static IDirect3DDevice8 *device_;
-  static D3DFORMAT back_buffer_format_;
 };
 
-HWND D3dx8Device::window_ = nullptr;
-IDirect3D8 *D3dx8Device::d3d_ = nullptr;
+d3dtest::TestDevice D3dx8Device::test_;
 IDirect3DDevice8 *D3dx8Device::device_ = nullptr;
-D3DFORMAT D3dx8Device::back_buffer_format_ = D3DFMT_UNKNOWN;
 
 struct FileCase {
   const char *name;
@@ -239,7 +205,7 @@ TEST_F(D3dx8Device, CreateTextureDefaultsAndRenderTargets) {
   EXPECT_EQ(texture->GetLevelCount(), 9u);
   texture->Release();
 
-  ASSERT_EQ(D3DXCreateTexture(device_, 300, 100, 1, D3DUSAGE_RENDERTARGET, back_buffer_format_, D3DPOOL_DEFAULT,
+  ASSERT_EQ(D3DXCreateTexture(device_, 300, 100, 1, D3DUSAGE_RENDERTARGET, test_.format(), D3DPOOL_DEFAULT,
                               &texture),
             D3D_OK);
   texture->GetLevelDesc(0, &desc);

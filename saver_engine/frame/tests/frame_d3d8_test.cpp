@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "buffer_pool.h"
+#include "d3d_test_device.h"
 #include "frame_draw_d3d8.h"
 #include "texture_manager.h"
 #include "uidriver.h"
@@ -21,45 +22,18 @@ namespace {
 constexpr int kWidth = 640, kHeight = 480;
 constexpr D3DCOLOR kClear = 0xFF0000FF;
 
-struct Rgb {
-  int r, g, b;
-  int Sum() const { return r + g + b; }
-};
+using d3dtest::Rgb;
 
 class DeviceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"FrameDrawTest";
-    RegisterClassW(&wc);
-    RECT rect = {0, 0, kWidth, kHeight};
-    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    window_ = CreateWindowW(L"FrameDrawTest", L"Frame draw test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, wc.hInstance,
-                            nullptr);
-    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(nullptr, d3d_);
-    D3DDISPLAYMODE desktop = {};
-    d3d_->GetAdapterDisplayMode(0, &desktop);
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.Windowed = TRUE;
-    // Copy keeps the picture in the back buffer after Present, where the test reads it.
-    pp.SwapEffect = D3DSWAPEFFECT_COPY;
-    pp.BackBufferFormat = desktop.Format;
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    ASSERT_EQ(D3D_OK, d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
-                                         &device_));
+    ASSERT_EQ(D3D_OK, test_.Open(L"Frame draw test", kWidth, kHeight, true));
+    device_ = test_.device();
     device_->SetRenderState(D3DRS_LIGHTING, FALSE);
     device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
     device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    TheTextureManager.InitTextureManager(d3d_, device_, desktop.Format, window_);
+    TheTextureManager.InitTextureManager(test_.d3d(), device_, test_.format(), test_.window());
     TheBufferPool.InitBufferPool(device_);
     ASSERT_EQ(D3D_OK, DrawLoadingScreenFrames(device_, GetModuleHandleW(nullptr), &quad_, nullptr, &parity_));
     LoadGlyphTextures(glyphs_, nullptr);
@@ -67,27 +41,10 @@ class DeviceTest : public ::testing::Test {
 
   static void TearDownTestSuite() {
     TheTextureManager.ReleaseAllTextures();
-    if (device_) device_->Release();
-    if (d3d_) d3d_->Release();
-    DestroyWindow(window_);
+    test_.Close();
   }
 
-  // A pixel of the back buffer.
-  static Rgb Pixel(int x, int y) {
-    IDirect3DSurface8* back = nullptr;
-    Rgb rgb{-1, -1, -1};
-    if (FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) return rgb;
-    D3DLOCKED_RECT locked = {};
-    RECT one = {x, y, x + 1, y + 1};
-    if (SUCCEEDED(back->LockRect(&locked, &one, D3DLOCK_READONLY))) {
-      const DWORD value = *static_cast<const DWORD*>(locked.pBits);
-      rgb = Rgb{static_cast<int>(value >> 16 & 0xFF), static_cast<int>(value >> 8 & 0xFF),
-                static_cast<int>(value & 0xFF)};
-      back->UnlockRect();
-    }
-    back->Release();
-    return rgb;
-  }
+  static Rgb Pixel(int x, int y) { return test_.Pixel(x, y); }
 
   // The brightest pixel and the count of pixels other than the clear colour in a rectangle of
   // viewport fractions.
@@ -117,16 +74,14 @@ class DeviceTest : public ::testing::Test {
     device_->Present(nullptr, nullptr, nullptr, nullptr);
   }
 
-  static HWND window_;
-  static IDirect3D8* d3d_;
+  static d3dtest::TestDevice test_;
   static IDirect3DDevice8* device_;
   static ItemHandle quad_;
   static int parity_;
   static TextureRef glyphs_[kGlyphCount];
 };
 
-HWND DeviceTest::window_ = nullptr;
-IDirect3D8* DeviceTest::d3d_ = nullptr;
+d3dtest::TestDevice DeviceTest::test_;
 IDirect3DDevice8* DeviceTest::device_ = nullptr;
 ItemHandle DeviceTest::quad_ = -1;
 int DeviceTest::parity_ = 1;
@@ -145,7 +100,7 @@ TEST_F(DeviceTest, LoadingScreenShowsTheSkyAndTheLogoInItsCorner) {
   const Area left = Inspect(0, 1 - 128.0f / kHeight, 256.0f / kWidth, 128.0f / kHeight);
   EXPECT_LT(left.brightest, 400);
   std::wstring path = uidriver::ScreenshotDir() + L"frame_d3d8_loading.png";
-  EXPECT_TRUE(uidriver::SaveScreenshot(path, window_));
+  EXPECT_TRUE(uidriver::SaveScreenshot(path, test_.window()));
 }
 
 TEST_F(DeviceTest, AllFifteenGlyphsLoadFromTheArchive) {
@@ -176,7 +131,7 @@ TEST_F(DeviceTest, OverlayDrawsGlyphsWhereTheLayoutPutsThemAndNothingElse) {
       0, Inspect(layout.clockX - 2 * advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).touched);
   EXPECT_EQ(0, Inspect(0.3f, 0.3f, 0.4f, 0.4f).touched);
   std::wstring path = uidriver::ScreenshotDir() + L"frame_d3d8_overlay.png";
-  EXPECT_TRUE(uidriver::SaveScreenshot(path, window_));
+  EXPECT_TRUE(uidriver::SaveScreenshot(path, test_.window()));
 }
 
 TEST_F(DeviceTest, OverlayWithNothingShownLeavesTheClearColour) {

@@ -5,8 +5,7 @@
 #include <d3d8.h>
 #include <windows.h>
 
-#include <cstdlib>
-
+#include "d3d_test_device.h"
 #include "emd_model.h"
 #include "geometry_d3d8.h"
 #include "media_data.h"
@@ -16,49 +15,21 @@ namespace {
 constexpr int kWidth = 320, kHeight = 240;
 constexpr D3DCOLOR kClear = 0xFF0000FF;
 
-struct Rgb {
-  int r, g, b;
-};
+using d3dtest::Rgb;
 
 class ModelDeviceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"ModelDrawTest";
-    RegisterClassW(&wc);
-    RECT rect = {0, 0, kWidth, kHeight};
-    AdjustWindowRect(&rect, WS_OVERLAPPEDWINDOW, FALSE);
-    window_ = CreateWindowW(L"ModelDrawTest", L"Model draw test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                            rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, wc.hInstance,
-                            nullptr);
-    d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
-    ASSERT_NE(nullptr, d3d_);
-    D3DDISPLAYMODE desktop = {};
-    d3d_->GetAdapterDisplayMode(0, &desktop);
-    D3DPRESENT_PARAMETERS pp = {};
-    pp.Windowed = TRUE;
-    pp.SwapEffect = D3DSWAPEFFECT_COPY;
-    pp.BackBufferFormat = desktop.Format;
-    pp.BackBufferWidth = kWidth;
-    pp.BackBufferHeight = kHeight;
-    pp.EnableAutoDepthStencil = TRUE;
-    pp.AutoDepthStencilFormat = D3DFMT_D16;
-    pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-    ASSERT_EQ(D3D_OK, d3d_->CreateDevice(0, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
-                                         &device_));
-    format_ = desktop.Format;
+    ASSERT_EQ(D3D_OK, test_.Open(L"Model draw test", kWidth, kHeight, true));
+    device_ = test_.device();
     TheTextureManager.quiet = 1;
-    TheTextureManager.InitTextureManager(d3d_, device_, desktop.Format, window_);
+    TheTextureManager.InitTextureManager(test_.d3d(), device_, test_.format(), test_.window());
     TheBufferPool.InitBufferPool(device_);
   }
 
   static void TearDownTestSuite() {
     TheTextureManager.ReleaseAllTextures();
-    if (device_) device_->Release();
-    if (d3d_) d3d_->Release();
-    DestroyWindow(window_);
+    test_.Close();
   }
 
   void SetUp() override {
@@ -100,37 +71,16 @@ class ModelDeviceTest : public ::testing::Test {
   static Rgb PixelAt(float x, float y) {
     const int px = static_cast<int>((0.75f * x / 5 + 1) * 0.5f * kWidth);
     const int py = static_cast<int>((1 - y / 5) * 0.5f * kHeight);
-    Rgb rgb{-1, -1, -1};
-    IDirect3DSurface8* back = nullptr;
-    if (FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) return rgb;
-    D3DLOCKED_RECT locked = {};
-    RECT one = {px, py, px + 1, py + 1};
-    if (SUCCEEDED(back->LockRect(&locked, &one, D3DLOCK_READONLY))) {
-      if (format_ == D3DFMT_R5G6B5) {
-        const WORD v = *static_cast<const WORD*>(locked.pBits);
-        rgb = Rgb{(v >> 11 & 31) * 255 / 31, (v >> 5 & 63) * 255 / 63, (v & 31) * 255 / 31};
-      } else {
-        const DWORD v = *static_cast<const DWORD*>(locked.pBits);
-        rgb = Rgb{static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
-                  static_cast<int>(v & 0xFF)};
-      }
-      back->UnlockRect();
-    }
-    back->Release();
-    return rgb;
+    return test_.Pixel(px, py);
   }
 
-  static HWND window_;
-  static IDirect3D8* d3d_;
+  static d3dtest::TestDevice test_;
   static IDirect3DDevice8* device_;
-  static D3DFORMAT format_;
   EmdModel model_;
 };
 
-HWND ModelDeviceTest::window_ = nullptr;
-IDirect3D8* ModelDeviceTest::d3d_ = nullptr;
+d3dtest::TestDevice ModelDeviceTest::test_;
 IDirect3DDevice8* ModelDeviceTest::device_ = nullptr;
-D3DFORMAT ModelDeviceTest::format_ = D3DFMT_UNKNOWN;
 
 TEST_F(ModelDeviceTest, OpaqueAndBlendedGroupsBothShow) {
   Draw();
