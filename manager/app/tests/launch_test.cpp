@@ -18,18 +18,12 @@ class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = MakeScratchFolder("rotaver_launch_test");
-    record_ = folder_ + "record.txt";
-    SetEnvironmentVariableA("ROTAVER_FAKE_RECORD", record_.c_str());
-    SetEnvironmentVariableA("ROTAVER_FAKE_MS", "200");
+    savers_.RecordRuns(folder_ + "record.txt", "200");
   }
-  void TearDown() override {
-    SetEnvironmentVariableA("ROTAVER_FAKE_RECORD", nullptr);
-    SetEnvironmentVariableA("ROTAVER_FAKE_MS", nullptr);
-    RemoveTree(folder_.substr(0, folder_.size() - 1));
-  }
-  std::vector<std::string> Record() const { return Lines(ReadFileText(record_)); }
+  void TearDown() override { RemoveTree(folder_.substr(0, folder_.size() - 1)); }
+  std::vector<std::string> Record() const { return savers_.Record(); }
 
-  std::string folder_, record_;
+  std::string folder_;
   FakeSavers savers_{{"rotlaunch.scr"}};
 };
 
@@ -62,12 +56,12 @@ TEST_F(LaunchTest, RunDispatchesTheThreadsMessagesWhileItWaits) {
   HWND window = CreateWindowExA(0, "RotaverLaunchRecorder", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 recorderClass.hInstance, nullptr);
   ASSERT_NE(nullptr, window);
-  g_recordPath = record_;
+  g_recordPath = savers_.RecordPath();
   g_recordAtMessage = "not dispatched";
   // Posted from another thread once the screensaver has started, so only a waiting loop that
   // dispatches can deliver it before the run returns.
   std::thread poster([&] {
-    for (int i = 0; i < 200 && ReadFileText(record_).empty(); ++i) Sleep(10);
+    for (int i = 0; i < 200 && ReadFileText(savers_.RecordPath()).empty(); ++i) Sleep(10);
     PostMessageA(window, WM_USER + 1, 0, 0);
   });
   EXPECT_EQ(0, StartScreensaverRun(savers_.PathOf("rotlaunch.scr")));

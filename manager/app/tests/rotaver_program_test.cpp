@@ -60,15 +60,9 @@ class RotaverProgramTest : public ::testing::Test {
     CreateDirectoryA((install_ + "Screenshots").c_str(), nullptr);
     installPath_.SetString(install_);
     lockedPreview_.SetDword(0);
-    record_ = install_ + "record.txt";
-    SetEnvironmentVariableA("ROTAVER_FAKE_RECORD", record_.c_str());
-    SetEnvironmentVariableA("ROTAVER_FAKE_MS", "150");
+    savers_.RecordRuns(install_ + "record.txt", "150");
   }
-  void TearDown() override {
-    SetEnvironmentVariableA("ROTAVER_FAKE_RECORD", nullptr);
-    SetEnvironmentVariableA("ROTAVER_FAKE_MS", nullptr);
-    RemoveTree(install_.substr(0, install_.size() - 1));
-  }
+  void TearDown() override { RemoveTree(install_.substr(0, install_.size() - 1)); }
 
   std::string ConfigurationPath() const { return install_ + "XML\\configuration.xml"; }
   void WriteDocument(const std::string& xml) const { WriteFileText(ConfigurationPath(), xml); }
@@ -81,7 +75,7 @@ class RotaverProgramTest : public ::testing::Test {
     uidriver::Process process = Start(args);
     return process.Started() && process.WaitExit(30000);
   }
-  std::vector<std::string> Record() const { return Lines(ReadFileText(record_)); }
+  std::vector<std::string> Record() const { return savers_.Record(); }
   std::vector<std::string> Runs() const {
     std::vector<std::string> runs;
     for (const std::string& line : Record())
@@ -108,7 +102,7 @@ class RotaverProgramTest : public ::testing::Test {
     return text;
   }
 
-  std::string install_, record_;
+  std::string install_;
   RegistryValueGuard installPath_{HKEY_LOCAL_MACHINE, kManagerKey, "InstallPath"};
   RegistryValueGuard lockedPreview_{HKEY_LOCAL_MACHINE, kManagerKey, "IsLockedPreview"};
   FakeSavers savers_{{"rotfake1.scr", "rotfake2.scr"}};
@@ -356,11 +350,7 @@ TEST_F(RotaverProgramTest, PreviewDrawsThePictureAtItsOwnSizeOnTheBlackBrush) {
   const std::string args = "/p " + std::to_string(reinterpret_cast<UINT_PTR>(desktop));
   uidriver::Process process = Start(args.c_str());
   ASSERT_TRUE(process.Started());
-  HWND preview = nullptr;
-  for (int i = 0; i < 1000 && !preview; ++i) {
-    Sleep(20);
-    preview = FindWindowExA(desktop, nullptr, "manager", "Screensaver Manager");
-  }
+  HWND preview = uidriver::WaitForWindow(L"manager", L"Screensaver Manager", 20000, process.Id());
   ASSERT_NE(nullptr, preview);
   POINT origin = {0, 0};
   ClientToScreen(preview, &origin);

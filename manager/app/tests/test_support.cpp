@@ -166,7 +166,17 @@ FakeSavers::FakeSavers(std::vector<std::string> names) : m_names(std::move(names
 
 FakeSavers::~FakeSavers() {
   for (const std::string& name : m_names) DeleteFileA(PathOf(name).c_str());
+  SetEnvironmentVariableA("ROTAVER_FAKE_RECORD", nullptr);
+  SetEnvironmentVariableA("ROTAVER_FAKE_MS", nullptr);
 }
+
+void FakeSavers::RecordRuns(const std::string& recordPath, const char* runMs) {
+  m_record = recordPath;
+  SetEnvironmentVariableA("ROTAVER_FAKE_RECORD", m_record.c_str());
+  SetEnvironmentVariableA("ROTAVER_FAKE_MS", runMs);
+}
+
+std::vector<std::string> FakeSavers::Record() const { return Lines(ReadFileText(m_record)); }
 
 std::string FakeSavers::PathOf(const std::string& name) const { return SystemFolderA() + "\\" + name; }
 

@@ -45,7 +45,8 @@ class RegistryValueGuard {
 };
 
 // Copies the stand-in screensaver into the system folder under each name and removes the copies
-// when it goes.
+// when it goes. Once told a record file, every stand-in this process starts adds its lines there
+// and stays up for runMs milliseconds; the telling ends with the object.
 class FakeSavers {
  public:
   explicit FakeSavers(std::vector<std::string> names);
@@ -53,9 +54,14 @@ class FakeSavers {
   FakeSavers(const FakeSavers&) = delete;
   FakeSavers& operator=(const FakeSavers&) = delete;
   std::string PathOf(const std::string& name) const;
+  void RecordRuns(const std::string& recordPath, const char* runMs);
+  const std::string& RecordPath() const { return m_record; }
+  // The record's lines: "name|command line|start" and "name|command line|end" for each run.
+  std::vector<std::string> Record() const;
 
  private:
   std::vector<std::string> m_names;
+  std::string m_record;
 };
 
 std::string SystemFolderA();
