@@ -5,9 +5,9 @@
 namespace {
 
 std::string ValidDocument() {
-  DocumentSpec spec;
-  spec.screensavers = Entry("a");
-  return Document(spec);
+  DocumentFields fields;
+  fields.screensavers = Entry("a");
+  return Document(fields);
 }
 
 struct MissingCase {
@@ -92,19 +92,19 @@ TEST_F(ManagerTest, UnreadableOrMalformedFileFailsAtTheFirstCheck) {
 }
 
 TEST_F(ManagerTest, MissingScreenshotResetsStamps) {
-  DocumentSpec spec;
-  spec.screensavers = Entry("a") + Entry("b");
+  DocumentFields fields;
+  fields.screensavers = Entry("a") + Entry("b");
   Screenshot("b.jpg");
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   EXPECT_EQ(Attr("a", "LMD"), kResetStamp);
   EXPECT_EQ(Attr("b", "LMD"), "2006-01-01 00:00:00");
   EXPECT_EQ(CConfiguration::AttributeText(config.m_screensaversElement, "LMD"), kResetStamp);
 }
 
 TEST_F(ManagerTest, FindScreensaverMatchesIdentExactly) {
-  DocumentSpec spec;
-  spec.screensavers = Entry("a") + Entry("A");
-  LoadValid(Document(spec));
+  DocumentFields fields;
+  fields.screensavers = Entry("a") + Entry("A");
+  LoadValid(Document(fields));
   EXPECT_EQ(Attr("A", "title"), "Title A");
   EXPECT_EQ(config.FindScreensaver("b"), nullptr);
   EXPECT_EQ(config.FindScreensaver(""), nullptr);
@@ -113,12 +113,12 @@ TEST_F(ManagerTest, FindScreensaverMatchesIdentExactly) {
 const std::string kNewFolder = kInstall + "NewScreensavers\\";
 
 TEST_F(ManagerTest, MergeAddsNewEntryFirstAndDeletesFileAfterSave) {
-  DocumentSpec spec;
-  spec.screensavers = Entry("a");
+  DocumentFields fields;
+  fields.screensavers = Entry("a");
   files.files[kNewFolder + "n.xml"] = Entry("n", "5", "false", "description=\"new one\"");
   Install("n.scr");
   Install("a.scr");
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   ASSERT_NE(config.FindScreensaver("n"), nullptr);
   EXPECT_EQ(Attr("n", "active"), "true");
   EXPECT_EQ(Attr("n", "order"), "-1");
@@ -143,13 +143,13 @@ TEST_F(ManagerTest, MergeIntoEmptyListMakesTheOnlyEntry) {
 }
 
 TEST_F(ManagerTest, MergeOfExistingIdentTakesAttributesAndBecomesCurrent) {
-  DocumentSpec spec;
-  spec.screensavers = Entry("a") + Entry("b", "2");
+  DocumentFields fields;
+  fields.screensavers = Entry("a") + Entry("b", "2");
   Install("a.scr");
   Install("b.scr");
   files.files[kNewFolder + "b.xml"] =
       "<Screensaver ident=\"b\" version=\"2.0\" register_path=\"HKCU\\Software\\B\"/>";
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   EXPECT_EQ(Current(), "b");
   EXPECT_EQ(Attr("b", "version"), "2.0");
   EXPECT_EQ(Attr("b", "register_path"), "HKCU\\Software\\B");
@@ -209,10 +209,10 @@ TEST_F(ManagerTest, MergeFilesSurviveAFailingSave) {
 }
 
 TEST_F(ManagerTest, SavedDocumentLoadsAgainUnchanged) {
-  DocumentSpec spec;
-  spec.screensavers = Entry("a", "1", "true", "description=\"Caf\xE9 &amp; &lt;b&gt; &quot;x&quot;\"");
+  DocumentFields fields;
+  fields.screensavers = Entry("a", "1", "true", "description=\"Caf\xE9 &amp; &lt;b&gt; &quot;x&quot;\"");
   Screenshot("a.jpg");
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   ASSERT_TRUE(config.Save(kInstall));
   const std::string first = SavedDocument();
   CConfiguration again(files);
@@ -226,9 +226,9 @@ TEST_F(ManagerTest, SavedDocumentLoadsAgainUnchanged) {
 }
 
 TEST_F(ManagerTest, CrashBetweenWriteAndReplaceLeavesTheOldDocument) {
-  DocumentSpec spec;
-  spec.screensavers = Entry("a");
-  const std::string old = Document(spec);
+  DocumentFields fields;
+  fields.screensavers = Entry("a");
+  const std::string old = Document(fields);
   LoadValid(old);
   config.CurrentElement()->SetAttribute("ident", "changed");
   files.fault = MemoryFileSystem::Fault::CrashBeforeReplace;

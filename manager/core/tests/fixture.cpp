@@ -9,25 +9,25 @@ std::string Entry(const std::string& ident, const std::string& order, const std:
          ".jpg\" screenshot_href=\"http://h/" + ident + ".jpg\" " + extra + "/>\n";
 }
 
-std::string Document(const DocumentSpec& spec) {
+std::string Document(const DocumentFields& fields) {
   return "<?xml version=\"1.0\" ?>\n"
          "<Configuration LMD=\"2006-01-01 00:00:00\" version=\"0.102\">\n"
          "<Screensavers LMD=\"2006-01-01 00:00:00\">\n" +
-         spec.screensavers +
+         fields.screensavers +
          "</Screensavers>\n"
          "<News LMD=\"2006-01-01 00:00:00\"><Piece date=\"2006-01-01\" text=\"t\" href=\"h\" "
          "type=\"new_ss\"/></News>\n"
          "<Settings><Current ident=\"" +
-         spec.current +
+         fields.current +
          "\"/>"
          "<Cycling enabled=\"" +
-         spec.enabled + "\" type=\"" + spec.type +
+         fields.enabled + "\" type=\"" + fields.type +
          "\">"
          "<ByRuns n=\"" +
-         spec.n + "\" already=\"" + spec.already +
+         fields.n + "\" already=\"" + fields.already +
          "\"/>"
          "<ByTime interval=\"" +
-         spec.interval + "\" first=\"" + spec.first + "\" firsttime=\"" + spec.firsttime +
+         fields.interval + "\" first=\"" + fields.first + "\" firsttime=\"" + fields.firsttime +
          "\"/></Cycling></Settings>\n"
          "<Poll id=\"p\" question=\"q\" LMD=\"2006-01-01 00:00:00\" idanswer=\"\"><Case id=\"1\" "
          "label=\"yes\"/></Poll>\n"

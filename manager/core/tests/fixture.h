@@ -20,7 +20,7 @@ inline const std::string kSystem = "C:\\WINDOWS\\system32";
 std::string Entry(const std::string& ident, const std::string& order = "1",
                   const std::string& active = "true", const std::string& extra = "");
 
-struct DocumentSpec {
+struct DocumentFields {
   std::string screensavers;
   std::string current = "a";
   std::string enabled = "true";
@@ -31,7 +31,7 @@ struct DocumentSpec {
   std::string first = "false";
   std::string firsttime = "0000-00-00 00:00:00";
 };
-std::string Document(const DocumentSpec& spec);
+std::string Document(const DocumentFields& fields);
 
 // Removes the named element (with its children) or one attribute of the first element so named.
 std::string DropElement(std::string document, const std::string& element);

@@ -6,10 +6,10 @@
 namespace {
 
 TEST_F(ManagerTest, InstalledListIsSortedByOrderWithTiesInDocumentOrder) {
-  DocumentSpec spec;
-  spec.screensavers = Entry("x", "3") + Entry("y", "3") + Entry("z", "2") + Entry("w", "007");
+  DocumentFields fields;
+  fields.screensavers = Entry("x", "3") + Entry("y", "3") + Entry("z", "2") + Entry("w", "007");
   for (const char* name : {"x.scr", "y.scr", "z.scr", "w.scr"}) Install(name);
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   BuildLists();
   EXPECT_EQ(Idents(installed), (std::vector<std::string>{"z", "x", "y", "w"}));
   EXPECT_EQ(Attr("z", "order"), "1");
@@ -20,21 +20,21 @@ TEST_F(ManagerTest, InstalledListIsSortedByOrderWithTiesInDocumentOrder) {
 }
 
 TEST_F(ManagerTest, LeadingZerosAreRewritten) {
-  DocumentSpec spec;
-  spec.screensavers = Entry("a", "007");
+  DocumentFields fields;
+  fields.screensavers = Entry("a", "007");
   Install("a.scr");
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   BuildLists();
   EXPECT_EQ(Attr("a", "order"), "1");
   EXPECT_NE(SavedDocument().find("order=\"1\""), std::string::npos);
 }
 
 TEST_F(ManagerTest, DownloadableEntriesAreNormalised) {
-  DocumentSpec spec;
-  spec.screensavers = Entry("d1", "4", "false") + Entry("gone", "2") + Entry("d2", "0", "true");
+  DocumentFields fields;
+  fields.screensavers = Entry("d1", "4", "false") + Entry("gone", "2") + Entry("d2", "0", "true");
   Screenshot("d1.jpg");
   Screenshot("d2.jpg");
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   BuildLists();
   EXPECT_TRUE(installed.empty());
   EXPECT_EQ(Idents(downloadable), (std::vector<std::string>{"d1", "d2"}));
@@ -46,8 +46,8 @@ TEST_F(ManagerTest, DownloadableEntriesAreNormalised) {
 }
 
 TEST_F(ManagerTest, UnsafeFileNamesLeaveTheEntryOutAndAreLogged) {
-  DocumentSpec spec;
-  spec.screensavers =
+  DocumentFields fields;
+  fields.screensavers =
       "<Screensaver LMD=\"x\" version=\"1\" order=\"1\" active=\"true\" ident=\"up\" title=\"t\" "
       "filename=\"..\\up.scr\" install_href=\"h\" install_size=\"1\" screenshot_filename=\"up.jpg\" "
       "screenshot_href=\"h\"/>"
@@ -60,7 +60,7 @@ TEST_F(ManagerTest, UnsafeFileNamesLeaveTheEntryOutAndAreLogged) {
   Install("ok.scr");
   Screenshot("up.jpg");
   files.files[kInstall + "Screenshots\\C:shot.jpg"] = "JPG";
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   BuildLists();
   EXPECT_EQ(Idents(installed), (std::vector<std::string>{"ok"}));
   EXPECT_TRUE(downloadable.empty());
@@ -99,12 +99,12 @@ class CurrentRepairTest : public ManagerTest, public testing::WithParamInterface
 
 TEST_P(CurrentRepairTest, PicksTheFirstInstalledWhenItIsEnabled) {
   const CurrentCase& c = GetParam();
-  DocumentSpec spec;
-  spec.current = c.current;
-  spec.screensavers = Entry("a", "1", c.firstActive ? "true" : "false") + Entry("b", "2");
+  DocumentFields fields;
+  fields.current = c.current;
+  fields.screensavers = Entry("a", "1", c.firstActive ? "true" : "false") + Entry("b", "2");
   Install("a.scr");
   if (c.bInstalled) Install("b.scr");
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   BuildLists();
   EXPECT_EQ(Current(), c.expected);
 }
@@ -117,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CurrentCase{"a", false, true, "a"}));
 
 TEST_F(ManagerTest, NothingInstalledLeavesCurrent) {
-  DocumentSpec spec;
-  spec.current = "a";
-  spec.screensavers = Entry("a");
-  LoadValid(Document(spec));
+  DocumentFields fields;
+  fields.current = "a";
+  fields.screensavers = Entry("a");
+  LoadValid(Document(fields));
   BuildLists();
   EXPECT_EQ(Current(), "a");
 }

@@ -7,10 +7,10 @@ namespace {
 class RotationTest : public ManagerTest {
  protected:
   // Entries a, b (enabled) and c (disabled), all installed, in that order.
-  void Start(DocumentSpec spec) {
-    spec.screensavers = Entry("a", "1") + Entry("b", "2") + Entry("c", "3", "false");
+  void Start(DocumentFields fields) {
+    fields.screensavers = Entry("a", "1") + Entry("b", "2") + Entry("c", "3", "false");
     for (const char* name : {"a.scr", "b.scr", "c.scr"}) Install(name);
-    LoadValid(Document(spec));
+    LoadValid(Document(fields));
     BuildLists();
     FillIntervals(intervals);
   }
@@ -56,12 +56,12 @@ TEST_F(RotationTest, AdvanceSkipsDisabledAndWrapsToTheFirst) {
 }
 
 TEST_F(RotationTest, AdvanceWithEveryEntryDisabledTakesTheFirst) {
-  DocumentSpec spec;
-  spec.current = "y";
-  spec.screensavers = Entry("x", "1", "false") + Entry("y", "2", "false");
+  DocumentFields fields;
+  fields.current = "y";
+  fields.screensavers = Entry("x", "1", "false") + Entry("y", "2", "false");
   Install("x.scr");
   Install("y.scr");
-  LoadValid(Document(spec));
+  LoadValid(Document(fields));
   BuildLists();
   AdvanceCurrent(config, installed);
   EXPECT_EQ(Current(), "x");
@@ -76,9 +76,9 @@ TEST_F(RotationTest, AdvanceOnEmptyListChangesNothing) {
 }
 
 TEST_F(RotationTest, ByRunsAdvancesAtTheThirdRun) {
-  DocumentSpec spec;
-  spec.n = "3";
-  Start(spec);
+  DocumentFields fields;
+  fields.n = "3";
+  Start(fields);
   const std::vector<std::pair<std::string, std::string>> expected = {{"a", "1"}, {"a", "2"}, {"b", "0"},
                                                                      {"b", "1"}, {"b", "2"}, {"a", "0"}};
   for (const auto& [current, already] : expected) {
@@ -90,9 +90,9 @@ TEST_F(RotationTest, ByRunsAdvancesAtTheThirdRun) {
 
 TEST_F(RotationTest, OddRunCountsAdvanceEveryRun) {
   for (const char* n : {"0", "-4", "x", "1", ""}) {
-    DocumentSpec spec;
-    spec.n = n;
-    Start(spec);
+    DocumentFields fields;
+    fields.n = n;
+    Start(fields);
     RunAt(0);
     EXPECT_EQ(Current(), "b") << n;
     EXPECT_EQ(Already(), "0") << n;
@@ -100,10 +100,10 @@ TEST_F(RotationTest, OddRunCountsAdvanceEveryRun) {
 }
 
 TEST_F(RotationTest, RunCountAtTheTopOfIntDoesNotOverflow) {
-  DocumentSpec spec;
-  spec.n = "2147483647";
-  spec.already = "2147483647";
-  Start(spec);
+  DocumentFields fields;
+  fields.n = "2147483647";
+  fields.already = "2147483647";
+  Start(fields);
   RunAt(0);
   EXPECT_EQ(Current(), "b");
   EXPECT_EQ(Already(), "0");
@@ -111,10 +111,10 @@ TEST_F(RotationTest, RunCountAtTheTopOfIntDoesNotOverflow) {
 
 TEST_F(RotationTest, EveryRunAndUnknownIntervalsAdvanceEveryRun) {
   for (const char* interval : {"Every run", "Every fortnight"}) {
-    DocumentSpec spec;
-    spec.type = "ByTime";
-    spec.interval = interval;
-    Start(spec);
+    DocumentFields fields;
+    fields.type = "ByTime";
+    fields.interval = interval;
+    Start(fields);
     RunAt(UtcTime(2006, 3, 5, 9, 7, 3));
     EXPECT_EQ(Current(), "b") << interval;
     RunAt(UtcTime(2006, 3, 5, 9, 7, 4));
@@ -126,11 +126,11 @@ TEST_F(RotationTest, EveryRunAndUnknownIntervalsAdvanceEveryRun) {
 TEST_F(RotationTest, DisabledRotationChangesNothing) {
   for (const char* enabled : {"", "True", "TRUE", "false"}) {
     for (const char* type : {"ByRuns", "ByTime"}) {
-      DocumentSpec spec;
-      spec.enabled = enabled;
-      spec.type = type;
-      spec.interval = "Every day";
-      Start(spec);
+      DocumentFields fields;
+      fields.enabled = enabled;
+      fields.type = type;
+      fields.interval = "Every day";
+      Start(fields);
       RunAt(UtcTime(2006, 3, 5, 9, 7, 3));
       EXPECT_EQ(Current(), "a");
       EXPECT_EQ(Already(), "0");
@@ -140,10 +140,10 @@ TEST_F(RotationTest, DisabledRotationChangesNothing) {
 }
 
 TEST_F(RotationTest, NoCurrentEntryRotatesNothing) {
-  DocumentSpec spec;
-  spec.type = "ByTime";
-  spec.interval = "Every day";
-  Start(spec);
+  DocumentFields fields;
+  fields.type = "ByTime";
+  fields.interval = "Every day";
+  Start(fields);
   config.CurrentElement()->SetAttribute("ident", "nobody");
   RunAt(UtcTime(2006, 3, 5, 9, 7, 3));
   EXPECT_EQ(ByTime("first"), "false");
@@ -151,10 +151,10 @@ TEST_F(RotationTest, NoCurrentEntryRotatesNothing) {
 }
 
 TEST_F(RotationTest, ByTimeAdvancesOnlyAfterMoreThanTheInterval) {
-  DocumentSpec spec;
-  spec.type = "ByTime";
-  spec.interval = "Every day";
-  Start(spec);
+  DocumentFields fields;
+  fields.type = "ByTime";
+  fields.interval = "Every day";
+  Start(fields);
   const std::time_t start = UtcTime(2006, 3, 5, 9, 7, 3);
   RunAt(start);
   EXPECT_EQ(Current(), "a");
@@ -175,12 +175,12 @@ TEST_F(RotationTest, ByTimeAdvancesOnlyAfterMoreThanTheInterval) {
 
 TEST_F(RotationTest, UnusableStartTimeRestartsTheClock) {
   for (const char* firsttime : {"0000-00-00 00:00:00", "garbage", "", "2006-13-01 00:00:00"}) {
-    DocumentSpec spec;
-    spec.type = "ByTime";
-    spec.interval = "Every 6 hours";
-    spec.first = "true";
-    spec.firsttime = firsttime;
-    Start(spec);
+    DocumentFields fields;
+    fields.type = "ByTime";
+    fields.interval = "Every 6 hours";
+    fields.first = "true";
+    fields.firsttime = firsttime;
+    Start(fields);
     RunAt(UtcTime(2006, 3, 5, 9, 7, 3));
     EXPECT_EQ(Current(), "a") << firsttime;
     EXPECT_EQ(ByTime("firsttime"), "2006-03-05 09:07:03") << firsttime;

@@ -2,9 +2,9 @@
 // presented frame of the empty scene, and how much of that is texture creation. Run it under Wine
 // (cmake/wine-run); it prints one timestamped line per step.
 //
-// Part 1 walks the start-up inside this process with the engine's own calls (full-screen device,
+// First it walks the start-up inside this process with the engine's own calls (full-screen device,
 // loading screen, glyph textures, first overlay frame) and times each step from process creation.
-// Part 2 starts ZENTREL_SCR /t RUNS times and watches its window for the loading screen and then
+// Then it starts ZENTREL_SCR /t RUNS times and watches its window for the loading screen and then
 // the clear colour of the first frame.
 #include <d3d8.h>
 #include <windows.h>
