@@ -29,7 +29,6 @@ class OutputDevice {
   // Stops the thread; must not be called while holding a lock that `mix` takes.
   void Close();
   void Pause(bool paused);
-  bool IsOpen() const { return thread_.joinable(); }
 
  private:
   void RunWaveOut();

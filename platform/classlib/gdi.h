@@ -15,7 +15,6 @@ class CGdiObject {
   HGDIOBJ Detach();
   BOOL DeleteObject();
   int GetObject(int size, void* buffer) const;
-  HGDIOBJ GetSafeHandle() const { return m_hObject; }
 
   HGDIOBJ m_hObject = nullptr;
 };

@@ -17,7 +17,6 @@ class CWnd {
   CWnd& operator=(const CWnd&) = delete;
 
   operator HWND() const { return m_hWnd; }
-  HWND GetSafeHwnd() const { return m_hWnd; }
   static CWnd* FromHandlePermanent(HWND window);
 
   // Attach only records the object in the map; SubclassWindow also routes the messages through it.

@@ -98,9 +98,6 @@ class BufferPool {
   int vertexBufferCount() const {
     return vertexBufferCount_;
   }
-  int indexBufferCount() const {
-    return indexBufferCount_;
-  }
   const PoolViewport& viewport() const {
     return viewport_;
   }

@@ -193,13 +193,6 @@ int MeshBuilder::Normal(int v, D3DXVECTOR3 normal) {
   return static_cast<int>(vertex.normals.size()) - 1;
 }
 
-int MeshBuilder::Coord(int v, int c, TexCoord coord) {
-  std::vector<std::vector<TexCoord>>& channels = mesh_.vertices[v].channels;
-  if (channels.size() <= static_cast<size_t>(c)) channels.resize(c + 1);
-  channels[c].push_back(coord);
-  return static_cast<int>(channels[c].size()) - 1;
-}
-
 void MeshBuilder::Bind(int v, int bone, D3DXVECTOR3 local, float weight) {
   EmdVertex& vertex = mesh_.vertices[v];
   vertex.influences.push_back(BoneInfluence{bone, weight, local.x, local.y, local.z});

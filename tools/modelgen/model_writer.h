@@ -28,8 +28,6 @@ class MeshBuilder {
   int Vertex(float x, float y, float z, D3DXVECTOR3 normal, const std::vector<TexCoord>& coords = {});
   // Another normal of vertex v; returns its index in that vertex's list.
   int Normal(int v, D3DXVECTOR3 normal);
-  // Another coordinate in channel c of vertex v; returns its index there.
-  int Coord(int v, int c, TexCoord coord);
   // Ties vertex v wholly to one bone: the position and all its normals in that bone's space.
   void Bind(int v, int bone, D3DXVECTOR3 local, float weight = 1.0f);
   // Starts a face group of the given material with the given number of texture channels.
