@@ -403,13 +403,14 @@ TEST_F(NetWineTest, BadUpdateRepliesEndWithAnErrorAndChangeNothing) {
 
 TEST_F(NetWineTest, AStalledReplyTimesOutWithAnError) {
   Scenario("stall");
+  SetWebTimeouts(1000, 1000, 1000);
   std::wstring text;
   const auto start = Clock::now();
   {
     User user([&] { text = AnswerBox(30000); });
     RunWebUpdate(net);
   }
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(15));
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(8));
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(config.FindScreensaver("fresh"), nullptr);
 }
