@@ -4,20 +4,9 @@
 
 #include <cmath>
 
+#include "math_expect.h"
+
 namespace {
-
-constexpr float kTolerance = 1e-5f;
-
-void ExpectVector(const D3DXVECTOR3& actual, float x, float y, float z) {
-  EXPECT_NEAR(actual.x, x, kTolerance);
-  EXPECT_NEAR(actual.y, y, kTolerance);
-  EXPECT_NEAR(actual.z, z, kTolerance);
-}
-
-void ExpectMatrix(const D3DXMATRIX& actual, const D3DXMATRIX& expected) {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) EXPECT_NEAR(actual.m[i][j], expected.m[i][j], kTolerance) << "row " << i << " col " << j;
-}
 
 void ExpectPlane(const Plane& actual, float a, float b, float c, float d) {
   EXPECT_FLOAT_EQ(actual.a, a);

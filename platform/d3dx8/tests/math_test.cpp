@@ -4,25 +4,15 @@
 
 #include <cmath>
 
+#include "math_expect.h"
+
 namespace {
 
 const float kPi = 3.14159265358979f;
-const float kEps = 1e-5f;
-
-void ExpectVec(const D3DXVECTOR3 &v, float x, float y, float z) {
-  EXPECT_NEAR(v.x, x, kEps);
-  EXPECT_NEAR(v.y, y, kEps);
-  EXPECT_NEAR(v.z, z, kEps);
-}
-
-void ExpectMatrixNear(const D3DXMATRIX &a, const D3DXMATRIX &b) {
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], kEps) << "row " << i << " column " << j;
-}
 
 void ExpectSameRotation(const D3DXQUATERNION &a, const D3DXQUATERNION &b) {
   D3DXMATRIX ma, mb;
-  ExpectMatrixNear(*D3DXMatrixRotationQuaternion(&ma, &a), *D3DXMatrixRotationQuaternion(&mb, &b));
+  ExpectMatrix(*D3DXMatrixRotationQuaternion(&ma, &a), *D3DXMatrixRotationQuaternion(&mb, &b));
 }
 
 D3DXQUATERNION AxisAngle(float x, float y, float z, float angle) {
@@ -51,21 +41,21 @@ TEST(D3dx8Math, QuarterTurnsAboutEachAxisAreLeftHanded) {
     for (int i = 0; i < 3; ++i) {
       D3DXVECTOR3 out;
       D3DXVec3TransformCoord(&out, &in[i], &m);
-      ExpectVec(out, want[i].x, want[i].y, want[i].z);
+      ExpectVector(out, want[i].x, want[i].y, want[i].z);
     }
     // The same turn as a quaternion gives the same matrix.
     D3DXQUATERNION q = AxisAngle(t.ax, t.ay, t.az, kPi / 2);
     D3DXMATRIX mq;
-    ExpectMatrixNear(*D3DXMatrixRotationQuaternion(&mq, &q), m);
+    ExpectMatrix(*D3DXMatrixRotationQuaternion(&mq, &q), m);
   }
 }
 
 TEST(D3dx8Math, RotationRowsMatchTheDocumentedLayout) {
   float a = 0.3f, c = std::cos(a), s = std::sin(a);
   D3DXMATRIX m;
-  ExpectMatrixNear(*D3DXMatrixRotationX(&m, a), D3DXMATRIX(1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1));
-  ExpectMatrixNear(*D3DXMatrixRotationY(&m, a), D3DXMATRIX(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1));
-  ExpectMatrixNear(*D3DXMatrixRotationZ(&m, a), D3DXMATRIX(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+  ExpectMatrix(*D3DXMatrixRotationX(&m, a), D3DXMATRIX(1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1));
+  ExpectMatrix(*D3DXMatrixRotationY(&m, a), D3DXMATRIX(c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1));
+  ExpectMatrix(*D3DXMatrixRotationZ(&m, a), D3DXMATRIX(c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
 }
 
 TEST(D3dx8Math, TransformCoordDividesByW) {
@@ -75,7 +65,7 @@ TEST(D3dx8Math, TransformCoordDividesByW) {
   m._41 = 4.0f;
   D3DXVECTOR3 p(1, 2, 3), out;
   D3DXVec3TransformCoord(&out, &p, &m);
-  ExpectVec(out, 2.5f, 1.0f, 1.5f);
+  ExpectVector(out, 2.5f, 1.0f, 1.5f);
   D3DXVECTOR4 h;
   D3DXVec3Transform(&h, &p, &m);
   EXPECT_FLOAT_EQ(h.x, 5.0f);
@@ -91,9 +81,9 @@ TEST(D3dx8Math, TransformNormalIgnoresTranslation) {
   D3DXMatrixMultiply(&m, &r, &t);
   D3DXVECTOR3 n(1, 0, 0), out;
   D3DXVec3TransformNormal(&out, &n, &m);
-  ExpectVec(out, 0, 1, 0);
+  ExpectVector(out, 0, 1, 0);
   D3DXVec3TransformCoord(&out, &n, &m);
-  ExpectVec(out, 10, 21, 30);
+  ExpectVector(out, 10, 21, 30);
 }
 
 TEST(D3dx8Math, MultiplyAppliesLeftMatrixFirstAndMayAliasItsInputs) {
@@ -102,14 +92,14 @@ TEST(D3dx8Math, MultiplyAppliesLeftMatrixFirstAndMayAliasItsInputs) {
   D3DXMatrixTranslation(&t, 1, 1, 1);
   D3DXMatrixMultiply(&m, &s, &t);
   D3DXVECTOR3 p(1, 1, 1), out;
-  ExpectVec(*D3DXVec3TransformCoord(&out, &p, &m), 3, 4, 5);
+  ExpectVector(*D3DXVec3TransformCoord(&out, &p, &m), 3, 4, 5);
   D3DXMATRIX a = s;
   D3DXMatrixMultiply(&a, &a, &t);
-  ExpectMatrixNear(a, m);
+  ExpectMatrix(a, m);
   D3DXMATRIX b = t;
   D3DXMatrixMultiply(&b, &s, &b);
-  ExpectMatrixNear(b, m);
-  ExpectMatrixNear(s * t, m);
+  ExpectMatrix(b, m);
+  ExpectMatrix(s * t, m);
 }
 
 TEST(D3dx8Math, InverseUndoesAnAffineTransformAndRefusesASingularOne) {
@@ -120,8 +110,8 @@ TEST(D3dx8Math, InverseUndoesAnAffineTransformAndRefusesASingularOne) {
   m._11 *= 2;
   float det = 0;
   ASSERT_EQ(D3DXMatrixInverse(&inv, &det, &m), &inv);
-  EXPECT_NEAR(det, 2 * std::cos(0.7f) * std::cos(0.7f) + std::sin(0.7f) * std::sin(0.7f), kEps);
-  ExpectMatrixNear(*D3DXMatrixMultiply(&product, &m, &inv), *D3DXMatrixIdentity(&identity));
+  EXPECT_NEAR(det, 2 * std::cos(0.7f) * std::cos(0.7f) + std::sin(0.7f) * std::sin(0.7f), kMathTolerance);
+  ExpectMatrix(*D3DXMatrixMultiply(&product, &m, &inv), *D3DXMatrixIdentity(&identity));
 
   D3DXMATRIX flat, kept;
   D3DXMatrixScaling(&flat, 1, 0, 1);
@@ -148,7 +138,7 @@ TEST(D3dx8Math, SlerpHitsBothEndsAndTheMidpoint) {
   ExpectSameRotation(out, b);
   D3DXQuaternionSlerp(&out, &a, &b, 0.5f);
   ExpectSameRotation(out, AxisAngle(0, 1, 0, kPi / 4));
-  EXPECT_NEAR(D3DXQuaternionDot(&out, &out), 1.0f, kEps);
+  EXPECT_NEAR(D3DXQuaternionDot(&out, &out), 1.0f, kMathTolerance);
 }
 
 TEST(D3dx8Math, SlerpTakesTheShorterArc) {
@@ -186,15 +176,15 @@ TEST(D3dx8Math, QuaternionFromMatrixRoundTripsEveryBranch) {
 
 TEST(D3dx8Math, VectorHelpers) {
   D3DXVECTOR3 a(1, 0, 0), b(0, 1, 0), c;
-  ExpectVec(*D3DXVec3Cross(&c, &a, &b), 0, 0, 1);
+  ExpectVector(*D3DXVec3Cross(&c, &a, &b), 0, 0, 1);
   EXPECT_EQ(D3DXVec3Dot(&a, &b), 0.0f);
   D3DXVECTOR3 v(3, 4, 0);
   EXPECT_FLOAT_EQ(D3DXVec3Length(&v), 5.0f);
   EXPECT_FLOAT_EQ(D3DXVec3LengthSq(&v), 25.0f);
-  ExpectVec(*D3DXVec3Normalize(&c, &v), 0.6f, 0.8f, 0);
+  ExpectVector(*D3DXVec3Normalize(&c, &v), 0.6f, 0.8f, 0);
   D3DXVECTOR3 zero(0, 0, 0);
-  ExpectVec(*D3DXVec3Normalize(&c, &zero), 0, 0, 0);
-  ExpectVec(2.0f * (v - a) + b / 2.0f, 4, 8.5f, 0);
+  ExpectVector(*D3DXVec3Normalize(&c, &zero), 0, 0, 0);
+  ExpectVector(2.0f * (v - a) + b / 2.0f, 4, 8.5f, 0);
   D3DXQUATERNION q(0, 0, 0, 2), n;
   D3DXQuaternionNormalize(&n, &q);
   EXPECT_EQ(n, D3DXQUATERNION(0, 0, 0, 1));
