@@ -58,12 +58,18 @@ std::vector<std::vector<Tap>> AxisTaps(uint32_t from, uint32_t to, Kernel kernel
   return taps;
 }
 
-Image Crop(const Image &source, uint32_t width, uint32_t height) {
+// A zeroed picture of the given size in the source's natural format.
+Image BlankLike(const Image &source, uint32_t width, uint32_t height) {
   Image out;
   out.width = width;
   out.height = height;
   out.natural = source.natural;
   out.pixels.assign(static_cast<size_t>(width) * height, 0);
+  return out;
+}
+
+Image Crop(const Image &source, uint32_t width, uint32_t height) {
+  Image out = BlankLike(source, width, height);
   for (uint32_t y = 0; y < std::min(height, source.height); ++y)
     std::memcpy(&out.pixels[static_cast<size_t>(y) * width], &source.pixels[static_cast<size_t>(y) * source.width],
                 std::min(width, source.width) * sizeof(uint32_t));
@@ -74,11 +80,7 @@ Image Crop(const Image &source, uint32_t width, uint32_t height) {
 // general path does, which would spend most of a texture load's time here.
 Image Halve(const Image &source, uint32_t width, uint32_t height) {
   uint32_t fx = source.width / width, fy = source.height / height;
-  Image out;
-  out.width = width;
-  out.height = height;
-  out.natural = source.natural;
-  out.pixels.resize(static_cast<size_t>(width) * height);
+  Image out = BlankLike(source, width, height);
   for (uint32_t y = 0; y < height; ++y) {
     const uint32_t *row0 = &source.pixels[static_cast<size_t>(y * fy) * source.width];
     const uint32_t *row1 = row0 + (fy - 1) * static_cast<size_t>(source.width);
@@ -279,11 +281,7 @@ Image Resample(const Image &source, uint32_t width, uint32_t height, uint32_t fi
       for (const Tap &t : across[x])
         for (int c = 0; c < 4; ++c) out[c] += t.weight * Channel(row[t.index], 8 * c);
   }
-  Image result;
-  result.width = width;
-  result.height = height;
-  result.natural = source.natural;
-  result.pixels.resize(static_cast<size_t>(width) * height);
+  Image result = BlankLike(source, width, height);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       float sum[4] = {0, 0, 0, 0};
