@@ -63,9 +63,12 @@ function(zentrel_test name)
 endfunction()
 
 # Every Windows test of a build tree shares that tree's own Wine prefix, so two trees (or two
-# developers' trees) never see each other's registry or files.
+# developers' trees) never see each other's registry or files. Within a tree the Windows tests take
+# turns: they share one display, one registry and one-instance checks, and a test that reads the
+# screen must not see another test's windows.
 function(zentrel_wine_env test timeout)
   if(ZENTREL_WIN32)
+    set_property(TEST ${test} PROPERTY RESOURCE_LOCK wine)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
       "WINE_RUN_TIMEOUT=${timeout}" "ZENTREL_WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix"
       "ZENTREL_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
