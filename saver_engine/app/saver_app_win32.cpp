@@ -213,5 +213,17 @@ HRESULT SaverApp::StepFrame() {
 SaverMode SaverApp::ParseCommandLine(const char* commandLine) {
   const SaverCommand command = ParseSaverCommandLine(commandLine);
   parentWindow = reinterpret_cast<HWND>(command.window);
-  return static_cast<SaverMode>(static_cast<int>(command.mode));
+  switch (command.mode) {
+    case SaverSwitch::Settings:
+      return SaverMode::Config;
+    case SaverSwitch::Preview:
+      return SaverMode::Preview;
+    case SaverSwitch::Test:
+      return SaverMode::Test;
+    case SaverSwitch::ChangePassword:
+      return SaverMode::ChangePassword;
+    case SaverSwitch::Run:
+      break;
+  }
+  return SaverMode::Full;
 }
