@@ -4,18 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "picture.h"
-
-namespace {
-
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -25,10 +15,10 @@ int main(int argc, char** argv) {
   const std::string dir = std::string(argv[1]) + "/";
   // Sizes match the pictures' places: the preview fills the monitor of Display Properties, the
   // settings picture its 128 x 89 dialog-unit frame and the About picture its 49 x 46 one.
-  const bool ok = WriteFile(dir + "preview.bmp", BmpBytes(DrawLandscape(155, 115))) &&
-                  WriteFile(dir + "settings.bmp", BmpBytes(DrawLandscape(188, 138))) &&
-                  WriteFile(dir + "about.bmp", BmpBytes(DrawClockFace(71, true))) &&
-                  WriteFile(dir + "zentrel.ico", IcoBytes({DrawClockFace(32, false), DrawClockFace(16, false)}));
+  const bool ok = WriteFileBytes(dir + "preview.bmp", BmpBytes(DrawLandscape(155, 115))) &&
+                  WriteFileBytes(dir + "settings.bmp", BmpBytes(DrawLandscape(188, 138))) &&
+                  WriteFileBytes(dir + "about.bmp", BmpBytes(DrawClockFace(71, true))) &&
+                  WriteFileBytes(dir + "zentrel.ico", IcoBytes({DrawClockFace(32, false), DrawClockFace(16, false)}));
   if (!ok) {
     std::fprintf(stderr, "bmpgen: cannot write into %s\n", argv[1]);
     return 1;

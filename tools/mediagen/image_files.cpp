@@ -44,10 +44,3 @@ std::vector<uint8_t> EncodeTga32(const std::vector<uint8_t>& rgba, int width, in
     }
   return out;
 }
-
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
-}

@@ -1,4 +1,4 @@
-// WriteJpeg, WriteTga32: the two file formats the media generator writes.
+// WriteJpeg, EncodeTga32: the two file formats the media generator writes.
 #pragma once
 
 #include <cstdint>
@@ -11,4 +11,3 @@ bool WriteJpeg(const std::string& path, const std::vector<uint8_t>& rgb, int wid
 // Straight-alpha RGBA pixels, top row first; written as an uncompressed 32-bit TGA with its
 // rows bottom-up, the layout every TGA reader takes.
 std::vector<uint8_t> EncodeTga32(const std::vector<uint8_t>& rgba, int width, int height);
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "file_bytes.h"
 #include "image_files.h"
 #include "pictures.h"
 
@@ -36,8 +37,8 @@ int main(int argc, char** argv) {
   const Canvas background = LoadingBackground(1024, 512);
   ok &= WriteJpeg((out / "loading.jpg").string(), background.Rgb(), background.width, background.height, 90);
   const Canvas logo = LoadingLogo();
-  ok &= WriteFile((out / "logo.tga").string(), EncodeTga32(logo.pixels, logo.width, logo.height));
-  ok &= WriteFile((out / "corner.tga").string(), EncodeTga32(Canvas(1, 1).pixels, 1, 1));
+  ok &= WriteFileBytes((out / "logo.tga").string(), EncodeTga32(logo.pixels, logo.width, logo.height));
+  ok &= WriteFileBytes((out / "corner.tga").string(), EncodeTga32(Canvas(1, 1).pixels, 1, 1));
   if (!ok) {
     std::fprintf(stderr, "mediagen: cannot write into %s\n", argv[1]);
     return 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "picture.h"
 
 namespace {
@@ -38,13 +39,6 @@ Picture Draw(int width, int height) {
   return picture;
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,8 +47,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  if (!WriteFile(dir + "/preview.bmp", BmpBytes(Draw(152, 112))) ||
-      !WriteFile(dir + "/rotaver.ico", IcoBytes({Draw(32, 32), Draw(16, 16)}))) {
+  if (!WriteFileBytes(dir + "/preview.bmp", BmpBytes(Draw(152, 112))) ||
+      !WriteFileBytes(dir + "/rotaver.ico", IcoBytes({Draw(32, 32), Draw(16, 16)}))) {
     std::fprintf(stderr, "rotaver_art: cannot write into %s\n", dir.c_str());
     return 1;
   }

@@ -3,19 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "synth.h"
 #include "vorbis_writer.h"
 
 namespace {
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "soundgen: cannot create %s\n", path.c_str());
-    return false;
-  }
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
+  if (WriteFileBytes(path, bytes)) return true;
+  std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+  return false;
 }
 
 }  // namespace
