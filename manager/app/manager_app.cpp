@@ -42,11 +42,15 @@ std::string Upper(std::string text) {
 
 // Diagnostics of the configuration document (entries skipped for unsafe names and the like) go to
 // the debugger: the error log holds exactly the start line.
-void DebugLine(const std::string& line) { OutputDebugStringA((line + "\n").c_str()); }
+void DebugLine(const std::string& line) {
+  OutputDebugStringA((line + "\n").c_str());
+}
 
 }  // namespace
 
-std::string ManagerValuePath(const char* name) { return std::string(kManagerKeyPath) + "\\" + name; }
+std::string ManagerValuePath(const char* name) {
+  return std::string(kManagerKeyPath) + "\\" + name;
+}
 
 CManagerApp::CManagerApp() : CWinApp(kManagerCaption), m_configuration(m_files, DebugLine) {}
 
@@ -59,7 +63,9 @@ bool CManagerApp::IsFirstInstance() {
   return false;
 }
 
-void CManagerApp::FillIntervals() { ::FillIntervals(m_intervals); }
+void CManagerApp::FillIntervals() {
+  ::FillIntervals(m_intervals);
+}
 
 void CManagerApp::LoadSystemIcon() {
   m_questionIcon = ExtractIconA(m_hInstance, (SystemFolder() + "\\USER32.DLL").c_str(), 2);
@@ -69,14 +75,17 @@ void CManagerApp::WriteStartLine() {
   m_errorLog.open(m_installPath + "error.log", std::ios::out | std::ios::trunc);
   SYSTEMTIME now;
   GetLocalTime(&now);
-  m_errorLog << now.wDay << '.' << now.wMonth << '.' << now.wYear << ' ' << now.wHour << ':' << now.wMinute << ':'
-             << now.wSecond << " :" << std::endl;
+  m_errorLog << now.wDay << '.' << now.wMonth << '.' << now.wYear << ' ' << now.wHour << ':' << now.wMinute
+             << ':' << now.wSecond << " :" << std::endl;
 }
 
-bool CManagerApp::SaveConfiguration() { return ::SaveConfiguration(m_configuration, m_modified); }
+bool CManagerApp::SaveConfiguration() {
+  return ::SaveConfiguration(m_configuration, m_modified);
+}
 
 bool CManagerApp::BuildScreensaverLists() {
-  return ::BuildScreensaverLists(m_configuration, SystemFolder(), m_installedList, m_downloadableList, m_modified);
+  return ::BuildScreensaverLists(m_configuration, SystemFolder(), m_installedList, m_downloadableList,
+                                 m_modified);
 }
 
 bool CManagerApp::IsDefaultScreensaver() {
@@ -117,8 +126,10 @@ BOOL CManagerApp::InitInstance() {
 
   m_installPath = RegReadString(m_registry, ManagerValuePath("InstallPath"));
   if (m_installPath.empty()) {
-    MessageBoxA(nullptr, "Screensaver Manager Configuration file could not be located.\nPlease re-install the manager.",
-                kManagerCaption, MB_OK | MB_ICONSTOP);
+    MessageBoxA(
+        nullptr,
+        "Screensaver Manager Configuration file could not be located.\nPlease re-install the manager.",
+        kManagerCaption, MB_OK | MB_ICONSTOP);
     return FALSE;
   }
 
@@ -189,8 +200,9 @@ int CManagerApp::RunPreview(HWND parent) {
   RECT area = {};
   GetClientRect(parent, &area);
   AdjustWindowRect(&area, WS_CHILD | WS_VISIBLE, FALSE);
-  HWND window = CreateWindowExA(0, kPreviewClass, "Screensaver Manager", WS_CHILD | WS_VISIBLE, area.left, area.top,
-                                area.right - area.left, area.bottom - area.top, parent, nullptr, m_hInstance, nullptr);
+  HWND window =
+      CreateWindowExA(0, kPreviewClass, "Screensaver Manager", WS_CHILD | WS_VISIBLE, area.left, area.top,
+                      area.right - area.left, area.bottom - area.top, parent, nullptr, m_hInstance, nullptr);
   if (!window) {
     MessageBoxA(nullptr, "Cannot create window!", "ERROR", MB_OK);
     return 0;

@@ -29,7 +29,9 @@ bool Win32FileSystem::ReadWhole(const std::string& path, std::string& bytes) {
   }
 }
 
-bool Win32FileSystem::Exists(const std::string& path) { return _access(path.c_str(), 0) == 0; }
+bool Win32FileSystem::Exists(const std::string& path) {
+  return _access(path.c_str(), 0) == 0;
+}
 
 std::vector<std::string> Win32FileSystem::ListFiles(const std::string& pattern) {
   std::vector<std::string> names;
@@ -43,7 +45,8 @@ std::vector<std::string> Win32FileSystem::ListFiles(const std::string& pattern) 
   return names;
 }
 
-bool Win32FileSystem::WriteTemporary(const std::string& folder, const std::string& bytes, std::string& tempPath) {
+bool Win32FileSystem::WriteTemporary(const std::string& folder, const std::string& bytes,
+                                     std::string& tempPath) {
   char name[MAX_PATH] = {};
   if (!GetTempFileNameA(folder.c_str(), "cfg", 0, name)) return false;
   try {
@@ -68,10 +71,13 @@ bool Win32FileSystem::WriteTemporary(const std::string& folder, const std::strin
 }
 
 bool Win32FileSystem::Replace(const std::string& source, const std::string& target) {
-  return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+  return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+         FALSE;
 }
 
-bool Win32FileSystem::Remove(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
+bool Win32FileSystem::Remove(const std::string& path) {
+  return DeleteFileA(path.c_str()) != FALSE;
+}
 
 namespace {
 
@@ -130,6 +136,6 @@ bool Win32Registry::WriteDword(RegistryRoot root, const std::string& key, const 
   OpenKey open(root, key);
   if (!open.key) return false;
   const DWORD data = value;
-  return RegSetValueExA(open.key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data) ==
-         ERROR_SUCCESS;
+  return RegSetValueExA(open.key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                        sizeof data) == ERROR_SUCCESS;
 }

@@ -15,9 +15,12 @@ class Win32FileSystem final : public FileSystem {
 
 class Win32Registry final : public Registry {
  public:
-  bool ReadString(RegistryRoot root, const std::string& key, const std::string& name, std::string& data) override;
-  bool ReadDword(RegistryRoot root, const std::string& key, const std::string& name, std::uint32_t& value) override;
+  bool ReadString(RegistryRoot root, const std::string& key, const std::string& name,
+                  std::string& data) override;
+  bool ReadDword(RegistryRoot root, const std::string& key, const std::string& name,
+                 std::uint32_t& value) override;
   bool WriteString(RegistryRoot root, const std::string& key, const std::string& name,
                    const std::string& text) override;
-  bool WriteDword(RegistryRoot root, const std::string& key, const std::string& name, std::uint32_t value) override;
+  bool WriteDword(RegistryRoot root, const std::string& key, const std::string& name,
+                  std::uint32_t value) override;
 };

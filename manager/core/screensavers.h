@@ -3,8 +3,8 @@
 //
 // filename and screenshot_filename come from the catalog and are joined to folders, so only plain
 // names count: an entry whose name holds a path separator, a drive or "..", or names a device
-// (CON, NUL, COM1 ...), has no program and no screenshot, and is left out of both lists (logged). register_path is only followed when it
-// names a key under "Software" of HKCU or HKLM.
+// (CON, NUL, COM1 ...), has no program and no screenshot, and is left out of both lists (logged).
+// register_path is only followed when it names a key under "Software" of HKCU or HKLM.
 #pragma once
 
 #include <functional>

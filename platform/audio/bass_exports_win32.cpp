@@ -20,7 +20,7 @@ struct Channel {
   std::unique_ptr<Voice> voice;
   HSAMPLE sample = 0;  // 0 for a stream
   bool decode = false;
-  Spatial pending;  // 3-D settings waiting for BASS_Apply3D
+  Spatial pending;       // 3-D settings waiting for BASS_Apply3D
   uint64_t started = 0;  // play order, for taking over the oldest channel
 };
 
@@ -58,8 +58,12 @@ T Fail(DWORD code, T value) {
   g_error = code;
   return value;
 }
-BOOL Fail(DWORD code) { return Fail<BOOL>(code, FALSE); }
-void Succeed() { g_error = BASS_OK; }
+BOOL Fail(DWORD code) {
+  return Fail<BOOL>(code, FALSE);
+}
+void Succeed() {
+  g_error = BASS_OK;
+}
 
 void MixInto(int16_t* out, size_t frames) {
   Library& lib = Lib();
@@ -78,7 +82,9 @@ Channel* FindChannel(Library& lib, DWORD handle) {
   return it == lib.channels.end() ? nullptr : &it->second;
 }
 
-DWORD BlockAlign(const Channel& ch) { return static_cast<DWORD>(ch.voice->Source().Channels()) * 2; }
+DWORD BlockAlign(const Channel& ch) {
+  return static_cast<DWORD>(ch.voice->Source().Channels()) * 2;
+}
 
 float Distance(const Library& lib, const Channel& ch) {
   const Vec3 p = ch.voice->spatial.pos, l = lib.mix.listener.pos;
@@ -151,23 +157,27 @@ std::unique_ptr<PcmSource> OpenAudio(BOOL mem, const void* file, DWORD offset, D
   return src;
 }
 
-Vec3 ToVec(const BASS_3DVECTOR& v) { return {v.x, v.y, v.z}; }
-BASS_3DVECTOR FromVec(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 ToVec(const BASS_3DVECTOR& v) {
+  return {v.x, v.y, v.z};
+}
+BASS_3DVECTOR FromVec(const Vec3& v) {
+  return {v.x, v.y, v.z};
+}
 
 }  // namespace
 }  // namespace zaudio
 
 using namespace zaudio;
 
-#define LOCKED_LIBRARY         \
-  Library& lib = Lib();        \
+#define LOCKED_LIBRARY  \
+  Library& lib = Lib(); \
   std::lock_guard<std::mutex> hold(lib.lock)
 
 #define REQUIRE_INIT(failValue) \
   if (!lib.initialised) return Fail(BASS_ERROR_INIT, failValue)
 
-#define FIND_CHANNEL(ch, handle, failValue)          \
-  Channel* ch = FindChannel(lib, handle);            \
+#define FIND_CHANNEL(ch, handle, failValue) \
+  Channel* ch = FindChannel(lib, handle);   \
   if (!ch) return Fail(BASS_ERROR_HANDLE, failValue)
 
 extern "C" {
@@ -194,9 +204,13 @@ DWORD WINAPI BASS_GetConfig(DWORD option) {
   return static_cast<DWORD>(option == BASS_CONFIG_GVOL_SAMPLE ? lib.mix.sampleVolume : lib.mix.streamVolume);
 }
 
-DWORD WINAPI BASS_GetVersion() { return BASSVERSION; }
+DWORD WINAPI BASS_GetVersion() {
+  return BASSVERSION;
+}
 
-DWORD WINAPI BASS_ErrorGetCode() { return g_error; }
+DWORD WINAPI BASS_ErrorGetCode() {
+  return g_error;
+}
 
 BOOL WINAPI BASS_Init(int device, DWORD freq, DWORD flags, HWND, GUID*) {
   Library& lib = Lib();
@@ -360,7 +374,8 @@ BOOL WINAPI BASS_Set3DPosition(const BASS_3DVECTOR* pos, const BASS_3DVECTOR* ve
   return TRUE;
 }
 
-BOOL WINAPI BASS_Get3DPosition(BASS_3DVECTOR* pos, BASS_3DVECTOR* vel, BASS_3DVECTOR* front, BASS_3DVECTOR* top) {
+BOOL WINAPI BASS_Get3DPosition(BASS_3DVECTOR* pos, BASS_3DVECTOR* vel, BASS_3DVECTOR* front,
+                               BASS_3DVECTOR* top) {
   LOCKED_LIBRARY;
   REQUIRE_INIT(FALSE);
   if (!lib.mix.use3D) {
@@ -448,9 +463,9 @@ HCHANNEL WINAPI BASS_SampleGetChannel(HSAMPLE handle, BOOL onlynew) {
       float best = -1;
       for (DWORD h : s.channels) {
         const Channel& c = lib.channels[h];
-        const float key = rule == BASS_SAMPLE_OVER_VOL    ? 101.0f - c.voice->volume
+        const float key = rule == BASS_SAMPLE_OVER_VOL   ? 101.0f - c.voice->volume
                           : rule == BASS_SAMPLE_OVER_POS ? static_cast<float>(lib.playCount - c.started)
-                                                          : Distance(lib, c);
+                                                         : Distance(lib, c);
         if (key > best) {
           best = key;
           victim = h;
@@ -607,8 +622,8 @@ BOOL WINAPI BASS_ChannelSetAttributes(DWORD handle, int freq, int volume, int pa
   LOCKED_LIBRARY;
   FIND_CHANNEL(ch, handle, FALSE);
   // -1 (or -101 for the pan) leaves a value as it is; a frequency of 0 means the original.
-  if ((freq != -1 && freq != 0 && (freq < 100 || freq > 100000)) || (volume != -1 && (volume < 0 || volume > 100)) ||
-      (pan != -101 && (pan < -100 || pan > 100))) {
+  if ((freq != -1 && freq != 0 && (freq < 100 || freq > 100000)) ||
+      (volume != -1 && (volume < 0 || volume > 100)) || (pan != -101 && (pan < -100 || pan > 100))) {
     return Fail(BASS_ERROR_ILLPARAM);
   }
   Voice& v = *ch->voice;
@@ -684,7 +699,8 @@ BOOL WINAPI BASS_ChannelSet3DPosition(DWORD handle, const BASS_3DVECTOR* pos, co
   return TRUE;
 }
 
-BOOL WINAPI BASS_ChannelGet3DPosition(DWORD handle, BASS_3DVECTOR* pos, BASS_3DVECTOR* orient, BASS_3DVECTOR* vel) {
+BOOL WINAPI BASS_ChannelGet3DPosition(DWORD handle, BASS_3DVECTOR* pos, BASS_3DVECTOR* orient,
+                                      BASS_3DVECTOR* vel) {
   LOCKED_LIBRARY;
   FIND_CHANNEL(ch, handle, FALSE);
   if (!ch->voice->Is3D()) {
@@ -745,9 +761,13 @@ DWORD WINAPI BASS_ChannelGetData(DWORD handle, void* buffer, DWORD length) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-parameter"
 #define BASS_NOT_AVAILABLE(ret, name, params, value) \
-  ret WINAPI name params { return Fail<ret>(BASS_ERROR_NOTAVAIL, value); }
+  ret WINAPI name params {                           \
+    return Fail<ret>(BASS_ERROR_NOTAVAIL, value);    \
+  }
 #define BASS_NOT_AVAILABLE_VOID(name, params) \
-  void WINAPI name params { g_error = BASS_ERROR_NOTAVAIL; }
+  void WINAPI name params {                   \
+    g_error = BASS_ERROR_NOTAVAIL;            \
+  }
 
 BASS_NOT_AVAILABLE(char*, BASS_GetDeviceDescription, (DWORD device), nullptr)
 BASS_NOT_AVAILABLE(void*, BASS_GetDSoundObject, (DWORD object), nullptr)
@@ -756,7 +776,8 @@ BASS_NOT_AVAILABLE(BOOL, BASS_Update, (), FALSE)
 BASS_NOT_AVAILABLE(float, BASS_GetCPU, (), -1.0f)
 BASS_NOT_AVAILABLE(BOOL, BASS_SetEAXParameters, (int env, float vol, float decay, float damp), FALSE)
 BASS_NOT_AVAILABLE(BOOL, BASS_GetEAXParameters, (DWORD * env, float* vol, float* decay, float* damp), FALSE)
-BASS_NOT_AVAILABLE(HMUSIC, BASS_MusicLoad, (BOOL mem, void* file, DWORD offset, DWORD length, DWORD flags, DWORD freq), 0)
+BASS_NOT_AVAILABLE(HMUSIC, BASS_MusicLoad,
+                   (BOOL mem, void* file, DWORD offset, DWORD length, DWORD flags, DWORD freq), 0)
 BASS_NOT_AVAILABLE_VOID(BASS_MusicFree, (HMUSIC handle))
 BASS_NOT_AVAILABLE(char*, BASS_MusicGetName, (HMUSIC handle), nullptr)
 BASS_NOT_AVAILABLE(DWORD, BASS_MusicGetLength, (HMUSIC handle, BOOL playlen), static_cast<DWORD>(-1))
@@ -766,9 +787,12 @@ BASS_NOT_AVAILABLE(void*, BASS_SampleCreate, (DWORD length, DWORD freq, DWORD ma
 BASS_NOT_AVAILABLE(HSAMPLE, BASS_SampleCreateDone, (), 0)
 BASS_NOT_AVAILABLE(BOOL, BASS_SampleGetInfo, (HSAMPLE handle, BASS_SAMPLE* info), FALSE)
 BASS_NOT_AVAILABLE(BOOL, BASS_SampleSetInfo, (HSAMPLE handle, BASS_SAMPLE* info), FALSE)
-BASS_NOT_AVAILABLE(HSTREAM, BASS_StreamCreate, (DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc, DWORD user), 0)
-BASS_NOT_AVAILABLE(HSTREAM, BASS_StreamCreateURL, (char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, DWORD user), 0)
-BASS_NOT_AVAILABLE(HSTREAM, BASS_StreamCreateFileUser, (BOOL buffered, DWORD flags, STREAMFILEPROC* proc, DWORD user), 0)
+BASS_NOT_AVAILABLE(HSTREAM, BASS_StreamCreate,
+                   (DWORD freq, DWORD chans, DWORD flags, STREAMPROC* proc, DWORD user), 0)
+BASS_NOT_AVAILABLE(HSTREAM, BASS_StreamCreateURL,
+                   (char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, DWORD user), 0)
+BASS_NOT_AVAILABLE(HSTREAM, BASS_StreamCreateFileUser,
+                   (BOOL buffered, DWORD flags, STREAMFILEPROC* proc, DWORD user), 0)
 BASS_NOT_AVAILABLE(char*, BASS_StreamGetTags, (HSTREAM handle, DWORD tags), nullptr)
 BASS_NOT_AVAILABLE(DWORD, BASS_StreamGetFilePosition, (HSTREAM handle, DWORD mode), static_cast<DWORD>(-1))
 BASS_NOT_AVAILABLE(char*, BASS_RecordGetDeviceDescription, (DWORD device), nullptr)
@@ -780,14 +804,17 @@ BASS_NOT_AVAILABLE(BOOL, BASS_RecordGetInfo, (BASS_RECORDINFO * info), FALSE)
 BASS_NOT_AVAILABLE(char*, BASS_RecordGetInputName, (int input), nullptr)
 BASS_NOT_AVAILABLE(BOOL, BASS_RecordSetInput, (int input, DWORD setting), FALSE)
 BASS_NOT_AVAILABLE(DWORD, BASS_RecordGetInput, (int input), static_cast<DWORD>(-1))
-BASS_NOT_AVAILABLE(HRECORD, BASS_RecordStart, (DWORD freq, DWORD chans, DWORD flags, RECORDPROC* proc, DWORD user), 0)
+BASS_NOT_AVAILABLE(HRECORD, BASS_RecordStart,
+                   (DWORD freq, DWORD chans, DWORD flags, RECORDPROC* proc, DWORD user), 0)
 BASS_NOT_AVAILABLE(DWORD, BASS_ChannelGetDevice, (DWORD handle), static_cast<DWORD>(-1))
 BASS_NOT_AVAILABLE(BOOL, BASS_ChannelGetInfo, (DWORD handle, BASS_CHANNELINFO* info), FALSE)
 BASS_NOT_AVAILABLE(BOOL, BASS_ChannelPreBuf, (DWORD handle), FALSE)
-BASS_NOT_AVAILABLE(BOOL, BASS_ChannelSlideAttributes, (DWORD handle, int freq, int volume, int pan, DWORD time), FALSE)
+BASS_NOT_AVAILABLE(BOOL, BASS_ChannelSlideAttributes,
+                   (DWORD handle, int freq, int volume, int pan, DWORD time), FALSE)
 BASS_NOT_AVAILABLE(DWORD, BASS_ChannelIsSliding, (DWORD handle), 0)
 BASS_NOT_AVAILABLE(DWORD, BASS_ChannelGetLevel, (DWORD handle), static_cast<DWORD>(-1))
-BASS_NOT_AVAILABLE(HSYNC, BASS_ChannelSetSync, (DWORD handle, DWORD type, QWORD param, SYNCPROC* proc, DWORD user), 0)
+BASS_NOT_AVAILABLE(HSYNC, BASS_ChannelSetSync,
+                   (DWORD handle, DWORD type, QWORD param, SYNCPROC* proc, DWORD user), 0)
 BASS_NOT_AVAILABLE(BOOL, BASS_ChannelRemoveSync, (DWORD handle, HSYNC sync), FALSE)
 BASS_NOT_AVAILABLE(HDSP, BASS_ChannelSetDSP, (DWORD handle, DSPPROC* proc, DWORD user, int priority), 0)
 BASS_NOT_AVAILABLE(BOOL, BASS_ChannelRemoveDSP, (DWORD handle, HDSP dsp), FALSE)

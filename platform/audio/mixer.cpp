@@ -10,10 +10,18 @@ constexpr size_t kChunkFrames = 2048;
 constexpr size_t kRecentFrames = 16384;
 constexpr float kSpeedOfSound = 343.0f;  // metres per second
 
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-float Length(Vec3 a) { return std::sqrt(Dot(a, a)); }
+float Dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec3 Sub(Vec3 a, Vec3 b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3 Cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Length(Vec3 a) {
+  return std::sqrt(Dot(a, a));
+}
 Vec3 Normalized(Vec3 a) {
   const float l = Length(a);
   return l > 0 ? Vec3{a.x / l, a.y / l, a.z / l} : Vec3{};
@@ -28,8 +36,11 @@ void ApplyPan(float pan, VoiceGains* g) {
 }  // namespace
 
 Voice::Voice(std::unique_ptr<PcmSource> source, VoiceGroup group, bool is3D)
-    : source_(std::move(source)), group_(group), is3D_(is3D),
-      chunk_(kChunkFrames * 2), recent_(kRecentFrames * 2) {
+    : source_(std::move(source)),
+      group_(group),
+      is3D_(is3D),
+      chunk_(kChunkFrames * 2),
+      recent_(kRecentFrames * 2) {
   SetPosition(0);
 }
 
@@ -192,7 +203,8 @@ VoiceGains ComputeGains(const Voice& voice, const MixSettings& s) {
   float att = minD / (minD + ls.rolloffFactor * (clamped - minD));
   if (d > 0 && (sp.insideAngle < 360 || sp.outsideAngle < 360) && Length(sp.orient) > 0) {
     // Angle between where the source points and the direction from the source to the listener.
-    const Vec3 toListener = sp.mode == Mode3D::kNormal ? Sub(ls.pos, sp.pos) : Vec3{-local.x, -local.y, -local.z};
+    const Vec3 toListener =
+        sp.mode == Mode3D::kNormal ? Sub(ls.pos, sp.pos) : Vec3{-local.x, -local.y, -local.z};
     const float c = Dot(Normalized(sp.orient), Normalized(toListener));
     const float angle = std::acos(std::clamp(c, -1.0f, 1.0f)) * 2 * 57.29578f;
     const float outside = sp.outsideVolume / 100.0f;

@@ -65,7 +65,9 @@ class Voice {
 
   // Restart from frame 0, or carry on from where the voice is.
   void Play(bool restart);
-  void Pause() { if (state_ == VoiceState::kPlaying) state_ = VoiceState::kPaused; }
+  void Pause() {
+    if (state_ == VoiceState::kPlaying) state_ = VoiceState::kPaused;
+  }
   void Stop() { state_ = VoiceState::kStopped; }
   VoiceState State() const { return state_; }
 
@@ -86,9 +88,9 @@ class Voice {
   bool Is3D() const { return is3D_; }
 
   bool loop = false;
-  int volume = 100;  // 0-100
-  int pan = 0;       // -100 (left) to 100 (right)
-  uint32_t rate = 0; // playback rate; 0 = the source's own
+  int volume = 100;   // 0-100
+  int pan = 0;        // -100 (left) to 100 (right)
+  uint32_t rate = 0;  // playback rate; 0 = the source's own
   Spatial spatial;
 
  private:
@@ -119,7 +121,7 @@ class Voice {
 VoiceGains ComputeGains(const Voice& voice, const MixSettings& settings);
 
 // Mixes every playing voice into `out` (interleaved stereo), clipping to 16 bits.
-void MixVoices(Voice* const* voices, size_t count, const MixSettings& settings, int16_t* out,
-               size_t frames, std::vector<float>* scratch);
+void MixVoices(Voice* const* voices, size_t count, const MixSettings& settings, int16_t* out, size_t frames,
+               std::vector<float>* scratch);
 
 }  // namespace zaudio

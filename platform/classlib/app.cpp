@@ -11,13 +11,17 @@ CWinApp* g_app = nullptr;
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) { g_app = this; }
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
+  g_app = this;
+}
 
 CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
+BOOL CWinApp::InitInstance() {
+  return TRUE;
+}
 
 BOOL CWinApp::PreTranslateMessage(MSG* message) {
   return AfxWalkPreTranslate(m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr, message);
@@ -34,13 +38,21 @@ int CWinApp::Run() {
   return ExitInstance();
 }
 
-int CWinApp::ExitInstance() { return m_exitCode; }
+int CWinApp::ExitInstance() {
+  return m_exitCode;
+}
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+  return g_app;
+}
 
-HINSTANCE AfxGetInstanceHandle() { return g_app ? g_app->m_hInstance : ::GetModuleHandleA(nullptr); }
+HINSTANCE AfxGetInstanceHandle() {
+  return g_app ? g_app->m_hInstance : ::GetModuleHandleA(nullptr);
+}
 
-CWnd* AfxGetMainWnd() { return g_app ? g_app->m_pMainWnd : nullptr; }
+CWnd* AfxGetMainWnd() {
+  return g_app ? g_app->m_pMainWnd : nullptr;
+}
 
 int AfxWinMain(HINSTANCE instance, LPSTR commandLine, int showCommand) {
   CWinApp* app = AfxGetApp();

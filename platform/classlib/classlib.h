@@ -1,4 +1,5 @@
-// The class library in one include: CWinApp, CWnd, CDialog, CGdiObject/CFont/CBitmap, CDC/CPaintDC, CFile, CException.
+// The class library in one include: CWinApp, CWnd, CDialog, CGdiObject/CFont/CBitmap, CDC/CPaintDC, CFile,
+// CException.
 #pragma once
 
 #include "app.h"

@@ -5,13 +5,16 @@
 namespace {
 
 // Every message goes through the CWnd subclass first; the dialog procedure only declines.
-INT_PTR CALLBACK DeclineDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK DeclineDialogProc(HWND, UINT, WPARAM, LPARAM) {
+  return FALSE;
+}
 
 }  // namespace
 
 BOOL CDialog::CreateFromTemplate(HWND owner) {
   return CreateWithHook([&] {
-    return ::CreateDialogParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner, DeclineDialogProc, 0);
+    return ::CreateDialogParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), owner,
+                                DeclineDialogProc, 0);
   });
 }
 

@@ -8,7 +8,8 @@
 // before it returns, re-enabling the owner first so that activation goes back to it.
 class CDialog : public CWnd {
  public:
-  explicit CDialog(UINT templateId, CWnd* parent = nullptr) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
+  explicit CDialog(UINT templateId, CWnd* parent = nullptr)
+      : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
   virtual INT_PTR DoModal();
   BOOL Create(UINT templateId, CWnd* parent = nullptr);

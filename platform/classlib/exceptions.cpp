@@ -19,15 +19,21 @@ CFileException::CFileException(Cause cause, LONG osError, const std::string& fil
 
 CFileException::Cause CFileException::OsErrorToCause(LONG osError) {
   switch (osError) {
-    case ERROR_FILE_NOT_FOUND: return fileNotFound;
+    case ERROR_FILE_NOT_FOUND:
+      return fileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME: return badPath;
+    case ERROR_BAD_PATHNAME:
+      return badPath;
     case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION: return accessDenied;
+    case ERROR_SHARING_VIOLATION:
+      return accessDenied;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return diskFull;
-    case ERROR_HANDLE_EOF: return endOfFile;
-    default: return genericException;
+    case ERROR_HANDLE_DISK_FULL:
+      return diskFull;
+    case ERROR_HANDLE_EOF:
+      return endOfFile;
+    default:
+      return genericException;
   }
 }

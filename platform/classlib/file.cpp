@@ -19,13 +19,19 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error) {
   if ((openFlags & 3) == modeReadWrite) access = GENERIC_READ | GENERIC_WRITE;
   DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE;
   switch (openFlags & 0x70) {
-    case shareDenyWrite: share = FILE_SHARE_READ; break;
-    case shareDenyRead: share = FILE_SHARE_WRITE; break;
-    default: break;
+    case shareDenyWrite:
+      share = FILE_SHARE_READ;
+      break;
+    case shareDenyRead:
+      share = FILE_SHARE_WRITE;
+      break;
+    default:
+      break;
   }
   DWORD creation = OPEN_EXISTING;
   if (openFlags & modeCreate) creation = (openFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
-  const DWORD attributes = FILE_ATTRIBUTE_NORMAL | ((openFlags & osWriteThrough) ? FILE_FLAG_WRITE_THROUGH : 0);
+  const DWORD attributes =
+      FILE_ATTRIBUTE_NORMAL | ((openFlags & osWriteThrough) ? FILE_FLAG_WRITE_THROUGH : 0);
   HANDLE file = CreateFileA(fileName, access, share, nullptr, creation, attributes, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     if (error) {
@@ -75,4 +81,6 @@ void CFile::Remove(const char* fileName) {
   if (!DeleteFileA(fileName)) ThrowOsError(static_cast<LONG>(GetLastError()), fileName);
 }
 
-void CFile::ThrowLastError() const { ThrowOsError(static_cast<LONG>(GetLastError()), m_strFileName); }
+void CFile::ThrowLastError() const {
+  ThrowOsError(static_cast<LONG>(GetLastError()), m_strFileName);
+}

@@ -1,6 +1,8 @@
 #include "gdi.h"
 
-CGdiObject::~CGdiObject() { DeleteObject(); }
+CGdiObject::~CGdiObject() {
+  DeleteObject();
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ object) {
   if (!object) return FALSE;
@@ -26,17 +28,25 @@ int CGdiObject::GetObject(int size, void* buffer) const {
   return m_hObject ? ::GetObjectA(m_hObject, size, buffer) : 0;
 }
 
-BOOL CFont::CreateFontIndirect(const LOGFONTA* logFont) { return Attach(::CreateFontIndirectA(logFont)); }
+BOOL CFont::CreateFontIndirect(const LOGFONTA* logFont) {
+  return Attach(::CreateFontIndirectA(logFont));
+}
 
-int CFont::GetLogFont(LOGFONTA* logFont) const { return GetObject(sizeof *logFont, logFont); }
+int CFont::GetLogFont(LOGFONTA* logFont) const {
+  return GetObject(sizeof *logFont, logFont);
+}
 
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
   return Attach(::LoadBitmapA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId)));
 }
 
-int CBitmap::GetBitmap(BITMAP* bitmap) const { return GetObject(sizeof *bitmap, bitmap); }
+int CBitmap::GetBitmap(BITMAP* bitmap) const {
+  return GetObject(sizeof *bitmap, bitmap);
+}
 
-CDC::~CDC() { DeleteDC(); }
+CDC::~CDC() {
+  DeleteDC();
+}
 
 BOOL CDC::CreateCompatibleDC(const CDC* dc) {
   HDC created = ::CreateCompatibleDC(dc ? dc->m_hDC : nullptr);
@@ -70,17 +80,26 @@ HDC CDC::Detach() {
   return dc;
 }
 
-HGDIOBJ CDC::SelectObject(const CGdiObject& object) { return ::SelectObject(m_hDC, object.m_hObject); }
+HGDIOBJ CDC::SelectObject(const CGdiObject& object) {
+  return ::SelectObject(m_hDC, object.m_hObject);
+}
 
-HGDIOBJ CDC::SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
+HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
+  return ::SelectObject(m_hDC, object);
+}
 
-BOOL CDC::BitBlt(int x, int y, int width, int height, const CDC* source, int sourceX, int sourceY, DWORD rop) {
+BOOL CDC::BitBlt(int x, int y, int width, int height, const CDC* source, int sourceX, int sourceY,
+                 DWORD rop) {
   return ::BitBlt(m_hDC, x, y, width, height, source ? source->m_hDC : nullptr, sourceX, sourceY, rop);
 }
 
-COLORREF CDC::GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
+COLORREF CDC::GetPixel(int x, int y) const {
+  return ::GetPixel(m_hDC, x, y);
+}
 
-CPaintDC::CPaintDC(HWND window) : m_hWnd(window) { Attach(::BeginPaint(window, &m_ps)); }
+CPaintDC::CPaintDC(HWND window) : m_hWnd(window) {
+  Attach(::BeginPaint(window, &m_ps));
+}
 
 CPaintDC::~CPaintDC() {
   Detach();

@@ -36,13 +36,13 @@ struct ID3DXBuffer : public IUnknown {
   virtual LPVOID STDMETHODCALLTYPE GetBufferPointer() = 0;
   virtual DWORD STDMETHODCALLTYPE GetBufferSize() = 0;
 };
-typedef ID3DXBuffer *LPD3DXBUFFER;
+typedef ID3DXBuffer* LPD3DXBUFFER;
 
 // Width, height or levels of 0 or D3DX_DEFAULT: 256, 256 and the full chain; D3DFMT_UNKNOWN:
 // A8R8G8B8. Sizes are rounded up to powers of two and cut to the device's maximum, and a format the
 // device cannot make is replaced by the nearest one it can (alpha kept where possible).
-HRESULT WINAPI D3DXCreateTexture(LPDIRECT3DDEVICE8 device, UINT width, UINT height, UINT mip_levels, DWORD usage,
-                                 D3DFORMAT format, D3DPOOL pool, LPDIRECT3DTEXTURE8 *texture);
+HRESULT WINAPI D3DXCreateTexture(LPDIRECT3DDEVICE8 device, UINT width, UINT height, UINT mip_levels,
+                                 DWORD usage, D3DFORMAT format, D3DPOOL pool, LPDIRECT3DTEXTURE8* texture);
 
 // A texture from a JPEG, PNG, BMP or TGA file in memory. Width and height of 0 or D3DX_DEFAULT take
 // the picture's size; D3DFMT_UNKNOWN takes the file's own format (A8R8G8B8 with alpha, else
@@ -50,15 +50,15 @@ HRESULT WINAPI D3DXCreateTexture(LPDIRECT3DDEVICE8 device, UINT width, UINT heig
 // (D3DX_DEFAULT: triangle and box), and texels equal to a nonzero `color_key` become transparent
 // black. `info` (may be null) receives the file's size and format; `palette` is not used (no
 // palette formats are made). D3DXERR_INVALIDDATA for a file that cannot be read.
-HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPCVOID data, UINT data_size, UINT width,
-                                                   UINT height, UINT mip_levels, DWORD usage, D3DFORMAT format,
-                                                   D3DPOOL pool, DWORD filter, DWORD mip_filter, D3DCOLOR color_key,
-                                                   D3DXIMAGE_INFO *info, PALETTEENTRY *palette,
-                                                   LPDIRECT3DTEXTURE8 *texture);
+HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPCVOID data, UINT data_size,
+                                                   UINT width, UINT height, UINT mip_levels, DWORD usage,
+                                                   D3DFORMAT format, D3DPOOL pool, DWORD filter,
+                                                   DWORD mip_filter, D3DCOLOR color_key, D3DXIMAGE_INFO* info,
+                                                   PALETTEENTRY* palette, LPDIRECT3DTEXTURE8* texture);
 
 // Assembles vertex shader 1.1 text (`length` bytes, no NUL needed) into the tokens that
 // IDirect3DDevice8::CreateVertexShader takes. `constants` (may be null) receives null: the
 // vertex shader 1.1 text defines no constants. On a fault: D3DXERR_INVALIDDATA, no code, and
 // `errors` (may be null) receives the NUL-terminated lines "line N: what".
-HRESULT WINAPI D3DXAssembleShader(LPCVOID source, UINT length, DWORD flags, LPD3DXBUFFER *constants,
-                                  LPD3DXBUFFER *compiled, LPD3DXBUFFER *errors);
+HRESULT WINAPI D3DXAssembleShader(LPCVOID source, UINT length, DWORD flags, LPD3DXBUFFER* constants,
+                                  LPD3DXBUFFER* compiled, LPD3DXBUFFER* errors);

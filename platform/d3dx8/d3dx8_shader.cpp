@@ -12,19 +12,19 @@ namespace {
 // The bytes live right after the object, so one allocation holds both and Release frees it.
 class Buffer final : public ID3DXBuffer {
  public:
-  static Buffer *Create(const void *bytes, size_t size) {
-    void *memory = ::operator new(sizeof(Buffer) + size, std::nothrow);
+  static Buffer* Create(const void* bytes, size_t size) {
+    void* memory = ::operator new(sizeof(Buffer) + size, std::nothrow);
     if (!memory) return nullptr;
-    Buffer *buffer = new (memory) Buffer(static_cast<DWORD>(size));
+    Buffer* buffer = new (memory) Buffer(static_cast<DWORD>(size));
     std::memcpy(buffer->Data(), bytes, size);
     return buffer;
   }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
     if (!out) return E_POINTER;
     if (iid == IID_IUnknown) {
       AddRef();
-      *out = static_cast<IUnknown *>(this);
+      *out = static_cast<IUnknown*>(this);
       return S_OK;
     }
     *out = nullptr;
@@ -45,7 +45,7 @@ class Buffer final : public ID3DXBuffer {
  private:
   explicit Buffer(DWORD size) : size_(size) {}
   ~Buffer() = default;
-  BYTE *Data() { return reinterpret_cast<BYTE *>(this) + sizeof(Buffer); }
+  BYTE* Data() { return reinterpret_cast<BYTE*>(this) + sizeof(Buffer); }
 
   ULONG references_ = 1;
   DWORD size_;
@@ -53,15 +53,15 @@ class Buffer final : public ID3DXBuffer {
 
 }  // namespace
 
-HRESULT WINAPI D3DXAssembleShader(LPCVOID source, UINT length, DWORD, LPD3DXBUFFER *constants,
-                                  LPD3DXBUFFER *compiled, LPD3DXBUFFER *errors) {
+HRESULT WINAPI D3DXAssembleShader(LPCVOID source, UINT length, DWORD, LPD3DXBUFFER* constants,
+                                  LPD3DXBUFFER* compiled, LPD3DXBUFFER* errors) {
   if (constants) *constants = nullptr;
   if (compiled) *compiled = nullptr;
   if (errors) *errors = nullptr;
   if (!source) return D3DERR_INVALIDCALL;
   std::vector<uint32_t> tokens;
   std::string messages;
-  if (!d3dx::AssembleVertexShader(static_cast<const char *>(source), length, &tokens, &messages)) {
+  if (!d3dx::AssembleVertexShader(static_cast<const char*>(source), length, &tokens, &messages)) {
     if (errors) *errors = Buffer::Create(messages.c_str(), messages.size() + 1);
     return D3DXERR_INVALIDDATA;
   }

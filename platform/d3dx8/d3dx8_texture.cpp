@@ -21,14 +21,16 @@ bool HasAlpha(D3DFORMAT format) {
     case D3DFMT_DXT2:
     case D3DFMT_DXT3:
     case D3DFMT_DXT4:
-    case D3DFMT_DXT5: return true;
-    default: return false;
+    case D3DFMT_DXT5:
+      return true;
+    default:
+      return false;
   }
 }
 
 // Device and adapter facts that decide what texture can be made.
 struct DeviceLimits {
-  IDirect3D8 *d3d = nullptr;
+  IDirect3D8* d3d = nullptr;
   D3DDEVICE_CREATION_PARAMETERS creation{};
   D3DDISPLAYMODE mode{};
   D3DCAPS8 caps{};
@@ -37,7 +39,7 @@ struct DeviceLimits {
     if (d3d) d3d->Release();
   }
 
-  HRESULT Read(IDirect3DDevice8 *device) {
+  HRESULT Read(IDirect3DDevice8* device) {
     HRESULT hr = device->GetDirect3D(&d3d);
     if (SUCCEEDED(hr)) hr = device->GetCreationParameters(&creation);
     if (SUCCEEDED(hr)) hr = device->GetDisplayMode(&mode);
@@ -53,7 +55,8 @@ struct DeviceLimits {
   // The asked format when the device makes it, else the first of a list of near ones; with
   // `writable` only formats we can fill from a picture count.
   D3DFORMAT Choose(D3DFORMAT asked, DWORD usage, bool writable) const {
-    if ((!writable || d3dx::IsWritableFormat(static_cast<PixelFormat>(asked))) && CanMake(asked, usage)) return asked;
+    if ((!writable || d3dx::IsWritableFormat(static_cast<PixelFormat>(asked))) && CanMake(asked, usage))
+      return asked;
     static const D3DFORMAT with_alpha[] = {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4, D3DFMT_A1R5G5B5, D3DFMT_X8R8G8B8,
                                            D3DFMT_R5G6B5};
     static const D3DFORMAT opaque[] = {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5, D3DFMT_A8R8G8B8,
@@ -70,22 +73,23 @@ struct DeviceLimits {
                                caps.MaxTextureHeight, (caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) != 0);
     // Compressed textures are made of 4 x 4 blocks, so the top level is at least one block.
     if (d3dx::IsCompressed(static_cast<PixelFormat>(format)) && (shape.width < 4 || shape.height < 4))
-      shape = d3dx::PlanTextureShape(shape.width < 4 ? 4 : shape.width, shape.height < 4 ? 4 : shape.height, levels, 0,
-                                     0, 0, 0, false);
+      shape = d3dx::PlanTextureShape(shape.width < 4 ? 4 : shape.width, shape.height < 4 ? 4 : shape.height,
+                                     levels, 0, 0, 0, 0, false);
     if (!(caps.TextureCaps & D3DPTEXTURECAPS_MIPMAP)) shape.levels = 1;
     return shape;
   }
 };
 
 // Scales and converts straight into the locked levels, with no copy of the level in between.
-HRESULT FillLevels(IDirect3DTexture8 *texture, const d3dx::Image &picture, const d3dx::TextureShape &shape,
+HRESULT FillLevels(IDirect3DTexture8* texture, const d3dx::Image& picture, const d3dx::TextureShape& shape,
                    D3DFORMAT format, DWORD filter, DWORD mip_filter) {
   HRESULT hr = D3D_OK;
-  d3dx::ForEachTextureLevel(picture, shape, filter, mip_filter, [&](uint32_t i, const d3dx::Image &level) {
+  d3dx::ForEachTextureLevel(picture, shape, filter, mip_filter, [&](uint32_t i, const d3dx::Image& level) {
     D3DLOCKED_RECT locked;
     hr = texture->LockRect(i, &locked, nullptr, 0);
     if (FAILED(hr)) return false;
-    d3dx::WriteLevel(level, static_cast<PixelFormat>(format), static_cast<uint8_t *>(locked.pBits), locked.Pitch);
+    d3dx::WriteLevel(level, static_cast<PixelFormat>(format), static_cast<uint8_t*>(locked.pBits),
+                     locked.Pitch);
     texture->UnlockRect(i);
     return true;
   });
@@ -94,8 +98,8 @@ HRESULT FillLevels(IDirect3DTexture8 *texture, const d3dx::Image &picture, const
 
 }  // namespace
 
-HRESULT WINAPI D3DXCreateTexture(LPDIRECT3DDEVICE8 device, UINT width, UINT height, UINT mip_levels, DWORD usage,
-                                 D3DFORMAT format, D3DPOOL pool, LPDIRECT3DTEXTURE8 *texture) {
+HRESULT WINAPI D3DXCreateTexture(LPDIRECT3DDEVICE8 device, UINT width, UINT height, UINT mip_levels,
+                                 DWORD usage, D3DFORMAT format, D3DPOOL pool, LPDIRECT3DTEXTURE8* texture) {
   if (!device || !texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   DeviceLimits limits;
@@ -107,17 +111,18 @@ HRESULT WINAPI D3DXCreateTexture(LPDIRECT3DDEVICE8 device, UINT width, UINT heig
   return device->CreateTexture(shape.width, shape.height, shape.levels, usage, chosen, pool, texture);
 }
 
-HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPCVOID data, UINT data_size, UINT width,
-                                                   UINT height, UINT mip_levels, DWORD usage, D3DFORMAT format,
-                                                   D3DPOOL pool, DWORD filter, DWORD mip_filter, D3DCOLOR color_key,
-                                                   D3DXIMAGE_INFO *info, PALETTEENTRY *, LPDIRECT3DTEXTURE8 *texture) {
+HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPCVOID data, UINT data_size,
+                                                   UINT width, UINT height, UINT mip_levels, DWORD usage,
+                                                   D3DFORMAT format, D3DPOOL pool, DWORD filter,
+                                                   DWORD mip_filter, D3DCOLOR color_key, D3DXIMAGE_INFO* info,
+                                                   PALETTEENTRY*, LPDIRECT3DTEXTURE8* texture) {
   if (!device || !texture) return D3DERR_INVALIDCALL;
   *texture = nullptr;
   if (!data || data_size == 0 || !d3dx::ValidFilter(filter) || !d3dx::ValidFilter(mip_filter))
     return D3DERR_INVALIDCALL;
 
   d3dx::Image picture;
-  d3dx::DecodeResult decoded = d3dx::DecodeImage(static_cast<const uint8_t *>(data), data_size, &picture);
+  d3dx::DecodeResult decoded = d3dx::DecodeImage(static_cast<const uint8_t*>(data), data_size, &picture);
   if (decoded != d3dx::DecodeResult::kOk) return D3DXERR_INVALIDDATA;
   if (info) *info = {picture.width, picture.height, 1, 1, static_cast<D3DFORMAT>(picture.natural)};
   d3dx::ApplyColorKey(&picture, color_key);
@@ -125,17 +130,18 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPC
   DeviceLimits limits;
   HRESULT hr = limits.Read(device);
   if (FAILED(hr)) return hr;
-  D3DFORMAT chosen = limits.Choose(format == D3DFMT_UNKNOWN ? static_cast<D3DFORMAT>(picture.natural) : format,
-                                   usage, true);
+  D3DFORMAT chosen =
+      limits.Choose(format == D3DFMT_UNKNOWN ? static_cast<D3DFORMAT>(picture.natural) : format, usage, true);
   if (chosen == D3DFMT_UNKNOWN) return D3DERR_NOTAVAILABLE;
   d3dx::TextureShape shape = limits.Shape(width, height, mip_levels, picture.width, picture.height, chosen);
-  IDirect3DTexture8 *made = nullptr;
+  IDirect3DTexture8* made = nullptr;
   hr = device->CreateTexture(shape.width, shape.height, shape.levels, usage, chosen, pool, &made);
   if (FAILED(hr)) return hr;
   // Default-pool textures cannot be locked: fill a system-memory copy and let the device upload it.
   if (pool == D3DPOOL_DEFAULT) {
-    IDirect3DTexture8 *staging = nullptr;
-    hr = device->CreateTexture(shape.width, shape.height, shape.levels, 0, chosen, D3DPOOL_SYSTEMMEM, &staging);
+    IDirect3DTexture8* staging = nullptr;
+    hr = device->CreateTexture(shape.width, shape.height, shape.levels, 0, chosen, D3DPOOL_SYSTEMMEM,
+                               &staging);
     if (SUCCEEDED(hr)) hr = FillLevels(staging, picture, shape, chosen, filter, mip_filter);
     if (SUCCEEDED(hr)) hr = device->UpdateTexture(staging, made);
     if (staging) staging->Release();

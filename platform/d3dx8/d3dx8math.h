@@ -13,7 +13,9 @@
 #pragma once
 
 #if defined(_WIN32)
+// <d3d8types.h> uses the Windows types without including <windows.h> itself.
 #include <windows.h>
+
 #include <d3d8types.h>
 #else
 struct D3DVECTOR {
@@ -37,28 +39,55 @@ struct D3DXMATRIX;
 
 struct D3DXVECTOR3 : public D3DVECTOR {
   D3DXVECTOR3() = default;
-  D3DXVECTOR3(float vx, float vy, float vz) { x = vx; y = vy; z = vz; }
-  explicit D3DXVECTOR3(const float *v) { x = v[0]; y = v[1]; z = v[2]; }
-  D3DXVECTOR3(const D3DVECTOR &v) { x = v.x; y = v.y; z = v.z; }
+  D3DXVECTOR3(float vx, float vy, float vz) {
+    x = vx;
+    y = vy;
+    z = vz;
+  }
+  explicit D3DXVECTOR3(const float* v) {
+    x = v[0];
+    y = v[1];
+    z = v[2];
+  }
+  D3DXVECTOR3(const D3DVECTOR& v) {
+    x = v.x;
+    y = v.y;
+    z = v.z;
+  }
 
-  operator float *() { return &x; }
-  operator const float *() const { return &x; }
+  operator float*() { return &x; }
+  operator const float*() const { return &x; }
 
-  D3DXVECTOR3 &operator+=(const D3DXVECTOR3 &v) { x += v.x; y += v.y; z += v.z; return *this; }
-  D3DXVECTOR3 &operator-=(const D3DXVECTOR3 &v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-  D3DXVECTOR3 &operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-  D3DXVECTOR3 &operator/=(float s) { return *this *= 1.0f / s; }
+  D3DXVECTOR3& operator+=(const D3DXVECTOR3& v) {
+    x += v.x;
+    y += v.y;
+    z += v.z;
+    return *this;
+  }
+  D3DXVECTOR3& operator-=(const D3DXVECTOR3& v) {
+    x -= v.x;
+    y -= v.y;
+    z -= v.z;
+    return *this;
+  }
+  D3DXVECTOR3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
+  D3DXVECTOR3& operator/=(float s) { return *this *= 1.0f / s; }
 
   D3DXVECTOR3 operator+() const { return *this; }
   D3DXVECTOR3 operator-() const { return D3DXVECTOR3(-x, -y, -z); }
-  D3DXVECTOR3 operator+(const D3DXVECTOR3 &v) const { return D3DXVECTOR3(x + v.x, y + v.y, z + v.z); }
-  D3DXVECTOR3 operator-(const D3DXVECTOR3 &v) const { return D3DXVECTOR3(x - v.x, y - v.y, z - v.z); }
+  D3DXVECTOR3 operator+(const D3DXVECTOR3& v) const { return D3DXVECTOR3(x + v.x, y + v.y, z + v.z); }
+  D3DXVECTOR3 operator-(const D3DXVECTOR3& v) const { return D3DXVECTOR3(x - v.x, y - v.y, z - v.z); }
   D3DXVECTOR3 operator*(float s) const { return D3DXVECTOR3(x * s, y * s, z * s); }
   D3DXVECTOR3 operator/(float s) const { return *this * (1.0f / s); }
-  friend D3DXVECTOR3 operator*(float s, const D3DXVECTOR3 &v) { return v * s; }
+  friend D3DXVECTOR3 operator*(float s, const D3DXVECTOR3& v) { return v * s; }
 
-  bool operator==(const D3DXVECTOR3 &v) const { return x == v.x && y == v.y && z == v.z; }
-  bool operator!=(const D3DXVECTOR3 &v) const { return !(*this == v); }
+  bool operator==(const D3DXVECTOR3& v) const { return x == v.x && y == v.y && z == v.z; }
+  bool operator!=(const D3DXVECTOR3& v) const { return !(*this == v); }
 };
 
 struct D3DXVECTOR4 {
@@ -66,26 +95,48 @@ struct D3DXVECTOR4 {
 
   D3DXVECTOR4() = default;
   D3DXVECTOR4(float vx, float vy, float vz, float vw) : x(vx), y(vy), z(vz), w(vw) {}
-  explicit D3DXVECTOR4(const float *v) : x(v[0]), y(v[1]), z(v[2]), w(v[3]) {}
+  explicit D3DXVECTOR4(const float* v) : x(v[0]), y(v[1]), z(v[2]), w(v[3]) {}
 
-  operator float *() { return &x; }
-  operator const float *() const { return &x; }
+  operator float*() { return &x; }
+  operator const float*() const { return &x; }
 
-  D3DXVECTOR4 &operator+=(const D3DXVECTOR4 &v) { x += v.x; y += v.y; z += v.z; w += v.w; return *this; }
-  D3DXVECTOR4 &operator-=(const D3DXVECTOR4 &v) { x -= v.x; y -= v.y; z -= v.z; w -= v.w; return *this; }
-  D3DXVECTOR4 &operator*=(float s) { x *= s; y *= s; z *= s; w *= s; return *this; }
-  D3DXVECTOR4 &operator/=(float s) { return *this *= 1.0f / s; }
+  D3DXVECTOR4& operator+=(const D3DXVECTOR4& v) {
+    x += v.x;
+    y += v.y;
+    z += v.z;
+    w += v.w;
+    return *this;
+  }
+  D3DXVECTOR4& operator-=(const D3DXVECTOR4& v) {
+    x -= v.x;
+    y -= v.y;
+    z -= v.z;
+    w -= v.w;
+    return *this;
+  }
+  D3DXVECTOR4& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    w *= s;
+    return *this;
+  }
+  D3DXVECTOR4& operator/=(float s) { return *this *= 1.0f / s; }
 
   D3DXVECTOR4 operator+() const { return *this; }
   D3DXVECTOR4 operator-() const { return D3DXVECTOR4(-x, -y, -z, -w); }
-  D3DXVECTOR4 operator+(const D3DXVECTOR4 &v) const { return D3DXVECTOR4(x + v.x, y + v.y, z + v.z, w + v.w); }
-  D3DXVECTOR4 operator-(const D3DXVECTOR4 &v) const { return D3DXVECTOR4(x - v.x, y - v.y, z - v.z, w - v.w); }
+  D3DXVECTOR4 operator+(const D3DXVECTOR4& v) const {
+    return D3DXVECTOR4(x + v.x, y + v.y, z + v.z, w + v.w);
+  }
+  D3DXVECTOR4 operator-(const D3DXVECTOR4& v) const {
+    return D3DXVECTOR4(x - v.x, y - v.y, z - v.z, w - v.w);
+  }
   D3DXVECTOR4 operator*(float s) const { return D3DXVECTOR4(x * s, y * s, z * s, w * s); }
   D3DXVECTOR4 operator/(float s) const { return *this * (1.0f / s); }
-  friend D3DXVECTOR4 operator*(float s, const D3DXVECTOR4 &v) { return v * s; }
+  friend D3DXVECTOR4 operator*(float s, const D3DXVECTOR4& v) { return v * s; }
 
-  bool operator==(const D3DXVECTOR4 &v) const { return x == v.x && y == v.y && z == v.z && w == v.w; }
-  bool operator!=(const D3DXVECTOR4 &v) const { return !(*this == v); }
+  bool operator==(const D3DXVECTOR4& v) const { return x == v.x && y == v.y && z == v.z && w == v.w; }
+  bool operator!=(const D3DXVECTOR4& v) const { return !(*this == v); }
 };
 
 struct D3DXQUATERNION {
@@ -93,83 +144,101 @@ struct D3DXQUATERNION {
 
   D3DXQUATERNION() = default;
   D3DXQUATERNION(float qx, float qy, float qz, float qw) : x(qx), y(qy), z(qz), w(qw) {}
-  explicit D3DXQUATERNION(const float *q) : x(q[0]), y(q[1]), z(q[2]), w(q[3]) {}
+  explicit D3DXQUATERNION(const float* q) : x(q[0]), y(q[1]), z(q[2]), w(q[3]) {}
 
-  operator float *() { return &x; }
-  operator const float *() const { return &x; }
+  operator float*() { return &x; }
+  operator const float*() const { return &x; }
 
-  D3DXQUATERNION operator+(const D3DXQUATERNION &q) const { return D3DXQUATERNION(x + q.x, y + q.y, z + q.z, w + q.w); }
-  D3DXQUATERNION operator-(const D3DXQUATERNION &q) const { return D3DXQUATERNION(x - q.x, y - q.y, z - q.z, w - q.w); }
+  D3DXQUATERNION operator+(const D3DXQUATERNION& q) const {
+    return D3DXQUATERNION(x + q.x, y + q.y, z + q.z, w + q.w);
+  }
+  D3DXQUATERNION operator-(const D3DXQUATERNION& q) const {
+    return D3DXQUATERNION(x - q.x, y - q.y, z - q.z, w - q.w);
+  }
   D3DXQUATERNION operator*(float s) const { return D3DXQUATERNION(x * s, y * s, z * s, w * s); }
-  friend D3DXQUATERNION operator*(float s, const D3DXQUATERNION &q) { return q * s; }
+  friend D3DXQUATERNION operator*(float s, const D3DXQUATERNION& q) { return q * s; }
 
-  bool operator==(const D3DXQUATERNION &q) const { return x == q.x && y == q.y && z == q.z && w == q.w; }
-  bool operator!=(const D3DXQUATERNION &q) const { return !(*this == q); }
+  bool operator==(const D3DXQUATERNION& q) const { return x == q.x && y == q.y && z == q.z && w == q.w; }
+  bool operator!=(const D3DXQUATERNION& q) const { return !(*this == q); }
 };
 
 struct D3DXMATRIX : public D3DMATRIX {
   D3DXMATRIX() = default;
-  explicit D3DXMATRIX(const float *f) { for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = f[i]; }
-  D3DXMATRIX(const D3DMATRIX &mat) : D3DMATRIX(mat) {}
+  explicit D3DXMATRIX(const float* f) {
+    for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = f[i];
+  }
+  D3DXMATRIX(const D3DMATRIX& mat) : D3DMATRIX(mat) {}
   D3DXMATRIX(float f11, float f12, float f13, float f14, float f21, float f22, float f23, float f24,
              float f31, float f32, float f33, float f34, float f41, float f42, float f43, float f44);
 
-  float &operator()(unsigned row, unsigned col) { return m[row][col]; }
+  float& operator()(unsigned row, unsigned col) { return m[row][col]; }
   float operator()(unsigned row, unsigned col) const { return m[row][col]; }
-  operator float *() { return &m[0][0]; }
-  operator const float *() const { return &m[0][0]; }
+  operator float*() { return &m[0][0]; }
+  operator const float*() const { return &m[0][0]; }
 
-  D3DXMATRIX &operator*=(const D3DXMATRIX &b);
-  D3DXMATRIX &operator+=(const D3DXMATRIX &b);
-  D3DXMATRIX &operator-=(const D3DXMATRIX &b);
-  D3DXMATRIX &operator*=(float s);
+  D3DXMATRIX& operator*=(const D3DXMATRIX& b);
+  D3DXMATRIX& operator+=(const D3DXMATRIX& b);
+  D3DXMATRIX& operator-=(const D3DXMATRIX& b);
+  D3DXMATRIX& operator*=(float s);
 
-  D3DXMATRIX operator*(const D3DXMATRIX &b) const { D3DXMATRIX r(*this); return r *= b; }
-  D3DXMATRIX operator+(const D3DXMATRIX &b) const { D3DXMATRIX r(*this); return r += b; }
-  D3DXMATRIX operator-(const D3DXMATRIX &b) const { D3DXMATRIX r(*this); return r -= b; }
-  D3DXMATRIX operator*(float s) const { D3DXMATRIX r(*this); return r *= s; }
-  friend D3DXMATRIX operator*(float s, const D3DXMATRIX &a) { return a * s; }
+  D3DXMATRIX operator*(const D3DXMATRIX& b) const {
+    D3DXMATRIX r(*this);
+    return r *= b;
+  }
+  D3DXMATRIX operator+(const D3DXMATRIX& b) const {
+    D3DXMATRIX r(*this);
+    return r += b;
+  }
+  D3DXMATRIX operator-(const D3DXMATRIX& b) const {
+    D3DXMATRIX r(*this);
+    return r -= b;
+  }
+  D3DXMATRIX operator*(float s) const {
+    D3DXMATRIX r(*this);
+    return r *= s;
+  }
+  friend D3DXMATRIX operator*(float s, const D3DXMATRIX& a) { return a * s; }
 
-  bool operator==(const D3DXMATRIX &b) const;
-  bool operator!=(const D3DXMATRIX &b) const { return !(*this == b); }
+  bool operator==(const D3DXMATRIX& b) const;
+  bool operator!=(const D3DXMATRIX& b) const { return !(*this == b); }
 };
 
-float D3DXVec3Length(const D3DXVECTOR3 *v);
-float D3DXVec3LengthSq(const D3DXVECTOR3 *v);
-float D3DXVec3Dot(const D3DXVECTOR3 *a, const D3DXVECTOR3 *b);
-D3DXVECTOR3 *D3DXVec3Cross(D3DXVECTOR3 *out, const D3DXVECTOR3 *a, const D3DXVECTOR3 *b);
+float D3DXVec3Length(const D3DXVECTOR3* v);
+float D3DXVec3LengthSq(const D3DXVECTOR3* v);
+float D3DXVec3Dot(const D3DXVECTOR3* a, const D3DXVECTOR3* b);
+D3DXVECTOR3* D3DXVec3Cross(D3DXVECTOR3* out, const D3DXVECTOR3* a, const D3DXVECTOR3* b);
 // A zero vector normalises to the zero vector.
-D3DXVECTOR3 *D3DXVec3Normalize(D3DXVECTOR3 *out, const D3DXVECTOR3 *v);
+D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v);
 // (x, y, z, 1) x m, all four components kept.
-D3DXVECTOR4 *D3DXVec3Transform(D3DXVECTOR4 *out, const D3DXVECTOR3 *v, const D3DXMATRIX *m);
+D3DXVECTOR4* D3DXVec3Transform(D3DXVECTOR4* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 // (x, y, z, 1) x m, then x, y and z divided by the resulting w.
-D3DXVECTOR3 *D3DXVec3TransformCoord(D3DXVECTOR3 *out, const D3DXVECTOR3 *v, const D3DXMATRIX *m);
+D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 // (x, y, z, 0) x m: the upper 3 x 3 only, no translation.
-D3DXVECTOR3 *D3DXVec3TransformNormal(D3DXVECTOR3 *out, const D3DXVECTOR3 *v, const D3DXMATRIX *m);
-D3DXVECTOR4 *D3DXVec4Transform(D3DXVECTOR4 *out, const D3DXVECTOR4 *v, const D3DXMATRIX *m);
+D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
+D3DXVECTOR4* D3DXVec4Transform(D3DXVECTOR4* out, const D3DXVECTOR4* v, const D3DXMATRIX* m);
 
-D3DXMATRIX *D3DXMatrixIdentity(D3DXMATRIX *out);
+D3DXMATRIX* D3DXMatrixIdentity(D3DXMATRIX* out);
 // out = a x b; out may be a or b.
-D3DXMATRIX *D3DXMatrixMultiply(D3DXMATRIX *out, const D3DXMATRIX *a, const D3DXMATRIX *b);
-D3DXMATRIX *D3DXMatrixTranspose(D3DXMATRIX *out, const D3DXMATRIX *m);
+D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* a, const D3DXMATRIX* b);
+D3DXMATRIX* D3DXMatrixTranspose(D3DXMATRIX* out, const D3DXMATRIX* m);
 // Null (and out untouched) when m is singular; the determinant goes to *determinant when given.
-D3DXMATRIX *D3DXMatrixInverse(D3DXMATRIX *out, float *determinant, const D3DXMATRIX *m);
-D3DXMATRIX *D3DXMatrixTranslation(D3DXMATRIX *out, float x, float y, float z);
-D3DXMATRIX *D3DXMatrixScaling(D3DXMATRIX *out, float sx, float sy, float sz);
-D3DXMATRIX *D3DXMatrixRotationX(D3DXMATRIX *out, float angle);
-D3DXMATRIX *D3DXMatrixRotationY(D3DXMATRIX *out, float angle);
-D3DXMATRIX *D3DXMatrixRotationZ(D3DXMATRIX *out, float angle);
+D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMATRIX* m);
+D3DXMATRIX* D3DXMatrixTranslation(D3DXMATRIX* out, float x, float y, float z);
+D3DXMATRIX* D3DXMatrixScaling(D3DXMATRIX* out, float sx, float sy, float sz);
+D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle);
+D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float angle);
+D3DXMATRIX* D3DXMatrixRotationZ(D3DXMATRIX* out, float angle);
 // The rotation of a unit quaternion; D3DXMatrixRotationX(a) equals that of (sin a/2, 0, 0, cos a/2).
-D3DXMATRIX *D3DXMatrixRotationQuaternion(D3DXMATRIX *out, const D3DXQUATERNION *q);
+D3DXMATRIX* D3DXMatrixRotationQuaternion(D3DXMATRIX* out, const D3DXQUATERNION* q);
 
-D3DXQUATERNION *D3DXQuaternionIdentity(D3DXQUATERNION *out);
-float D3DXQuaternionDot(const D3DXQUATERNION *a, const D3DXQUATERNION *b);
+D3DXQUATERNION* D3DXQuaternionIdentity(D3DXQUATERNION* out);
+float D3DXQuaternionDot(const D3DXQUATERNION* a, const D3DXQUATERNION* b);
 // A zero quaternion normalises to the zero quaternion.
-D3DXQUATERNION *D3DXQuaternionNormalize(D3DXQUATERNION *out, const D3DXQUATERNION *q);
+D3DXQUATERNION* D3DXQuaternionNormalize(D3DXQUATERNION* out, const D3DXQUATERNION* q);
 // The unit quaternion of the rotation part of m (whose upper 3 x 3 must be a rotation).
-D3DXQUATERNION *D3DXQuaternionRotationMatrix(D3DXQUATERNION *out, const D3DXMATRIX *m);
+D3DXQUATERNION* D3DXQuaternionRotationMatrix(D3DXQUATERNION* out, const D3DXMATRIX* m);
 // Spherical interpolation from a (t = 0) to b (t = 1) along the shorter arc: when a and b lie in
 // opposite hemispheres, b is taken negated (the same rotation). Nearly equal inputs interpolate
 // linearly, where the sine ratio would lose its precision.
-D3DXQUATERNION *D3DXQuaternionSlerp(D3DXQUATERNION *out, const D3DXQUATERNION *a, const D3DXQUATERNION *b,
+D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* a, const D3DXQUATERNION* b,
                                     float t);

@@ -16,15 +16,19 @@ namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
 
-uint32_t U16(const uint8_t *p) { return p[0] | (p[1] << 8); }
-uint32_t U32(const uint8_t *p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t U16(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
+uint32_t U32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 
-uint32_t Bgr(const uint8_t *p, uint32_t alpha) {
+uint32_t Bgr(const uint8_t* p, uint32_t alpha) {
   return (alpha << 24) | (static_cast<uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
 }
 
 // Checks the limits and sizes the pixel store; the caller fills it.
-DecodeResult Allocate(uint64_t width, uint64_t height, PixelFormat natural, Image *image) {
+DecodeResult Allocate(uint64_t width, uint64_t height, PixelFormat natural, Image* image) {
   if (width == 0 || height == 0) return DecodeResult::kInvalidData;
   if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
     return DecodeResult::kTooLarge;
@@ -46,7 +50,9 @@ struct JpegErrorManager {
   jmp_buf jump;
 };
 
-void JpegErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegErrorManager *>(cinfo->err)->jump, 1); }
+void JpegErrorExit(j_common_ptr cinfo) {
+  longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
+}
 void JpegMessage(j_common_ptr, int) {}
 void JpegOutput(j_common_ptr) {}
 
@@ -57,7 +63,7 @@ void JpegProgress(j_common_ptr cinfo) {
 
 // Only trivially destructible objects live in this frame, so the error longjmp skips no
 // destructor; the image and the row buffer belong to the caller.
-DecodeResult DecodeJpeg(const uint8_t *bytes, size_t size, Image *image, std::vector<uint8_t> *row) {
+DecodeResult DecodeJpeg(const uint8_t* bytes, size_t size, Image* image, std::vector<uint8_t>* row) {
   jpeg_decompress_struct cinfo;
   JpegErrorManager err;
   jpeg_progress_mgr progress;
@@ -81,15 +87,16 @@ DecodeResult DecodeJpeg(const uint8_t *bytes, size_t size, Image *image, std::ve
     return sized;
   }
   jpeg_start_decompress(&cinfo);
-  if (cinfo.output_components != 3 || cinfo.output_width != image->width || cinfo.output_height != image->height)
+  if (cinfo.output_components != 3 || cinfo.output_width != image->width ||
+      cinfo.output_height != image->height)
     JpegErrorExit(reinterpret_cast<j_common_ptr>(&cinfo));
   row->resize(static_cast<size_t>(image->width) * 3);
   while (cinfo.output_scanline < cinfo.output_height) {
     uint32_t y = cinfo.output_scanline;
     JSAMPROW rows[1] = {row->data()};
     if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) JpegErrorExit(reinterpret_cast<j_common_ptr>(&cinfo));
-    uint32_t *out = &image->pixels[static_cast<size_t>(y) * image->width];
-    const uint8_t *rgb = row->data();
+    uint32_t* out = &image->pixels[static_cast<size_t>(y) * image->width];
+    const uint8_t* rgb = row->data();
     for (uint32_t x = 0; x < image->width; ++x, rgb += 3)
       out[x] = kOpaque | (static_cast<uint32_t>(rgb[0]) << 16) | (rgb[1] << 8) | rgb[2];
   }
@@ -101,23 +108,25 @@ DecodeResult DecodeJpeg(const uint8_t *bytes, size_t size, Image *image, std::ve
 // ---- PNG -----------------------------------------------------------------------------------------
 
 struct PngSource {
-  const uint8_t *bytes;
+  const uint8_t* bytes;
   size_t size;
   size_t pos;
 };
 
 void PngRead(png_structp png, png_bytep out, png_size_t length) {
-  PngSource *src = static_cast<PngSource *>(png_get_io_ptr(png));
+  PngSource* src = static_cast<PngSource*>(png_get_io_ptr(png));
   if (length > src->size - src->pos) png_error(png, "truncated");
   std::memcpy(out, src->bytes + src->pos, length);
   src->pos += length;
 }
 
 void PngWarning(png_structp, png_const_charp) {}
-void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 
 // As with JPEG: the frame holds only trivially destructible objects; `rows` is the caller's.
-DecodeResult DecodePng(const uint8_t *bytes, size_t size, Image *image, std::vector<png_bytep> *rows) {
+DecodeResult DecodePng(const uint8_t* bytes, size_t size, Image* image, std::vector<png_bytep>* rows) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!png) return DecodeResult::kInvalidData;
   png_infop info = png_create_info_struct(png);
@@ -137,7 +146,8 @@ DecodeResult DecodePng(const uint8_t *bytes, size_t size, Image *image, std::vec
   png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
   int color_type = png_get_color_type(png, info);
   bool alpha = (color_type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-  DecodeResult sized = Allocate(width, height, alpha ? PixelFormat::kA8R8G8B8 : PixelFormat::kX8R8G8B8, image);
+  DecodeResult sized =
+      Allocate(width, height, alpha ? PixelFormat::kA8R8G8B8 : PixelFormat::kX8R8G8B8, image);
   if (sized != DecodeResult::kOk) {
     png_destroy_read_struct(&png, &info, nullptr);
     return sized;
@@ -160,7 +170,7 @@ DecodeResult DecodePng(const uint8_t *bytes, size_t size, Image *image, std::vec
 
 // ---- BMP -----------------------------------------------------------------------------------------
 
-DecodeResult DecodeBmp(const uint8_t *bytes, size_t size, Image *image) {
+DecodeResult DecodeBmp(const uint8_t* bytes, size_t size, Image* image) {
   if (size < 26) return DecodeResult::kInvalidData;
   uint32_t data_offset = U32(bytes + 10);
   uint32_t header_size = U32(bytes + 14);
@@ -196,16 +206,17 @@ DecodeResult DecodeBmp(const uint8_t *bytes, size_t size, Image *image) {
   }
 
   uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-  DecodeResult sized = Allocate(static_cast<uint64_t>(width), static_cast<uint64_t>(height), PixelFormat::kX8R8G8B8, image);
+  DecodeResult sized =
+      Allocate(static_cast<uint64_t>(width), static_cast<uint64_t>(height), PixelFormat::kX8R8G8B8, image);
   if (sized != DecodeResult::kOk) return sized;
   if (data_offset > size || stride * image->height > size - data_offset) {
     *image = Image();
     return DecodeResult::kInvalidData;
   }
   for (uint32_t row = 0; row < image->height; ++row) {
-    const uint8_t *src = bytes + data_offset + row * stride;
+    const uint8_t* src = bytes + data_offset + row * stride;
     uint32_t y = top_down ? row : image->height - 1 - row;
-    uint32_t *out = &image->pixels[static_cast<size_t>(y) * image->width];
+    uint32_t* out = &image->pixels[static_cast<size_t>(y) * image->width];
     for (uint32_t x = 0; x < image->width; ++x) {
       if (bits == 24) {
         out[x] = Bgr(src + x * 3, 0xFF);
@@ -224,24 +235,26 @@ DecodeResult DecodeBmp(const uint8_t *bytes, size_t size, Image *image) {
 
 // ---- TGA -----------------------------------------------------------------------------------------
 
-DecodeResult DecodeTga(const uint8_t *bytes, size_t size, Image *image) {
+DecodeResult DecodeTga(const uint8_t* bytes, size_t size, Image* image) {
   if (size < 18) return DecodeResult::kInvalidData;
   uint32_t id_length = bytes[0], map_type = bytes[1], type = bytes[2];
   uint32_t map_length = U16(bytes + 5), map_bits = bytes[7];
   uint32_t width = U16(bytes + 12), height = U16(bytes + 14), bits = bytes[16], descriptor = bytes[17];
   bool rle = type == 10 || type == 11;
   bool gray = type == 3 || type == 11;
-  if (map_type > 1 || !(type == 2 || type == 3 || type == 10 || type == 11)) return DecodeResult::kInvalidData;
+  if (map_type > 1 || !(type == 2 || type == 3 || type == 10 || type == 11))
+    return DecodeResult::kInvalidData;
   if (gray ? bits != 8 : (bits != 24 && bits != 32)) return DecodeResult::kInvalidData;
   size_t pos = 18 + id_length + (map_type ? map_length * ((map_bits + 7) / 8) : 0);
   if (pos > size) return DecodeResult::kInvalidData;
-  DecodeResult sized = Allocate(width, height, bits == 32 ? PixelFormat::kA8R8G8B8 : PixelFormat::kX8R8G8B8, image);
+  DecodeResult sized =
+      Allocate(width, height, bits == 32 ? PixelFormat::kA8R8G8B8 : PixelFormat::kX8R8G8B8, image);
   if (sized != DecodeResult::kOk) return sized;
 
   size_t pixel_bytes = bits / 8;
-  auto read_pixel = [&](uint32_t *value) {
+  auto read_pixel = [&](uint32_t* value) {
     if (pixel_bytes > size - pos) return false;
-    const uint8_t *p = bytes + pos;
+    const uint8_t* p = bytes + pos;
     *value = gray ? kOpaque | p[0] * 0x010101u : Bgr(p, pixel_bytes == 4 ? p[3] : 0xFF);
     pos += pixel_bytes;
     return true;
@@ -273,7 +286,7 @@ DecodeResult DecodeTga(const uint8_t *bytes, size_t size, Image *image) {
 
 }  // namespace
 
-DecodeResult DecodeImage(const uint8_t *bytes, size_t size, Image *image) {
+DecodeResult DecodeImage(const uint8_t* bytes, size_t size, Image* image) {
   *image = Image();
   if (!bytes) return DecodeResult::kInvalidData;
   DecodeResult result;

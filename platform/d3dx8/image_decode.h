@@ -45,6 +45,6 @@ struct Image {
 
 enum class DecodeResult { kOk, kInvalidData, kTooLarge };
 
-DecodeResult DecodeImage(const uint8_t *bytes, size_t size, Image *image);
+DecodeResult DecodeImage(const uint8_t* bytes, size_t size, Image* image);
 
 }  // namespace d3dx

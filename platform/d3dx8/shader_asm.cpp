@@ -15,10 +15,18 @@ constexpr uint32_t kNegate = 1u << 24;
 constexpr uint32_t kRelative = 1u << 13;
 constexpr uint32_t kIdentitySwizzle = 0xE4;  // x, y, z, w
 
-enum RegType : uint32_t { kTemp = 0, kInput = 1, kConst = 2, kAddr = 3, kRastOut = 4, kAttrOut = 5, kTexCrdOut = 6 };
+enum RegType : uint32_t {
+  kTemp = 0,
+  kInput = 1,
+  kConst = 2,
+  kAddr = 3,
+  kRastOut = 4,
+  kAttrOut = 5,
+  kTexCrdOut = 6
+};
 
 struct Opcode {
-  const char *name;
+  const char* name;
   uint32_t code;
   int sources;
 };
@@ -31,7 +39,9 @@ const Opcode kOpcodes[] = {
     {"expp", 78, 1}, {"logp", 79, 1},
 };
 
-bool IsMatrixOp(uint32_t code) { return code >= 20 && code <= 24; }
+bool IsMatrixOp(uint32_t code) {
+  return code >= 20 && code <= 24;
+}
 
 struct Register {
   RegType type;
@@ -40,18 +50,18 @@ struct Register {
 };
 
 std::string Lower(std::string s) {
-  for (char &c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
 
-std::string Trim(const std::string &s) {
+std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r");
   if (b == std::string::npos) return std::string();
   size_t e = s.find_last_not_of(" \t\r");
   return s.substr(b, e - b + 1);
 }
 
-std::string StripSpaces(const std::string &s) {
+std::string StripSpaces(const std::string& s) {
   std::string out;
   for (char c : s)
     if (c != ' ' && c != '\t') out += c;
@@ -59,7 +69,7 @@ std::string StripSpaces(const std::string &s) {
 }
 
 // A register index of at most three decimal digits.
-bool ParseIndex(const std::string &s, uint32_t *out) {
+bool ParseIndex(const std::string& s, uint32_t* out) {
   if (s.empty() || s.size() > 3) return false;
   uint32_t v = 0;
   for (char c : s) {
@@ -70,13 +80,13 @@ bool ParseIndex(const std::string &s, uint32_t *out) {
   return true;
 }
 
-bool ParseNumbered(const std::string &s, const char *prefix, uint32_t limit, uint32_t *number) {
+bool ParseNumbered(const std::string& s, const char* prefix, uint32_t limit, uint32_t* number) {
   size_t n = std::strlen(prefix);
   return s.compare(0, n, prefix) == 0 && ParseIndex(s.substr(n), number) && *number < limit;
 }
 
 // c[n], c[a0.x], c[a0.x + n] or c[n + a0.x], spaces already removed.
-bool ParseConstantArray(const std::string &s, Register *reg) {
+bool ParseConstantArray(const std::string& s, Register* reg) {
   if (s.size() < 4 || s.compare(0, 2, "c[") != 0 || s.back() != ']') return false;
   std::string inside = s.substr(2, s.size() - 3);
   const std::string addr = "a0.x";
@@ -88,8 +98,8 @@ bool ParseConstantArray(const std::string &s, Register *reg) {
   } else if (inside.compare(0, addr.size() + 1, addr + "+") == 0) {
     offset = inside.substr(addr.size() + 1);
     reg->relative = true;
-  } else if (inside.size() > addr.size() + 1 && inside.compare(inside.size() - addr.size() - 1, std::string::npos,
-                                                             "+" + addr) == 0) {
+  } else if (inside.size() > addr.size() + 1 &&
+             inside.compare(inside.size() - addr.size() - 1, std::string::npos, "+" + addr) == 0) {
     offset = inside.substr(0, inside.size() - addr.size() - 1);
     reg->relative = true;
   }
@@ -97,30 +107,31 @@ bool ParseConstantArray(const std::string &s, Register *reg) {
   return ParseIndex(offset, &reg->number) && reg->number < 96;
 }
 
-bool ParseRegister(const std::string &name, Register *reg) {
+bool ParseRegister(const std::string& name, Register* reg) {
   std::string s = Lower(StripSpaces(name));
   reg->relative = false;
   if (s.compare(0, 2, "c[") == 0) return ParseConstantArray(s, reg);
   struct Named {
-    const char *text;
+    const char* text;
     RegType type;
     uint32_t number;
   };
-  static const Named named[] = {{"opos", kRastOut, 0}, {"ofog", kRastOut, 1}, {"opts", kRastOut, 2}, {"a0", kAddr, 0}};
-  for (const Named &n : named)
+  static const Named named[] = {
+      {"opos", kRastOut, 0}, {"ofog", kRastOut, 1}, {"opts", kRastOut, 2}, {"a0", kAddr, 0}};
+  for (const Named& n : named)
     if (s == n.text) {
       reg->type = n.type;
       reg->number = n.number;
       return true;
     }
   struct Family {
-    const char *prefix;
+    const char* prefix;
     RegType type;
     uint32_t limit;
   };
-  static const Family families[] = {{"od", kAttrOut, 2}, {"ot", kTexCrdOut, 8}, {"r", kTemp, 12},
-                                    {"v", kInput, 16},   {"c", kConst, 96}};
-  for (const Family &f : families)
+  static const Family families[] = {
+      {"od", kAttrOut, 2}, {"ot", kTexCrdOut, 8}, {"r", kTemp, 12}, {"v", kInput, 16}, {"c", kConst, 96}};
+  for (const Family& f : families)
     if (ParseNumbered(s, f.prefix, f.limit, &reg->number)) {
       reg->type = f.type;
       return true;
@@ -130,16 +141,25 @@ bool ParseRegister(const std::string &name, Register *reg) {
 
 int ComponentIndex(char c) {
   switch (std::tolower(static_cast<unsigned char>(c))) {
-    case 'x': case 'r': return 0;
-    case 'y': case 'g': return 1;
-    case 'z': case 'b': return 2;
-    case 'w': case 'a': return 3;
-    default: return -1;
+    case 'x':
+    case 'r':
+      return 0;
+    case 'y':
+    case 'g':
+      return 1;
+    case 'z':
+    case 'b':
+      return 2;
+    case 'w':
+    case 'a':
+      return 3;
+    default:
+      return -1;
   }
 }
 
 // Splits "reg.suffix" at the last '.' outside brackets, so c[a0.x + 2].y keeps its a0.x.
-void SplitSuffix(const std::string &operand, std::string *reg, std::string *suffix) {
+void SplitSuffix(const std::string& operand, std::string* reg, std::string* suffix) {
   size_t close = operand.rfind(']');
   size_t dot = operand.rfind('.');
   if (dot == std::string::npos || (close != std::string::npos && dot < close)) {
@@ -153,9 +173,9 @@ void SplitSuffix(const std::string &operand, std::string *reg, std::string *suff
 
 class Assembler {
  public:
-  Assembler(std::vector<uint32_t> *tokens, std::string *errors) : tokens_(tokens), errors_(errors) {}
+  Assembler(std::vector<uint32_t>* tokens, std::string* errors) : tokens_(tokens), errors_(errors) {}
 
-  void Line(int number, const std::string &raw) {
+  void Line(int number, const std::string& raw) {
     line_ = number;
     std::string text = Trim(StripComment(raw));
     if (text.empty()) return;
@@ -180,15 +200,15 @@ class Assembler {
   }
 
  private:
-  static std::string StripComment(const std::string &raw) {
+  static std::string StripComment(const std::string& raw) {
     size_t semi = raw.find(';');
     size_t slashes = raw.find("//");
     return raw.substr(0, semi < slashes ? semi : slashes);
   }
 
-  void Fail(const std::string &what) { *errors_ += "line " + std::to_string(line_) + ": " + what + "\n"; }
+  void Fail(const std::string& what) { *errors_ += "line " + std::to_string(line_) + ": " + what + "\n"; }
 
-  void Version(const std::string &text) {
+  void Version(const std::string& text) {
     have_version_ = true;
     std::string v = Lower(StripSpaces(text));
     if (v == "vs.1.1" || v == "vs_1_1") {
@@ -200,9 +220,9 @@ class Assembler {
     }
   }
 
-  void Instruction(const std::string &mnemonic, const std::string &rest) {
-    const Opcode *op = nullptr;
-    for (const Opcode &o : kOpcodes)
+  void Instruction(const std::string& mnemonic, const std::string& rest) {
+    const Opcode* op = nullptr;
+    for (const Opcode& o : kOpcodes)
       if (mnemonic == o.name) op = &o;
     if (!op) {
       Fail("unknown instruction \"" + mnemonic + "\"");
@@ -221,7 +241,8 @@ class Assembler {
     }
     size_t wanted = op->sources + (op->code == 0 ? 0 : 1);
     if (operands.size() != wanted) {
-      Fail(mnemonic + " takes " + std::to_string(wanted) + " operands, found " + std::to_string(operands.size()));
+      Fail(mnemonic + " takes " + std::to_string(wanted) + " operands, found " +
+           std::to_string(operands.size()));
       return;
     }
     std::vector<uint32_t> out{op->code};
@@ -250,7 +271,7 @@ class Assembler {
     tokens_->insert(tokens_->end(), out.begin(), out.end());
   }
 
-  bool Destination(const Opcode &op, const std::string &operand, std::vector<uint32_t> *out) {
+  bool Destination(const Opcode& op, const std::string& operand, std::vector<uint32_t>* out) {
     std::string name, suffix;
     SplitSuffix(operand, &name, &suffix);
     Register reg;
@@ -258,8 +279,8 @@ class Assembler {
       Fail("bad destination register \"" + operand + "\"");
       return false;
     }
-    bool writable = reg.type == kTemp || reg.type == kRastOut || reg.type == kAttrOut || reg.type == kTexCrdOut ||
-                    (reg.type == kAddr && op.code == 1);
+    bool writable = reg.type == kTemp || reg.type == kRastOut || reg.type == kAttrOut ||
+                    reg.type == kTexCrdOut || (reg.type == kAddr && op.code == 1);
     if (!writable || reg.relative) {
       Fail("register \"" + name + "\" cannot be written by " + std::string(op.name));
       return false;
@@ -278,11 +299,13 @@ class Assembler {
         last = i;
       }
     }
-    out->push_back(kParamBit | (static_cast<uint32_t>(reg.type) << kRegTypeShift) | (mask << kMaskShift) | reg.number);
+    out->push_back(kParamBit | (static_cast<uint32_t>(reg.type) << kRegTypeShift) | (mask << kMaskShift) |
+                   reg.number);
     return true;
   }
 
-  bool Source(const Opcode &op, size_t index, const std::string &operand, Register *reg, std::vector<uint32_t> *out) {
+  bool Source(const Opcode& op, size_t index, const std::string& operand, Register* reg,
+              std::vector<uint32_t>* out) {
     std::string text = operand;
     bool negate = !text.empty() && text[0] == '-';
     if (negate) text = Trim(text.substr(1));
@@ -327,15 +350,16 @@ class Assembler {
     return true;
   }
 
-  std::vector<uint32_t> *tokens_;
-  std::string *errors_;
+  std::vector<uint32_t>* tokens_;
+  std::string* errors_;
   int line_ = 0;
   bool have_version_ = false;
 };
 
 }  // namespace
 
-bool AssembleVertexShader(const char *text, size_t length, std::vector<uint32_t> *tokens, std::string *errors) {
+bool AssembleVertexShader(const char* text, size_t length, std::vector<uint32_t>* tokens,
+                          std::string* errors) {
   tokens->clear();
   errors->clear();
   Assembler assembler(tokens, errors);

@@ -27,6 +27,7 @@ namespace d3dx {
 constexpr uint32_t kVertexShaderVersion11 = 0xFFFE0101;
 constexpr uint32_t kShaderEndToken = 0x0000FFFF;
 
-bool AssembleVertexShader(const char *text, size_t length, std::vector<uint32_t> *tokens, std::string *errors);
+bool AssembleVertexShader(const char* text, size_t length, std::vector<uint32_t>* tokens,
+                          std::string* errors);
 
 }  // namespace d3dx

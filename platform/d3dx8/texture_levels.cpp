@@ -11,7 +11,9 @@
 namespace d3dx {
 namespace {
 
-uint32_t Channel(uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
+uint32_t Channel(uint32_t pixel, int shift) {
+  return (pixel >> shift) & 0xFF;
+}
 
 // ---- scaling -------------------------------------------------------------------------------------
 
@@ -24,10 +26,14 @@ enum class Kernel { kPoint, kLinear, kArea };
 
 Kernel KernelFor(uint32_t filter, uint32_t from, uint32_t to) {
   switch (filter & 0xFF) {
-    case kFilterPoint: return Kernel::kPoint;
-    case kFilterLinear: return Kernel::kLinear;
-    case kFilterBox: return to < from ? Kernel::kArea : Kernel::kPoint;
-    default: return to < from ? Kernel::kArea : Kernel::kLinear;
+    case kFilterPoint:
+      return Kernel::kPoint;
+    case kFilterLinear:
+      return Kernel::kLinear;
+    case kFilterBox:
+      return to < from ? Kernel::kArea : Kernel::kPoint;
+    default:
+      return to < from ? Kernel::kArea : Kernel::kLinear;
   }
 }
 
@@ -35,7 +41,9 @@ Kernel KernelFor(uint32_t filter, uint32_t from, uint32_t to) {
 std::vector<std::vector<Tap>> AxisTaps(uint32_t from, uint32_t to, Kernel kernel) {
   std::vector<std::vector<Tap>> taps(to);
   double scale = static_cast<double>(from) / to;
-  auto clamp = [from](int64_t i) { return static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(i, 0), from - 1)); };
+  auto clamp = [from](int64_t i) {
+    return static_cast<uint32_t>(std::min<int64_t>(std::max<int64_t>(i, 0), from - 1));
+  };
   for (uint32_t i = 0; i < to; ++i) {
     if (from == to) {
       taps[i].push_back({i, 1.0f});
@@ -59,7 +67,7 @@ std::vector<std::vector<Tap>> AxisTaps(uint32_t from, uint32_t to, Kernel kernel
 }
 
 // A zeroed picture of the given size in the source's natural format.
-Image BlankLike(const Image &source, uint32_t width, uint32_t height) {
+Image BlankLike(const Image& source, uint32_t width, uint32_t height) {
   Image out;
   out.width = width;
   out.height = height;
@@ -68,22 +76,23 @@ Image BlankLike(const Image &source, uint32_t width, uint32_t height) {
   return out;
 }
 
-Image Crop(const Image &source, uint32_t width, uint32_t height) {
+Image Crop(const Image& source, uint32_t width, uint32_t height) {
   Image out = BlankLike(source, width, height);
   for (uint32_t y = 0; y < std::min(height, source.height); ++y)
-    std::memcpy(&out.pixels[static_cast<size_t>(y) * width], &source.pixels[static_cast<size_t>(y) * source.width],
+    std::memcpy(&out.pixels[static_cast<size_t>(y) * width],
+                &source.pixels[static_cast<size_t>(y) * source.width],
                 std::min(width, source.width) * sizeof(uint32_t));
   return out;
 }
 
 // The area average of a mip step (each side halved or kept) in integers; it rounds exactly as the
 // general path does, which would spend most of a texture load's time here.
-Image Halve(const Image &source, uint32_t width, uint32_t height) {
+Image Halve(const Image& source, uint32_t width, uint32_t height) {
   uint32_t fx = source.width / width, fy = source.height / height;
   Image out = BlankLike(source, width, height);
   for (uint32_t y = 0; y < height; ++y) {
-    const uint32_t *row0 = &source.pixels[static_cast<size_t>(y * fy) * source.width];
-    const uint32_t *row1 = row0 + (fy - 1) * static_cast<size_t>(source.width);
+    const uint32_t* row0 = &source.pixels[static_cast<size_t>(y * fy) * source.width];
+    const uint32_t* row1 = row0 + (fy - 1) * static_cast<size_t>(source.width);
     for (uint32_t x = 0; x < width; ++x) {
       const uint32_t texels[4] = {row0[x * fx], row0[x * fx + fx - 1], row1[x * fx], row1[x * fx + fx - 1]};
       uint32_t p = 0;
@@ -101,22 +110,29 @@ Image Halve(const Image &source, uint32_t width, uint32_t height) {
 
 // ---- 16-bit formats ------------------------------------------------------------------------------
 
-uint32_t Bits(uint32_t value8, uint32_t bits) { return (value8 * ((1u << bits) - 1) + 127) / 255; }
+uint32_t Bits(uint32_t value8, uint32_t bits) {
+  return (value8 * ((1u << bits) - 1) + 127) / 255;
+}
 
 uint16_t To16(uint32_t p, PixelFormat format) {
   uint32_t a = Channel(p, 24), r = Channel(p, 16), g = Channel(p, 8), b = Channel(p, 0);
   switch (format) {
-    case PixelFormat::kR5G6B5: return static_cast<uint16_t>(Bits(r, 5) << 11 | Bits(g, 6) << 5 | Bits(b, 5));
-    case PixelFormat::kX1R5G5B5: return static_cast<uint16_t>(0x8000 | Bits(r, 5) << 10 | Bits(g, 5) << 5 | Bits(b, 5));
+    case PixelFormat::kR5G6B5:
+      return static_cast<uint16_t>(Bits(r, 5) << 11 | Bits(g, 6) << 5 | Bits(b, 5));
+    case PixelFormat::kX1R5G5B5:
+      return static_cast<uint16_t>(0x8000 | Bits(r, 5) << 10 | Bits(g, 5) << 5 | Bits(b, 5));
     case PixelFormat::kA1R5G5B5:
       return static_cast<uint16_t>((a >= 128 ? 0x8000 : 0) | Bits(r, 5) << 10 | Bits(g, 5) << 5 | Bits(b, 5));
-    default: return static_cast<uint16_t>(Bits(a, 4) << 12 | Bits(r, 4) << 8 | Bits(g, 4) << 4 | Bits(b, 4));
+    default:
+      return static_cast<uint16_t>(Bits(a, 4) << 12 | Bits(r, 4) << 8 | Bits(g, 4) << 4 | Bits(b, 4));
   }
 }
 
 // ---- DXT blocks ----------------------------------------------------------------------------------
 
-uint32_t Pack565(uint32_t r, uint32_t g, uint32_t b) { return Bits(r, 5) << 11 | Bits(g, 6) << 5 | Bits(b, 5); }
+uint32_t Pack565(uint32_t r, uint32_t g, uint32_t b) {
+  return Bits(r, 5) << 11 | Bits(g, 6) << 5 | Bits(b, 5);
+}
 
 void Unpack565(uint32_t c, int rgb[3]) {
   rgb[0] = ((c >> 11) & 31) * 255 / 31;
@@ -124,14 +140,14 @@ void Unpack565(uint32_t c, int rgb[3]) {
   rgb[2] = (c & 31) * 255 / 31;
 }
 
-void Put16(uint8_t *out, uint32_t v) {
+void Put16(uint8_t* out, uint32_t v) {
   out[0] = static_cast<uint8_t>(v);
   out[1] = static_cast<uint8_t>(v >> 8);
 }
 
 // A DXT1 block with transparent texels uses the three-colour mode (first endpoint not above the
 // second), where index 3 means transparent black; stb_dxt only writes four-colour blocks.
-int Distance(const uint8_t *a, const int *b) {
+int Distance(const uint8_t* a, const int* b) {
   int d = 0;
   for (int c = 0; c < 3; ++c) d += (a[c] - b[c]) * (a[c] - b[c]);
   return d;
@@ -185,11 +201,12 @@ void EncodeDxt1Transparent(const uint8_t rgba[64], uint8_t out[8]) {
   for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
 }
 
-void EncodeBlock(uint8_t rgba[64], PixelFormat format, uint8_t *out) {
+void EncodeBlock(uint8_t rgba[64], PixelFormat format, uint8_t* out) {
   bool premultiply = format == PixelFormat::kDXT2 || format == PixelFormat::kDXT4;
   if (premultiply)
     for (int i = 0; i < 16; ++i)
-      for (int c = 0; c < 3; ++c) rgba[i * 4 + c] = static_cast<uint8_t>((rgba[i * 4 + c] * rgba[i * 4 + 3] + 127) / 255);
+      for (int c = 0; c < 3; ++c)
+        rgba[i * 4 + c] = static_cast<uint8_t>((rgba[i * 4 + c] * rgba[i * 4 + 3] + 127) / 255);
   switch (format) {
     case PixelFormat::kDXT1: {
       bool transparent = false;
@@ -230,13 +247,16 @@ bool IsWritableFormat(PixelFormat format) {
     case PixelFormat::kR5G6B5:
     case PixelFormat::kX1R5G5B5:
     case PixelFormat::kA1R5G5B5:
-    case PixelFormat::kA4R4G4B4: return true;
-    default: return IsCompressed(format);
+    case PixelFormat::kA4R4G4B4:
+      return true;
+    default:
+      return IsCompressed(format);
   }
 }
 
 TextureShape PlanTextureShape(uint32_t width, uint32_t height, uint32_t levels, uint32_t picture_width,
-                              uint32_t picture_height, uint32_t max_width, uint32_t max_height, bool square_only) {
+                              uint32_t picture_height, uint32_t max_width, uint32_t max_height,
+                              bool square_only) {
   auto pick = [](uint32_t asked, uint32_t own) { return asked == 0 || asked == kDefault ? own : asked; };
   auto power_of_two = [](uint32_t v) {
     uint32_t p = 1;
@@ -257,36 +277,38 @@ TextureShape PlanTextureShape(uint32_t width, uint32_t height, uint32_t levels, 
   return {w, h, count};
 }
 
-void ApplyColorKey(Image *image, uint32_t key) {
+void ApplyColorKey(Image* image, uint32_t key) {
   if (key == 0) return;
-  for (uint32_t &p : image->pixels)
+  for (uint32_t& p : image->pixels)
     if (p == key) p = 0;
 }
 
-Image Resample(const Image &source, uint32_t width, uint32_t height, uint32_t filter) {
+Image Resample(const Image& source, uint32_t width, uint32_t height, uint32_t filter) {
   if (filter == kDefault) filter = kFilterTriangle;
   if ((filter & 0xFF) == kFilterNone || (width == source.width && height == source.height))
     return Crop(source, width, height);
   if (KernelFor(filter, 2, 1) == Kernel::kArea && (source.width == width || source.width == 2 * width) &&
       (source.height == height || source.height == 2 * height))
     return Halve(source, width, height);
-  std::vector<std::vector<Tap>> across = AxisTaps(source.width, width, KernelFor(filter, source.width, width));
-  std::vector<std::vector<Tap>> down = AxisTaps(source.height, height, KernelFor(filter, source.height, height));
+  std::vector<std::vector<Tap>> across =
+      AxisTaps(source.width, width, KernelFor(filter, source.width, width));
+  std::vector<std::vector<Tap>> down =
+      AxisTaps(source.height, height, KernelFor(filter, source.height, height));
   // Horizontal pass into floats, then the vertical pass rounds back to bytes.
   std::vector<float> mid(static_cast<size_t>(width) * source.height * 4);
   for (uint32_t y = 0; y < source.height; ++y) {
-    const uint32_t *row = &source.pixels[static_cast<size_t>(y) * source.width];
-    float *out = &mid[static_cast<size_t>(y) * width * 4];
+    const uint32_t* row = &source.pixels[static_cast<size_t>(y) * source.width];
+    float* out = &mid[static_cast<size_t>(y) * width * 4];
     for (uint32_t x = 0; x < width; ++x, out += 4)
-      for (const Tap &t : across[x])
+      for (const Tap& t : across[x])
         for (int c = 0; c < 4; ++c) out[c] += t.weight * Channel(row[t.index], 8 * c);
   }
   Image result = BlankLike(source, width, height);
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       float sum[4] = {0, 0, 0, 0};
-      for (const Tap &t : down[y]) {
-        const float *in = &mid[(static_cast<size_t>(t.index) * width + x) * 4];
+      for (const Tap& t : down[y]) {
+        const float* in = &mid[(static_cast<size_t>(t.index) * width + x) * 4];
         for (int c = 0; c < 4; ++c) sum[c] += t.weight * in[c];
       }
       uint32_t p = 0;
@@ -304,9 +326,11 @@ uint32_t LevelRowBytes(uint32_t width, PixelFormat format) {
   return width * (wide ? 4 : 2);
 }
 
-uint32_t LevelRows(uint32_t height, PixelFormat format) { return IsCompressed(format) ? (height + 3) / 4 : height; }
+uint32_t LevelRows(uint32_t height, PixelFormat format) {
+  return IsCompressed(format) ? (height + 3) / 4 : height;
+}
 
-void WriteLevel(const Image &level, PixelFormat format, uint8_t *out, size_t pitch) {
+void WriteLevel(const Image& level, PixelFormat format, uint8_t* out, size_t pitch) {
   if (IsCompressed(format)) {
     uint32_t block_bytes = format == PixelFormat::kDXT1 ? 8 : 16;
     uint8_t rgba[64];
@@ -314,7 +338,8 @@ void WriteLevel(const Image &level, PixelFormat format, uint8_t *out, size_t pit
       for (uint32_t bx = 0; bx < (level.width + 3) / 4; ++bx) {
         // Blocks that run past a small level repeat its edge texels.
         for (uint32_t i = 0; i < 16; ++i) {
-          uint32_t x = std::min(bx * 4 + i % 4, level.width - 1), y = std::min(by * 4 + i / 4, level.height - 1);
+          uint32_t x = std::min(bx * 4 + i % 4, level.width - 1),
+                   y = std::min(by * 4 + i / 4, level.height - 1);
           uint32_t p = level.pixels[static_cast<size_t>(y) * level.width + x];
           rgba[i * 4 + 0] = static_cast<uint8_t>(Channel(p, 16));
           rgba[i * 4 + 1] = static_cast<uint8_t>(Channel(p, 8));
@@ -328,8 +353,8 @@ void WriteLevel(const Image &level, PixelFormat format, uint8_t *out, size_t pit
   }
   bool wide = format == PixelFormat::kA8R8G8B8 || format == PixelFormat::kX8R8G8B8;
   for (uint32_t y = 0; y < level.height; ++y) {
-    const uint32_t *src = &level.pixels[static_cast<size_t>(y) * level.width];
-    uint8_t *dst = out + y * pitch;
+    const uint32_t* src = &level.pixels[static_cast<size_t>(y) * level.width];
+    uint8_t* dst = out + y * pitch;
     if (wide) {
       std::memcpy(dst, src, level.width * sizeof(uint32_t));
       if (format == PixelFormat::kX8R8G8B8)
@@ -340,7 +365,7 @@ void WriteLevel(const Image &level, PixelFormat format, uint8_t *out, size_t pit
   }
 }
 
-LevelData ConvertLevel(const Image &level, PixelFormat format) {
+LevelData ConvertLevel(const Image& level, PixelFormat format) {
   LevelData out;
   out.width = level.width;
   out.height = level.height;
@@ -351,13 +376,13 @@ LevelData ConvertLevel(const Image &level, PixelFormat format) {
   return out;
 }
 
-void ForEachTextureLevel(const Image &picture, const TextureShape &shape, uint32_t filter, uint32_t mip_filter,
-                         const std::function<bool(uint32_t, const Image &)> &sink) {
+void ForEachTextureLevel(const Image& picture, const TextureShape& shape, uint32_t filter,
+                         uint32_t mip_filter, const std::function<bool(uint32_t, const Image&)>& sink) {
   if (mip_filter == kDefault) mip_filter = kFilterBox;
   // Copying megabytes costs as much as the rest of the load, so a picture of the right size is
   // used as it is.
   Image scaled;
-  const Image *level = &picture;
+  const Image* level = &picture;
   if (picture.width != shape.width || picture.height != shape.height) {
     scaled = Resample(picture, shape.width, shape.height, filter);
     level = &scaled;
@@ -371,10 +396,10 @@ void ForEachTextureLevel(const Image &picture, const TextureShape &shape, uint32
   }
 }
 
-std::vector<LevelData> BuildTextureLevels(const Image &picture, const TextureShape &shape, PixelFormat format,
+std::vector<LevelData> BuildTextureLevels(const Image& picture, const TextureShape& shape, PixelFormat format,
                                           uint32_t filter, uint32_t mip_filter) {
   std::vector<LevelData> levels;
-  ForEachTextureLevel(picture, shape, filter, mip_filter, [&](uint32_t, const Image &level) {
+  ForEachTextureLevel(picture, shape, filter, mip_filter, [&](uint32_t, const Image& level) {
     levels.push_back(ConvertLevel(level, format));
     return true;
   });

@@ -23,11 +23,13 @@ bool Inside(const Plane& plane, const D3DXVECTOR3& p) {
 }
 
 // v - (v . z) z: the part of v across the unit vector z.
-D3DXVECTOR3 Across(const D3DXVECTOR3& v, const D3DXVECTOR3& z) { return v - DotProduct(v, z) * z; }
+D3DXVECTOR3 Across(const D3DXVECTOR3& v, const D3DXVECTOR3& z) {
+  return v - DotProduct(v, z) * z;
+}
 
 // Vertices go left-bottom, left-top, right-bottom, right-top; z and rhw are the creator's.
-void PlaceQuad(ScreenVertex quad[4], const float xs[4], const float ys[4], uint32_t colour, float uLeft, float vTop,
-               float uRight, float vBottom) {
+void PlaceQuad(ScreenVertex quad[4], const float xs[4], const float ys[4], uint32_t colour, float uLeft,
+               float vTop, float uRight, float vBottom) {
   const float us[4] = {uLeft, uLeft, uRight, uRight};
   const float vs[4] = {vBottom, vTop, vBottom, vTop};
   for (int i = 0; i < 4; ++i) {
@@ -41,17 +43,29 @@ void PlaceQuad(ScreenVertex quad[4], const float xs[4], const float ys[4], uint3
 
 }  // namespace
 
-void MakeVector(D3DXVECTOR3* out, float x, float y, float z) { *out = D3DXVECTOR3(x, y, z); }
+void MakeVector(D3DXVECTOR3* out, float x, float y, float z) {
+  *out = D3DXVECTOR3(x, y, z);
+}
 
-void VectorAdd(D3DXVECTOR3* out, D3DXVECTOR3 a, D3DXVECTOR3 b) { *out = D3DXVECTOR3(a.x + b.x, a.y + b.y, a.z + b.z); }
+void VectorAdd(D3DXVECTOR3* out, D3DXVECTOR3 a, D3DXVECTOR3 b) {
+  *out = D3DXVECTOR3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
 
-void VectorScale(D3DXVECTOR3* out, float s, D3DXVECTOR3 v) { *out = D3DXVECTOR3(s * v.x, s * v.y, s * v.z); }
+void VectorScale(D3DXVECTOR3* out, float s, D3DXVECTOR3 v) {
+  *out = D3DXVECTOR3(s * v.x, s * v.y, s * v.z);
+}
 
-float VectorLengthSquared(const D3DXVECTOR3& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+float VectorLengthSquared(const D3DXVECTOR3& v) {
+  return v.x * v.x + v.y * v.y + v.z * v.z;
+}
 
-float VectorLength(const D3DXVECTOR3& v) { return std::sqrt(VectorLengthSquared(v)); }
+float VectorLength(const D3DXVECTOR3& v) {
+  return std::sqrt(VectorLengthSquared(v));
+}
 
-float DotProduct(const D3DXVECTOR3& a, const D3DXVECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float DotProduct(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 void CrossProduct(D3DXVECTOR3* out, const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
   *out = D3DXVECTOR3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
@@ -67,11 +81,13 @@ void MatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX& a, const D3DXMATRIX& b) {
   D3DXMATRIX product;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      product.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
+      product.m[i][j] =
+          a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j] + a.m[i][3] * b.m[3][j];
   *out = product;
 }
 
-long BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up) {
+long BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR3& target,
+                       const D3DXVECTOR3& up) {
   D3DXMatrixIdentity(out);
   D3DXVECTOR3 z = target - eye;
   const float zLength = VectorLength(z);
@@ -90,10 +106,8 @@ long BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR
 
   D3DXVECTOR3 x;
   CrossProduct(&x, y, z);
-  *out = D3DXMATRIX(x.x, y.x, z.x, 0.0f,
-                    x.y, y.y, z.y, 0.0f,
-                    x.z, y.z, z.z, 0.0f,
-                    -DotProduct(eye, x), -DotProduct(eye, y), -DotProduct(eye, z), 1.0f);
+  *out = D3DXMATRIX(x.x, y.x, z.x, 0.0f, x.y, y.y, z.y, 0.0f, x.z, y.z, z.z, 0.0f, -DotProduct(eye, x),
+                    -DotProduct(eye, y), -DotProduct(eye, z), 1.0f);
   return kGeometryOk;
 }
 
@@ -109,8 +123,8 @@ void BuildOrientationMatrix(D3DXMATRIX* out, float a, float b, float sx, float s
 }
 
 float Determinant3x3(D3DXVECTOR4 r0, D3DXVECTOR4 r1, D3DXVECTOR4 r2) {
-  return r0.x * r1.y * r2.z + r0.y * r1.z * r2.x + r0.z * r1.x * r2.y - r0.z * r1.y * r2.x - r0.x * r1.z * r2.y -
-         r0.y * r1.x * r2.z;
+  return r0.x * r1.y * r2.z + r0.y * r1.z * r2.x + r0.z * r1.x * r2.y - r0.z * r1.y * r2.x -
+         r0.x * r1.z * r2.y - r0.y * r1.x * r2.z;
 }
 
 void BezierPoint(D3DXVECTOR3* out, float t, const D3DXVECTOR3 points[4]) {
@@ -203,8 +217,8 @@ void WriteScreenQuad(ScreenVertex quad[4], const ViewportRect& viewport, float l
 }
 
 void WriteRotatedScreenQuad(ScreenVertex quad[4], const ViewportRect& viewport, float angle, float centreX,
-                            float centreY, float width, float height, uint32_t colour, float uLeft, float vTop,
-                            float uRight, float vBottom) {
+                            float centreY, float width, float height, uint32_t colour, float uLeft,
+                            float vTop, float uRight, float vBottom) {
   const float radians = angle * kRadiansPerDegree;
   const float cosine = std::cos(radians);
   const float sine = std::sin(radians);

@@ -47,7 +47,8 @@ float Sign(float x);
 void MatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX& a, const D3DXMATRIX& b);
 // A left-handed view matrix. When up runs along the view it falls back to +y, then to +z.
 // kGeometryInvalidArg, with out the identity, when eye and target meet or no up can be found.
-long BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR3& target, const D3DXVECTOR3& up);
+long BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR3& target,
+                       const D3DXVECTOR3& up);
 // out = Scale(sx, sy, 0) x RotationX(-b) x RotationY(90 - a), angles in degrees.
 void BuildOrientationMatrix(D3DXMATRIX* out, float a, float b, float sx, float sy);
 // r0 . (r1 x r2), from the first three components of each row.
@@ -77,5 +78,5 @@ void WriteScreenQuad(ScreenVertex quad[4], const ViewportRect& viewport, float l
 // The same quad of width x height turned by angle degrees about (centreX, centreY); vertical offsets
 // are stretched by 800 / 600 so that the turned quad keeps its shape on a 4:3 screen.
 void WriteRotatedScreenQuad(ScreenVertex quad[4], const ViewportRect& viewport, float angle, float centreX,
-                            float centreY, float width, float height, uint32_t colour, float uLeft, float vTop,
-                            float uRight, float vBottom);
+                            float centreY, float width, float height, uint32_t colour, float uLeft,
+                            float vTop, float uRight, float vBottom);

@@ -1,7 +1,7 @@
 #include "geometry_d3d8.h"
 
-#include <windows.h>
 #include <d3d8.h>
+#include <windows.h>
 
 static_assert(kGeometryInvalidArg == E_INVALIDARG, "look-at failure must be E_INVALIDARG");
 static_assert(kGeometryFail == E_FAIL, "lock failure must be E_FAIL");
@@ -44,7 +44,7 @@ long FillRotatedScreenQuad(D3DVIEWPORT8 viewport, IDirect3DVertexBuffer8* buffer
                            float centreY, float width, float height, uint32_t colour, float uLeft, float vTop,
                            float uRight, float vBottom) {
   return WriteLockedQuad(buffer, [&](ScreenVertex* quad) {
-    WriteRotatedScreenQuad(quad, RectOf(viewport), angle, centreX, centreY, width, height, colour, uLeft, vTop,
-                           uRight, vBottom);
+    WriteRotatedScreenQuad(quad, RectOf(viewport), angle, centreX, centreY, width, height, colour, uLeft,
+                           vTop, uRight, vBottom);
   });
 }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <windows.h>
 #include <d3d8.h>
+#include <windows.h>
 
 namespace {
 
@@ -51,7 +51,9 @@ class RecordingVertexBuffer : public IDirect3DVertexBuffer8 {
   HRESULT lockResult_;
 };
 
-D3DVIEWPORT8 Viewport() { return D3DVIEWPORT8{10, 20, 800, 600, 0.0f, 1.0f}; }
+D3DVIEWPORT8 Viewport() {
+  return D3DVIEWPORT8{10, 20, 800, 600, 0.0f, 1.0f};
+}
 
 TEST(FillScreenQuad, WritesTheLockedBufferAndUnlocksIt) {
   RecordingVertexBuffer buffer(D3D_OK);

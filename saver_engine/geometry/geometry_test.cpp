@@ -64,7 +64,8 @@ TEST(MatrixMultiply, GivesTheProductEvenInPlace) {
 
 TEST(BuildLookAtMatrix, DefaultViewLooksDownZ) {
   D3DXMATRIX view;
-  EXPECT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(0, 0, -1), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0)), kGeometryOk);
+  EXPECT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(0, 0, -1), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0)),
+            kGeometryOk);
   ExpectMatrix(view, D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1));
 }
 
@@ -82,13 +83,15 @@ TEST(BuildLookAtMatrix, PutsEyeAtOriginAndTargetOnPositiveZ) {
 
 TEST(BuildLookAtMatrix, UpAlongTheViewFallsBackToPositiveY) {
   D3DXMATRIX view;
-  ASSERT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(1, 2, 3), D3DXVECTOR3(1, 2, 5), D3DXVECTOR3(0, 0, 1)), kGeometryOk);
+  ASSERT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(1, 2, 3), D3DXVECTOR3(1, 2, 5), D3DXVECTOR3(0, 0, 1)),
+            kGeometryOk);
   ExpectMatrix(view, D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -2, -3, 1));
 }
 
 TEST(BuildLookAtMatrix, ViewAlongYFallsBackToPositiveZ) {
   D3DXMATRIX view;
-  ASSERT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 5, 0), D3DXVECTOR3(0, 1, 0)), kGeometryOk);
+  ASSERT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 5, 0), D3DXVECTOR3(0, 1, 0)),
+            kGeometryOk);
   ExpectMatrix(view, D3DXMATRIX(-1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1));
 }
 
@@ -100,13 +103,17 @@ TEST(BuildLookAtMatrix, EyeOnTargetFailsAndLeavesTheIdentity) {
 }
 
 TEST(Determinant3x3, UsesTheFirstThreeComponents) {
-  EXPECT_FLOAT_EQ(Determinant3x3(D3DXVECTOR4(1, 2, 3, 99), D3DXVECTOR4(4, 5, 6, 99), D3DXVECTOR4(7, 8, 10, 99)), -3.0f);
-  EXPECT_FLOAT_EQ(Determinant3x3(D3DXVECTOR4(1, 0, 0, 0), D3DXVECTOR4(0, 1, 0, 0), D3DXVECTOR4(0, 0, 1, 0)), 1.0f);
-  EXPECT_FLOAT_EQ(Determinant3x3(D3DXVECTOR4(0, 1, 0, 0), D3DXVECTOR4(1, 0, 0, 0), D3DXVECTOR4(0, 0, 1, 0)), -1.0f);
+  EXPECT_FLOAT_EQ(
+      Determinant3x3(D3DXVECTOR4(1, 2, 3, 99), D3DXVECTOR4(4, 5, 6, 99), D3DXVECTOR4(7, 8, 10, 99)), -3.0f);
+  EXPECT_FLOAT_EQ(Determinant3x3(D3DXVECTOR4(1, 0, 0, 0), D3DXVECTOR4(0, 1, 0, 0), D3DXVECTOR4(0, 0, 1, 0)),
+                  1.0f);
+  EXPECT_FLOAT_EQ(Determinant3x3(D3DXVECTOR4(0, 1, 0, 0), D3DXVECTOR4(1, 0, 0, 0), D3DXVECTOR4(0, 0, 1, 0)),
+                  -1.0f);
 }
 
 TEST(BezierPoint, RunsFromTheFourthPointToTheFirst) {
-  const D3DXVECTOR3 points[4] = {D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 2, 0), D3DXVECTOR3(3, 2, 0), D3DXVECTOR3(4, 0, 8)};
+  const D3DXVECTOR3 points[4] = {D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(1, 2, 0), D3DXVECTOR3(3, 2, 0),
+                                 D3DXVECTOR3(4, 0, 8)};
   D3DXVECTOR3 out;
   BezierPoint(&out, 0.0f, points);
   ExpectVector(out, 4, 0, 8);
@@ -178,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BoxInFrustumTest,
                                            BoxCase{"StraddlesRightPlane", 9, 12, 9, 11, true},
                                            BoxCase{"TouchesWithOneCorner", 10, 12, 8, 10, true},
                                            BoxCase{"BeforeNearPlane", -0.1f, 0.1f, 0.1f, 0.4f, false}),
-                         [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BoxCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 struct RayCase {
   const char* name;

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 std::vector<std::pair<std::string, std::string>> boxes;
 
-void RecordBox(const char* text, const char* caption) { boxes.emplace_back(text, caption); }
+void RecordBox(const char* text, const char* caption) {
+  boxes.emplace_back(text, caption);
+}
 
 class LogFileTest : public ::testing::Test {
  protected:

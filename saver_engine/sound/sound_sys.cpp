@@ -10,13 +10,31 @@ namespace {
 constexpr DWORD kOutputRate = 44100;
 
 // The calls the layer makes: a library without any of them is no use to it.
-const char* const kCalledExports[] = {
-    "BASS_Init", "BASS_ErrorGetCode", "BASS_Start", "BASS_GetVolume", "BASS_SetVolume",
-    "BASS_SetConfig", "BASS_Set3DFactors", "BASS_Apply3D", "BASS_SampleLoad", "BASS_StreamCreateFile",
-    "BASS_SampleGetChannel", "BASS_ChannelIsActive", "BASS_ChannelPlay", "BASS_ChannelSetFlags",
-    "BASS_ChannelPause", "BASS_ChannelStop", "BASS_ChannelSetAttributes", "BASS_ChannelSet3DAttributes",
-    "BASS_ChannelSet3DPosition", "BASS_ChannelSetSync", "BASS_SampleStop", "BASS_SampleFree",
-    "BASS_StreamFree", "BASS_Stop", "BASS_Free"};
+const char* const kCalledExports[] = {"BASS_Init",
+                                      "BASS_ErrorGetCode",
+                                      "BASS_Start",
+                                      "BASS_GetVolume",
+                                      "BASS_SetVolume",
+                                      "BASS_SetConfig",
+                                      "BASS_Set3DFactors",
+                                      "BASS_Apply3D",
+                                      "BASS_SampleLoad",
+                                      "BASS_StreamCreateFile",
+                                      "BASS_SampleGetChannel",
+                                      "BASS_ChannelIsActive",
+                                      "BASS_ChannelPlay",
+                                      "BASS_ChannelSetFlags",
+                                      "BASS_ChannelPause",
+                                      "BASS_ChannelStop",
+                                      "BASS_ChannelSetAttributes",
+                                      "BASS_ChannelSet3DAttributes",
+                                      "BASS_ChannelSet3DPosition",
+                                      "BASS_ChannelSetSync",
+                                      "BASS_SampleStop",
+                                      "BASS_SampleFree",
+                                      "BASS_StreamFree",
+                                      "BASS_Stop",
+                                      "BASS_Free"};
 
 void CopyName(char (&dst)[128], const char* src) {
   std::strncpy(dst, src, sizeof dst - 1);
@@ -33,7 +51,8 @@ bool AudioLibrary::WriteTempFile(const void* bytes, DWORD size) {
     return false;
   }
   // GetTempFileNameA has created the file: from here on every failure must delete it.
-  HANDLE file = CreateFileA(tempFile_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  HANDLE file =
+      CreateFileA(tempFile_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     return false;
   }
@@ -287,7 +306,8 @@ void SoundSys::SetSample3DAttributes(ItemHandle index, float minDistance, float 
   }
 }
 
-void SoundSys::SetSample3DPosition(ItemHandle index, float x, float y, float z, float vx, float vy, float vz) {
+void SoundSys::SetSample3DPosition(ItemHandle index, float x, float y, float z, float vx, float vy,
+                                   float vz) {
   SampleRecord* r = ActiveSample(index);
   if (!r) {
     return;

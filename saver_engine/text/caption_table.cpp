@@ -11,7 +11,9 @@ size_t TrailCount(uint8_t lead) {
   return 0;
 }
 
-bool IsContinuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(uint8_t byte) {
+  return (byte & 0xC0) == 0x80;
+}
 
 template <typename Text>
 Text LowerAsciiOf(Text text) {
@@ -64,8 +66,12 @@ std::wstring ReadUtf8Line(const uint8_t** cursor, const uint8_t* end) {
   return line;
 }
 
-std::string LowerAscii(const std::string& text) { return LowerAsciiOf(text); }
-std::wstring LowerAscii(const std::wstring& text) { return LowerAsciiOf(text); }
+std::string LowerAscii(const std::string& text) {
+  return LowerAsciiOf(text);
+}
+std::wstring LowerAscii(const std::wstring& text) {
+  return LowerAsciiOf(text);
+}
 
 void ParseCaptionTable(CaptionTable& table, const uint8_t* data, size_t size) {
   table.lines.clear();
@@ -123,4 +129,6 @@ void LoadCaptionTable() {
   SplitAboutText(GetCaption(captions.table, L"about_window_text"), captions.aboutLines);
 }
 
-std::wstring GetCaption(const std::wstring& key) { return GetCaption(TheCaptions().table, key); }
+std::wstring GetCaption(const std::wstring& key) {
+  return GetCaption(TheCaptions().table, key);
+}

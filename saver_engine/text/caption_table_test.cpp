@@ -75,7 +75,8 @@ TEST(ReadUtf8Line, StopsAfterTheLineFeed) {
 }
 
 TEST(ReadUtf8Line, TruncatedCharacterAtTheEndStaysInBounds) {
-  EXPECT_EQ(ReadAllLines("ok\n\xE2\x82"), (std::vector<std::wstring>{L"ok", std::wstring(1, kReplacementChar)}));
+  EXPECT_EQ(ReadAllLines("ok\n\xE2\x82"),
+            (std::vector<std::wstring>{L"ok", std::wstring(1, kReplacementChar)}));
 }
 
 TEST(LowerAscii, TouchesOnlyAsciiCapitals) {
@@ -133,9 +134,9 @@ TEST_P(GetCaptionTest, AnswersKeysWithoutRegardToCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, GetCaptionTest,
-                         ::testing::Values(KeyCase{L"ok", L"OK"}, KeyCase{L"OK", L"OK"}, KeyCase{L"Ok", L"OK"},
-                                           KeyCase{L"show_fps", L"Show FPS"}, KeyCase{L"SHOW_FPS", L"Show FPS"},
-                                           KeyCase{L"cancel", L"Cancel"},
+                         ::testing::Values(KeyCase{L"ok", L"OK"}, KeyCase{L"OK", L"OK"},
+                                           KeyCase{L"Ok", L"OK"}, KeyCase{L"show_fps", L"Show FPS"},
+                                           KeyCase{L"SHOW_FPS", L"Show FPS"}, KeyCase{L"cancel", L"Cancel"},
                                            KeyCase{L"about_window_text", L"name%credits"},
                                            KeyCase{L"none", L"\x041D\x0435\x0442"}));
 
@@ -180,8 +181,9 @@ TEST(SplitAboutText, SurplusPiecesAreDropped) {
 
 TEST(LoadCaptionTable, PrefetchesTitleAndAboutLinesFromTheResource) {
   BoxRecorder recorder;
-  FakeResources resources({{kCaptionResourceId, Bytes("#Screensaver_Configuration#\r\nTitle\r\n"
-                                                       "#about_window_text#\r\nN%1%2%3%4%5%6\r\n#ok#\r\nOK\r\n")}});
+  FakeResources resources(
+      {{kCaptionResourceId, Bytes("#Screensaver_Configuration#\r\nTitle\r\n"
+                                  "#about_window_text#\r\nN%1%2%3%4%5%6\r\n#ok#\r\nOK\r\n")}});
   LoadCaptionTable();
   EXPECT_EQ(TheCaptions().settingsTitle, L"Title");
   EXPECT_EQ(TheCaptions().aboutLines,

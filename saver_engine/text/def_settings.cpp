@@ -9,9 +9,11 @@ namespace {
 
 // Code page 1251 texts of the two boxes.
 const char kBadFormatText[] =
-    "\xED\xE5\xEF\xF0\xE0\xE2\xE8\xEB\xFC\xED\xFB\xE9 \xF4\xEE\xF0\xEC\xE0\xF2 \xF4\xE0\xE9\xEB\xE0 def_settings.txt";
+    "\xED\xE5\xEF\xF0\xE0\xE2\xE8\xEB\xFC\xED\xFB\xE9 \xF4\xEE\xF0\xEC\xE0\xF2 \xF4\xE0\xE9\xEB\xE0 "
+    "def_settings.txt";
 const char kMissingKeyText[] =
-    "\xCD\xE5 \xED\xE0\xE9\xE4\xE5\xED \xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0 \xE2 \xF4\xE0\xE9\xEB\xE5 def_settings.txt";
+    "\xCD\xE5 \xED\xE0\xE9\xE4\xE5\xED \xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0 \xE2 \xF4\xE0\xE9\xEB\xE5 "
+    "def_settings.txt";
 
 void ShowBox(const char* text, const char* caption) {
   if (TextMessageBoxA) TextMessageBoxA(text, caption);
@@ -123,8 +125,14 @@ void LoadDefSettings() {
   WebSiteAddress() = GetDefSetting("main_web_site_url");
 }
 
-std::string GetDefSetting(const std::string& key) { return GetDefSetting(TheDefSettings(), key); }
+std::string GetDefSetting(const std::string& key) {
+  return GetDefSetting(TheDefSettings(), key);
+}
 
-int GetDefSettingInt(const std::string& key) { return GetDefSettingInt(TheDefSettings(), key); }
+int GetDefSettingInt(const std::string& key) {
+  return GetDefSettingInt(TheDefSettings(), key);
+}
 
-void ApplyDefSettings() { ApplyDefSettings(TheDefSettings(), BuiltInDefaults, DefaultUseBumpWater); }
+void ApplyDefSettings() {
+  ApplyDefSettings(TheDefSettings(), BuiltInDefaults, DefaultUseBumpWater);
+}

@@ -11,9 +11,11 @@
 namespace {
 
 const char kBadFormatText[] =
-    "\xED\xE5\xEF\xF0\xE0\xE2\xE8\xEB\xFC\xED\xFB\xE9 \xF4\xEE\xF0\xEC\xE0\xF2 \xF4\xE0\xE9\xEB\xE0 def_settings.txt";
+    "\xED\xE5\xEF\xF0\xE0\xE2\xE8\xEB\xFC\xED\xFB\xE9 \xF4\xEE\xF0\xEC\xE0\xF2 \xF4\xE0\xE9\xEB\xE0 "
+    "def_settings.txt";
 const char kMissingKeyText[] =
-    "\xCD\xE5 \xED\xE0\xE9\xE4\xE5\xED \xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0 \xE2 \xF4\xE0\xE9\xEB\xE5 def_settings.txt";
+    "\xCD\xE5 \xED\xE0\xE9\xE4\xE5\xED \xEF\xE0\xF0\xE0\xEC\xE5\xF2\xF0 \xE2 \xF4\xE0\xE9\xEB\xE5 "
+    "def_settings.txt";
 
 std::vector<std::string> ReadAllCrLines(std::string_view text) {
   const std::vector<uint8_t> data = Bytes(text);
@@ -155,8 +157,8 @@ TEST(ApplyDefSettings, MissingKeysLeaveZeroAfterTheirBoxesInOrder) {
   std::vector<std::string> titles;
   for (const RecordedBox& box : BoxRecorder::boxes()) titles.push_back(box.caption);
   EXPECT_EQ(titles, (std::vector<std::string>{"usebumpwater", "digclock_24h", "exitonmousemove", "fsaa",
-                                               "gammcontrol", "mbitcount", "mh", "mw", "music", "sfx",
-                                               "musicvolume", "showfps", "showtime", "usedktpset"}));
+                                              "gammcontrol", "mbitcount", "mh", "mw", "music", "sfx",
+                                              "musicvolume", "showfps", "showtime", "usedktpset"}));
 }
 
 TEST(ApplyDefSettings, GammaTakesTheLowByteAndBooleansAnyNonzero) {

@@ -14,7 +14,9 @@ uint32_t Clamp(uint32_t value, uint32_t low, uint32_t high) {
   return value < low ? low : value > high ? high : value;
 }
 
-uint32_t StoredBool(int32_t field) { return field ? kStoredOn : kStoredOff; }
+uint32_t StoredBool(int32_t field) {
+  return field ? kStoredOn : kStoredOff;
+}
 
 }  // namespace
 
@@ -31,7 +33,8 @@ void ApplyStoredSettings(SaverSettings& settings, const StoredSettings& stored) 
   // A size that no display mode has is harmless: the mode choice keeps its current mode.
   if (stored.Width) settings.Width = static_cast<int32_t>(stored.Width);
   if (stored.Height) settings.Height = static_cast<int32_t>(stored.Height);
-  if (stored.BitCount == 16 || stored.BitCount == 32) settings.BitCount = static_cast<int32_t>(stored.BitCount);
+  if (stored.BitCount == 16 || stored.BitCount == 32)
+    settings.BitCount = static_cast<int32_t>(stored.BitCount);
   if (stored.FSAA >= 2 && stored.FSAA <= 16) settings.FSAA = static_cast<int32_t>(stored.FSAA);
 }
 

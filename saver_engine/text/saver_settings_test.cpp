@@ -33,41 +33,49 @@ TEST_P(ApplyStoredSettingsTest, ChangesOnlyWhatTheStoredValueSets) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ApplyStoredSettingsTest,
-    ::testing::Values(
-        StoredCase{"NothingStored", [](StoredSettings&) {}, nullptr},
-        StoredCase{"BoolTwoIsOn", [](StoredSettings& s) { s.ShowFPS = 2; }, [](SaverSettings& e) { e.ShowFPS = 1; }},
-        StoredCase{"BoolOneIsOff", [](StoredSettings& s) { s.ExitOnMouseMove = 1; },
-                   [](SaverSettings& e) { e.ExitOnMouseMove = 0; }},
-        StoredCase{"BoolThreeIsRefused", [](StoredSettings& s) { s.Music = 3; }, nullptr},
-        StoredCase{"ByteBoolOn", [](StoredSettings& s) { s.DigClock_24H = 2; },
-                   [](SaverSettings& e) { e.DigClock_24H = 1; }},
-        StoredCase{"AllBoolsOff",
-                   [](StoredSettings& s) {
-                     s.ShowTime = s.SFX = s.Music = s.UseDesktopSettings = s.ExitOnMouseMove = 1;
-                   },
-                   [](SaverSettings& e) { e.ShowTime = e.SFX = e.Music = e.UseDesktopSettings = e.ExitOnMouseMove = 0; }},
-        StoredCase{"GammaInRange", [](StoredSettings& s) { s.GmCntrl = 150; }, [](SaverSettings& e) { e.GmCntrl = 150; }},
-        StoredCase{"GammaAboveRange", [](StoredSettings& s) { s.GmCntrl = 300; },
-                   [](SaverSettings& e) { e.GmCntrl = 200; }},
-        StoredCase{"GammaBelowRange", [](StoredSettings& s) { s.GmCntrl = 3; }, [](SaverSettings& e) { e.GmCntrl = 10; }},
-        StoredCase{"VolumeInRange", [](StoredSettings& s) { s.MusicVolume = 1; },
-                   [](SaverSettings& e) { e.MusicVolume = 1; }},
-        StoredCase{"VolumeAboveRange", [](StoredSettings& s) { s.MusicVolume = 0xFFFFFFFFu; },
-                   [](SaverSettings& e) { e.MusicVolume = 100; }},
-        StoredCase{"SizeTaken",
-                   [](StoredSettings& s) {
-                     s.Width = 1024;
-                     s.Height = 768;
-                   },
-                   [](SaverSettings& e) {
-                     e.Width = 1024;
-                     e.Height = 768;
-                   }},
-        StoredCase{"BitCount16", [](StoredSettings& s) { s.BitCount = 16; }, [](SaverSettings& e) { e.BitCount = 16; }},
-        StoredCase{"BitCount24Refused", [](StoredSettings& s) { s.BitCount = 24; }, nullptr},
-        StoredCase{"MultisampleTaken", [](StoredSettings& s) { s.FSAA = 16; }, [](SaverSettings& e) { e.FSAA = 16; }},
-        StoredCase{"MultisampleOneRefused", [](StoredSettings& s) { s.FSAA = 1; }, nullptr},
-        StoredCase{"MultisampleAboveRefused", [](StoredSettings& s) { s.FSAA = 17; }, nullptr}),
+    ::testing::Values(StoredCase{"NothingStored", [](StoredSettings&) {}, nullptr},
+                      StoredCase{"BoolTwoIsOn", [](StoredSettings& s) { s.ShowFPS = 2; },
+                                 [](SaverSettings& e) { e.ShowFPS = 1; }},
+                      StoredCase{"BoolOneIsOff", [](StoredSettings& s) { s.ExitOnMouseMove = 1; },
+                                 [](SaverSettings& e) { e.ExitOnMouseMove = 0; }},
+                      StoredCase{"BoolThreeIsRefused", [](StoredSettings& s) { s.Music = 3; }, nullptr},
+                      StoredCase{"ByteBoolOn", [](StoredSettings& s) { s.DigClock_24H = 2; },
+                                 [](SaverSettings& e) { e.DigClock_24H = 1; }},
+                      StoredCase{"AllBoolsOff",
+                                 [](StoredSettings& s) {
+                                   s.ShowTime = s.SFX = s.Music = s.UseDesktopSettings = s.ExitOnMouseMove =
+                                       1;
+                                 },
+                                 [](SaverSettings& e) {
+                                   e.ShowTime = e.SFX = e.Music = e.UseDesktopSettings = e.ExitOnMouseMove =
+                                       0;
+                                 }},
+                      StoredCase{"GammaInRange", [](StoredSettings& s) { s.GmCntrl = 150; },
+                                 [](SaverSettings& e) { e.GmCntrl = 150; }},
+                      StoredCase{"GammaAboveRange", [](StoredSettings& s) { s.GmCntrl = 300; },
+                                 [](SaverSettings& e) { e.GmCntrl = 200; }},
+                      StoredCase{"GammaBelowRange", [](StoredSettings& s) { s.GmCntrl = 3; },
+                                 [](SaverSettings& e) { e.GmCntrl = 10; }},
+                      StoredCase{"VolumeInRange", [](StoredSettings& s) { s.MusicVolume = 1; },
+                                 [](SaverSettings& e) { e.MusicVolume = 1; }},
+                      StoredCase{"VolumeAboveRange", [](StoredSettings& s) { s.MusicVolume = 0xFFFFFFFFu; },
+                                 [](SaverSettings& e) { e.MusicVolume = 100; }},
+                      StoredCase{"SizeTaken",
+                                 [](StoredSettings& s) {
+                                   s.Width = 1024;
+                                   s.Height = 768;
+                                 },
+                                 [](SaverSettings& e) {
+                                   e.Width = 1024;
+                                   e.Height = 768;
+                                 }},
+                      StoredCase{"BitCount16", [](StoredSettings& s) { s.BitCount = 16; },
+                                 [](SaverSettings& e) { e.BitCount = 16; }},
+                      StoredCase{"BitCount24Refused", [](StoredSettings& s) { s.BitCount = 24; }, nullptr},
+                      StoredCase{"MultisampleTaken", [](StoredSettings& s) { s.FSAA = 16; },
+                                 [](SaverSettings& e) { e.FSAA = 16; }},
+                      StoredCase{"MultisampleOneRefused", [](StoredSettings& s) { s.FSAA = 1; }, nullptr},
+                      StoredCase{"MultisampleAboveRefused", [](StoredSettings& s) { s.FSAA = 17; }, nullptr}),
     [](const ::testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
 TEST(ToStoredSettings, StoresBooleansAsTwoOrOneAndNumbersAsTheyAre) {

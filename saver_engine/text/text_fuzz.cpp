@@ -16,8 +16,12 @@ namespace {
 // Boxes are read through like any other output, then dropped.
 size_t boxChars = 0;
 
-void ReadNarrowBox(const char* text, const char* caption) { boxChars += std::strlen(text) + std::strlen(caption); }
-void ReadWideBox(const wchar_t* text, const wchar_t* caption) { boxChars += std::wcslen(text) + std::wcslen(caption); }
+void ReadNarrowBox(const char* text, const char* caption) {
+  boxChars += std::strlen(text) + std::strlen(caption);
+}
+void ReadWideBox(const wchar_t* text, const wchar_t* caption) {
+  boxChars += std::wcslen(text) + std::wcslen(caption);
+}
 
 volatile size_t sink;
 
@@ -33,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t total = 0;
   for (const std::wstring& line : captions.lines) {
     // Every stored key line is asked for by its own name.
-    if (line.size() >= 2 && line[0] == L'#') total += GetCaption(captions, line.substr(1, line.size() - 2)).size();
+    if (line.size() >= 2 && line[0] == L'#')
+      total += GetCaption(captions, line.substr(1, line.size() - 2)).size();
   }
   std::array<std::wstring, kAboutLineCount> about;
   SplitAboutText(GetCaption(captions, L"about_window_text"), about);
@@ -41,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   DefSettings defaults;
   ParseDefSettings(defaults, data, size);
-  for (const DefSetting& pair : defaults.pairs) total += static_cast<size_t>(GetDefSettingInt(defaults, pair.key) & 1);
+  for (const DefSetting& pair : defaults.pairs)
+    total += static_cast<size_t>(GetDefSettingInt(defaults, pair.key) & 1);
   SaverSettings block{};
   uint8_t bump = 0;
   ApplyDefSettings(defaults, block, bump);

@@ -3,7 +3,9 @@
 #include "text_platform.h"
 
 // A host program carries no resources: every table it loads that way stays empty.
-static ResourceSpan NoResource(const wchar_t*, int) { return {nullptr, 0}; }
+static ResourceSpan NoResource(const wchar_t*, int) {
+  return {nullptr, 0};
+}
 
 // Host programs have no desktop to show a box on; the message goes to the error stream.
 static void ShowNarrowBox(const char* text, const char* caption) {

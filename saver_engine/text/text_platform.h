@@ -1,4 +1,5 @@
-// ResourceBytes, TextMessageBoxA, TextMessageBoxW: the Windows services behind the caption and defaults tables.
+// ResourceBytes, TextMessageBoxA, TextMessageBoxW: the Windows services behind the caption and defaults
+// tables.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
-// Bytes, ReadFileBytes, SameSettings, BoxRecorder, FakeResources: what the text tests stand in for Windows with.
+// Bytes, ReadFileBytes, SameSettings, BoxRecorder, FakeResources: what the text tests stand in for Windows
+// with.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,9 @@
 #include "text_platform.h"
 
 // An exact-size heap copy, so a read past the end is caught by the address sanitizer.
-inline std::vector<uint8_t> Bytes(std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+inline std::vector<uint8_t> Bytes(std::string_view text) {
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -24,7 +27,8 @@ inline bool SameSettings(const SaverSettings& a, const SaverSettings& b) {
   return a.ShowFPS == b.ShowFPS && a.ExitOnMouseMove == b.ExitOnMouseMove && a.ShowTime == b.ShowTime &&
          a.Music == b.Music && a.SFX == b.SFX && a.MusicVolume == b.MusicVolume && a.Width == b.Width &&
          a.Height == b.Height && a.BitCount == b.BitCount && a.FSAA == b.FSAA &&
-         a.UseDesktopSettings == b.UseDesktopSettings && a.DigClock_24H == b.DigClock_24H && a.GmCntrl == b.GmCntrl;
+         a.UseDesktopSettings == b.UseDesktopSettings && a.DigClock_24H == b.DigClock_24H &&
+         a.GmCntrl == b.GmCntrl;
 }
 
 struct RecordedBox {
@@ -40,7 +44,9 @@ class BoxRecorder {
     boxes().clear();
     savedNarrow_ = TextMessageBoxA;
     savedWide_ = TextMessageBoxW;
-    TextMessageBoxA = [](const char* text, const char* caption) { boxes().push_back({text, caption, false}); };
+    TextMessageBoxA = [](const char* text, const char* caption) {
+      boxes().push_back({text, caption, false});
+    };
     TextMessageBoxW = [](const wchar_t* text, const wchar_t* caption) {
       boxes().push_back({Narrow(text), Narrow(caption), true});
     };

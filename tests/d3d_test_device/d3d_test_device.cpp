@@ -39,8 +39,8 @@ HRESULT TestDevice::Open(const wchar_t* title, int width, int height, bool depth
   pp.EnableAutoDepthStencil = depthBuffer;
   pp.AutoDepthStencilFormat = depthBuffer ? D3DFMT_D16 : D3DFMT_UNKNOWN;
   pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
-  return d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
-                            &device_);
+  return d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                            &pp, &device_);
 }
 
 void TestDevice::Close() {
@@ -64,7 +64,8 @@ Rgb TestDevice::Pixel(int x, int y) const {
       rgb = Rgb{(v >> 11 & 31) * 255 / 31, (v >> 5 & 63) * 255 / 63, (v & 31) * 255 / 31};
     } else {
       const DWORD v = *static_cast<const DWORD*>(locked.pBits);
-      rgb = Rgb{static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF), static_cast<int>(v & 0xFF)};
+      rgb =
+          Rgb{static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF), static_cast<int>(v & 0xFF)};
     }
     back->UnlockRect();
   }

@@ -13,9 +13,13 @@ Rgba Mix(Rgba a, Rgba b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Rgba Over(Rgba below, Rgba above) { return Mix(below, Rgba{above.r, above.g, above.b, 1.0f}, above.a); }
+Rgba Over(Rgba below, Rgba above) {
+  return Mix(below, Rgba{above.r, above.g, above.b, 1.0f}, above.a);
+}
 
-Rgba Colour(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+Rgba Colour(int r, int g, int b) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
 
 float DistanceToSegment(float px, float py, float ax, float ay, float bx, float by) {
   const float dx = bx - ax, dy = by - ay;
@@ -46,8 +50,8 @@ Rgba Clock(float x, float y, float cx, float cy, float r) {
                {40.0f / 60.0f, 0.78f, 0.018f, Colour(200, 40, 40)}};
   for (const auto& hand : hands) {
     const float a = hand.turns * 2.0f * kPi;
-    if (DistanceToSegment(x, y, cx, cy, cx + std::sin(a) * r * hand.length, cy - std::cos(a) * r * hand.length) <
-        hand.width * r)
+    if (DistanceToSegment(x, y, cx, cy, cx + std::sin(a) * r * hand.length,
+                          cy - std::cos(a) * r * hand.length) < hand.width * r)
       c = hand.colour;
   }
   if (d < 0.07f * r) c = Colour(200, 40, 40);
@@ -78,7 +82,9 @@ Rgba Landscape(float u, float v, float aspect) {
     const float fx = gx - std::floor(gx) - 0.5f, fy = gy - std::floor(gy) - 0.5f;
     const int cell = static_cast<int>(std::floor(gx)) * 7 + static_cast<int>(std::floor(gy)) * 13;
     if ((cell % 5) == 0 && std::hypot(fx, fy) < 0.22f)
-      c = (cell % 3) == 0 ? Colour(250, 220, 80) : (cell % 3) == 1 ? Colour(240, 120, 170) : Colour(250, 250, 250);
+      c = (cell % 3) == 0   ? Colour(250, 220, 80)
+          : (cell % 3) == 1 ? Colour(240, 120, 170)
+                            : Colour(250, 250, 250);
   }
 
   // The clock on its post.
@@ -100,12 +106,15 @@ Picture Render(int width, int height, Shade shade) {
           sum = {sum.r + s.r * s.a, sum.g + s.g * s.a, sum.b + s.b * s.a, sum.a + s.a};
         }
       const float n = kSamples * kSamples;
-      picture.at(x, y) = sum.a > 0 ? Rgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / n} : Rgba{0, 0, 0, 0};
+      picture.at(x, y) =
+          sum.a > 0 ? Rgba{sum.r / sum.a, sum.g / sum.a, sum.b / sum.a, sum.a / n} : Rgba{0, 0, 0, 0};
     }
   return picture;
 }
 
-uint8_t Byte(float value) { return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+uint8_t Byte(float value) {
+  return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
   out.push_back(static_cast<uint8_t>(v));

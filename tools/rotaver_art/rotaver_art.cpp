@@ -11,7 +11,9 @@
 
 namespace {
 
-Rgba Colour(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+Rgba Colour(int r, int g, int b) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
 
 void Fill(Picture& picture, int x0, int y0, int x1, int y1, Rgba colour) {
   for (int y = y0; y < y1; ++y)
@@ -35,7 +37,8 @@ Picture Draw(int width, int height) {
   }
   const int w = width * 11 / 20, h = height * 9 / 20;
   const Rgba colours[3] = {Colour(0xC0, 0x40, 0x40), Colour(0x40, 0xA0, 0x50), Colour(0xF0, 0xB0, 0x30)};
-  for (int i = 0; i < 3; ++i) Screen(picture, width / 10 + i * width / 8, height / 8 + i * height / 8, w, h, colours[i]);
+  for (int i = 0; i < 3; ++i)
+    Screen(picture, width / 10 + i * width / 8, height / 8 + i * height / 8, w, h, colours[i]);
   return picture;
 }
 

@@ -74,10 +74,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "soundcheck: cannot decode %s\n", argv[2]);
     return 2;
   }
-  const std::vector<float> recorded =
-      Mono(reinterpret_cast<const int16_t*>(raw.data()), raw.size() / 4);
+  const std::vector<float> recorded = Mono(reinterpret_cast<const int16_t*>(raw.data()), raw.size() / 4);
   // The recording starts before the music does: skip the silence in front of it.
-  const auto start = std::find_if(recorded.begin(), recorded.end(), [](float v) { return std::fabs(v) > 100; });
+  const auto start =
+      std::find_if(recorded.begin(), recorded.end(), [](float v) { return std::fabs(v) > 100; });
   const size_t skip = static_cast<size_t>(start - recorded.begin());
   const size_t frames = std::min<size_t>(recorded.size() - skip, static_cast<size_t>(2.5 * rate));
   std::printf("recorded %.2f s, sound from %.2f s, comparing %.2f s\n", recorded.size() / rate, skip / rate,

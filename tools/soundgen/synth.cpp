@@ -38,7 +38,9 @@ class Random {
   uint32_t state_;
 };
 
-double NoteHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double NoteHz(int midi) {
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 // A sine partial with an attack and an exponential decay, placed on the loop.
 struct Partial {
@@ -49,7 +51,8 @@ struct Partial {
   double length;  // seconds until it is cut (faded over the last 10%)
 };
 
-void AddPartial(LoopBuffer* out, uint32_t rate, double start, const Partial& p, float panLeft, float panRight) {
+void AddPartial(LoopBuffer* out, uint32_t rate, double start, const Partial& p, float panLeft,
+                float panRight) {
   const size_t first = static_cast<size_t>(start * rate);
   const size_t n = static_cast<size_t>(p.length * rate);
   const double w = kTwoPi * p.hz / rate;
@@ -100,10 +103,22 @@ std::vector<int16_t> RenderMeadowMusic() {
 
   // Chords as MIDI notes (root first); the last bar leads back to the first.
   static const std::array<std::array<int, 4>, 16> chords = {{
-      {48, 55, 64, 71}, {45, 52, 60, 67}, {41, 53, 57, 64}, {43, 55, 59, 62},
-      {48, 55, 64, 71}, {40, 52, 59, 67}, {41, 53, 60, 69}, {43, 55, 62, 65},
-      {45, 52, 60, 67}, {40, 55, 59, 64}, {41, 53, 57, 64}, {48, 55, 64, 67},
-      {41, 57, 60, 64}, {43, 55, 59, 62}, {48, 55, 64, 72}, {43, 55, 62, 67},
+      {48, 55, 64, 71},
+      {45, 52, 60, 67},
+      {41, 53, 57, 64},
+      {43, 55, 59, 62},
+      {48, 55, 64, 71},
+      {40, 52, 59, 67},
+      {41, 53, 60, 69},
+      {43, 55, 62, 65},
+      {45, 52, 60, 67},
+      {40, 55, 59, 64},
+      {41, 53, 57, 64},
+      {48, 55, 64, 67},
+      {41, 57, 60, 64},
+      {43, 55, 59, 62},
+      {48, 55, 64, 72},
+      {43, 55, 62, 67},
   }};
   static const int pentatonic[] = {72, 74, 76, 79, 81, 84, 86, 88};
 
@@ -171,9 +186,7 @@ std::vector<int16_t> RenderClockTick() {
   LoopBuffer out(2 * rate, 1);
   Random rnd(0x7469636b);
   // A tick and a slightly lower tock, each a damped wooden knock with a short brush of noise.
-  const struct {
-    double at, knock, ring;
-  } strikes[] = {{0.25, 1900, 3100}, {1.25, 1500, 2500}};
+  const struct { double at, knock, ring; } strikes[] = {{0.25, 1900, 3100}, {1.25, 1500, 2500}};
   for (const auto& s : strikes) {
     AddPartial(&out, rate, s.at, {s.knock, 0.5f, 0.0008, 0.012, 0.12}, 1, 0);
     AddPartial(&out, rate, s.at, {s.ring, 0.2f, 0.0005, 0.006, 0.08}, 1, 0);

@@ -116,9 +116,7 @@ class AlertAnswer {
 };
 
 TEST_F(LaunchTest, ProgramThatCannotStartGivesTheAlertBox) {
-  const struct {
-    const char* filename;
-  } cases[] = {{"rotmissing.scr"}, {"..\\rotlaunch.scr"}};
+  const struct { const char* filename; } cases[] = {{"rotmissing.scr"}, {"..\\rotlaunch.scr"}};
   for (const auto& c : cases) {
     TiXmlElement entry("Screensaver");
     entry.SetAttribute("filename", c.filename);

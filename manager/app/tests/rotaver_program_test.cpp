@@ -31,24 +31,28 @@ struct Cycling {
 };
 
 std::string Document(const std::vector<Entry>& entries, const char* current, const Cycling& cycling) {
-  std::string xml = "<Configuration LMD=\"2006-01-01 00:00:00\" version=\"0.102\">\n"
-                    "<Screensavers LMD=\"2006-01-01 00:00:00\">\n";
+  std::string xml =
+      "<Configuration LMD=\"2006-01-01 00:00:00\" version=\"0.102\">\n"
+      "<Screensavers LMD=\"2006-01-01 00:00:00\">\n";
   for (const Entry& e : entries)
     xml += std::string("<Screensaver LMD=\"2006-01-01 00:00:00\" version=\"1.0\" order=\"") + e.order +
            "\" active=\"" + e.active + "\" ident=\"" + e.ident + "\" title=\"" + e.ident + "\" filename=\"" +
            e.filename +
-           "\" install_href=\"http://example.invalid/i.exe\" install_size=\"1000\" screenshot_filename=\"s.jpg\" "
+           "\" install_href=\"http://example.invalid/i.exe\" install_size=\"1000\" "
+           "screenshot_filename=\"s.jpg\" "
            "screenshot_href=\"http://example.invalid/s.jpg\"/>\n";
   xml += "</Screensavers>\n<News LMD=\"2006-01-01 00:00:00\"/>\n<Settings>\n<Current ident=\"" +
          std::string(current) + "\"/>\n<Cycling enabled=\"" + cycling.enabled + "\" type=\"" + cycling.type +
          "\">\n<ByRuns n=\"" + cycling.n + "\" already=\"" + cycling.already + "\"/>\n<ByTime interval=\"" +
          cycling.interval + "\" first=\"" + cycling.first + "\" firsttime=\"" + cycling.firsttime +
-         "\"/>\n</Cycling>\n</Settings>\n<Poll id=\"1\" question=\"q\" LMD=\"2006-01-01 00:00:00\" idanswer=\"\"/>\n"
+         "\"/>\n</Cycling>\n</Settings>\n<Poll id=\"1\" question=\"q\" LMD=\"2006-01-01 00:00:00\" "
+         "idanswer=\"\"/>\n"
          "</Configuration>\n";
   return xml;
 }
 
-const std::vector<Entry> kTwoSavers = {{"one", "rotfake1.scr", "1", "true"}, {"two", "rotfake2.scr", "2", "true"}};
+const std::vector<Entry> kTwoSavers = {{"one", "rotfake1.scr", "1", "true"},
+                                       {"two", "rotfake2.scr", "2", "true"}};
 const Cycling kByTwoRuns = {"true", "ByRuns", "2", "0", "Every run", "false", "0000-00-00 00:00:00"};
 
 class RotaverProgramTest : public ::testing::Test {
@@ -79,7 +83,8 @@ class RotaverProgramTest : public ::testing::Test {
   std::vector<std::string> Runs() const {
     std::vector<std::string> runs;
     for (const std::string& line : Record())
-      if (line.size() > 4 && line.compare(line.size() - 4, 4, "|end") == 0) runs.push_back(line.substr(0, line.find('|')));
+      if (line.size() > 4 && line.compare(line.size() - 4, 4, "|end") == 0)
+        runs.push_back(line.substr(0, line.find('|')));
     return runs;
   }
   // The attribute of the first element on the path of element names below Configuration.
@@ -153,7 +158,8 @@ TEST_F(RotaverProgramTest, RunModeWithRotationOffRunsTheSameSaverAndTouchesNoCou
 
 TEST_F(RotaverProgramTest, CurrentSaverThatCannotStartGivesTheAlertAndTheRunStillCounts) {
   // The first installed entry is disabled, so start-up keeps the uninstalled entry current.
-  const std::vector<Entry> entries = {{"one", "rotfake1.scr", "1", "false"}, {"gone", "rotgone.scr", "2", "true"}};
+  const std::vector<Entry> entries = {{"one", "rotfake1.scr", "1", "false"},
+                                      {"gone", "rotgone.scr", "2", "true"}};
   WriteDocument(Document(entries, "gone", kByTwoRuns));
   uidriver::Process process = Start("/s");
   ASSERT_TRUE(process.Started());
@@ -171,8 +177,8 @@ TEST_F(RotaverProgramTest, SecondInstanceIsRefusedAndBringsTheFirstForward) {
   first.hInstance = GetModuleHandleA(nullptr);
   first.lpszClassName = "Quillmark Screensaver Manager Class";
   ASSERT_TRUE(RegisterClassA(&first));
-  HWND window = CreateWindowExA(0, first.lpszClassName, "first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 200, 100,
-                                nullptr, nullptr, first.hInstance, nullptr);
+  HWND window = CreateWindowExA(0, first.lpszClassName, "first", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10,
+                                200, 100, nullptr, nullptr, first.hInstance, nullptr);
   ASSERT_NE(nullptr, window);
   ShowWindow(window, SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(window));
@@ -198,9 +204,10 @@ TEST_F(RotaverProgramTest, DamagedDocumentGivesTheCorruptedBoxAndIsLeftAsItWas) 
   WriteDocument(damaged);
   uidriver::Process process = Start("/s");
   ASSERT_TRUE(process.Started());
-  EXPECT_EQ(L"Screensaver Manager Configuration file has been corrupted.\nPlease un-install the current version of "
-            L"the manager completely and re-install again.",
-            AnswerBox(process, kCaption));
+  EXPECT_EQ(
+      L"Screensaver Manager Configuration file has been corrupted.\nPlease un-install the current version of "
+      L"the manager completely and re-install again.",
+      AnswerBox(process, kCaption));
   ASSERT_TRUE(process.WaitExit(20000));
   EXPECT_EQ(damaged, ReadFileText(ConfigurationPath()));
   EXPECT_TRUE(Record().empty());
@@ -250,8 +257,9 @@ class PreviewParent {
     parentClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     parentClass.lpszClassName = "RotaverPreviewParent";
     RegisterClassA(&parentClass);
-    window = CreateWindowExA(WS_EX_TOPMOST, parentClass.lpszClassName, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 200, 150,
-                             nullptr, nullptr, parentClass.hInstance, nullptr);
+    window =
+        CreateWindowExA(WS_EX_TOPMOST, parentClass.lpszClassName, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                        100, 100, 200, 150, nullptr, nullptr, parentClass.hInstance, nullptr);
     Pump(100);
   }
   ~PreviewParent() {
@@ -283,7 +291,8 @@ std::vector<COLORREF> PreviewPicture(int& width, int& height) {
   std::vector<COLORREF> pixels;
   HMODULE program = LoadLibraryExA(WinePathA(ROTAVER_SCR).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!program) return pixels;
-  HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(program, MAKEINTRESOURCEA(183), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  HBITMAP bitmap = static_cast<HBITMAP>(
+      LoadImageA(program, MAKEINTRESOURCEA(183), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   BITMAP info = {};
   if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
     width = info.bmWidth;
@@ -354,14 +363,16 @@ TEST_F(RotaverProgramTest, PreviewDrawsThePictureAtItsOwnSizeOnTheBlackBrush) {
   ASSERT_NE(nullptr, preview);
   POINT origin = {0, 0};
   ClientToScreen(preview, &origin);
-  for (int i = 0; i < 200 && uidriver::ScreenPixel(origin.x + 76, origin.y + 56) != picture[56 * width + 76]; ++i)
+  for (int i = 0; i < 200 && uidriver::ScreenPixel(origin.x + 76, origin.y + 56) != picture[56 * width + 76];
+       ++i)
     Sleep(20);
   uidriver::SaveScreenshot(uidriver::ScreenshotDir() + L"rotaver_preview.png", preview);
   const struct {
     int x, y;
   } points[] = {{0, 0}, {151, 0}, {0, 111}, {151, 111}, {76, 56}, {40, 30}, {120, 90}};
   for (const auto& p : points)
-    EXPECT_EQ(picture[static_cast<size_t>(p.y) * width + p.x], uidriver::ScreenPixel(origin.x + p.x, origin.y + p.y))
+    EXPECT_EQ(picture[static_cast<size_t>(p.y) * width + p.x],
+              uidriver::ScreenPixel(origin.x + p.x, origin.y + p.y))
         << p.x << "," << p.y;
   // Beyond the picture the window shows its black class brush: the picture is not stretched.
   EXPECT_EQ(0u, uidriver::ScreenPixel(origin.x + 152, origin.y + 56));

@@ -23,7 +23,9 @@ void WriteFileText(const std::string& path, const std::string& text) {
   out << text;
 }
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 void RemoveTree(const std::string& folder) {
   WIN32_FIND_DATAA found;
@@ -85,7 +87,8 @@ RegistryValueGuard::RegistryValueGuard(HKEY root, const std::string& key, const 
   DWORD size = 0;
   if (RegQueryValueExA(opened, name.c_str(), nullptr, &m_type, nullptr, &size) == ERROR_SUCCESS) {
     m_data.resize(size);
-    m_existed = RegQueryValueExA(opened, name.c_str(), nullptr, &m_type, m_data.data(), &size) == ERROR_SUCCESS;
+    m_existed =
+        RegQueryValueExA(opened, name.c_str(), nullptr, &m_type, m_data.data(), &size) == ERROR_SUCCESS;
   }
   RegCloseKey(opened);
 }
@@ -161,7 +164,8 @@ std::string SystemFolderA() {
 }
 
 FakeSavers::FakeSavers(std::vector<std::string> names) : m_names(std::move(names)) {
-  for (const std::string& name : m_names) CopyFileA(WinePathA(FAKE_SAVER).c_str(), PathOf(name).c_str(), FALSE);
+  for (const std::string& name : m_names)
+    CopyFileA(WinePathA(FAKE_SAVER).c_str(), PathOf(name).c_str(), FALSE);
 }
 
 FakeSavers::~FakeSavers() {
@@ -176,8 +180,12 @@ void FakeSavers::RecordRuns(const std::string& recordPath, const char* runMs) {
   SetEnvironmentVariableA("ROTAVER_FAKE_MS", runMs);
 }
 
-std::vector<std::string> FakeSavers::Record() const { return Lines(ReadFileText(m_record)); }
+std::vector<std::string> FakeSavers::Record() const {
+  return Lines(ReadFileText(m_record));
+}
 
-std::string FakeSavers::PathOf(const std::string& name) const { return SystemFolderA() + "\\" + name; }
+std::string FakeSavers::PathOf(const std::string& name) const {
+  return SystemFolderA() + "\\" + name;
+}
 
 }  // namespace rotaver_test

@@ -16,7 +16,9 @@ inline void Put16(std::vector<uint8_t>* b, uint16_t v) {
   b->push_back(static_cast<uint8_t>(v));
   b->push_back(static_cast<uint8_t>(v >> 8));
 }
-inline void PutTag(std::vector<uint8_t>* b, const char* tag) { b->insert(b->end(), tag, tag + 4); }
+inline void PutTag(std::vector<uint8_t>* b, const char* tag) {
+  b->insert(b->end(), tag, tag + 4);
+}
 
 // A RIFF WAVE image: "fmt " with the given fields, then the extra chunks, then "data".
 inline std::vector<uint8_t> MakeWave(int channels, int bits, uint32_t rate, const std::vector<uint8_t>& data,

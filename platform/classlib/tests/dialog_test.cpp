@@ -11,7 +11,8 @@ const UINT kTestDialog = 200;
 // A dialog that runs a step once it is up and records what it saw.
 class StepDialog : public CDialog {
  public:
-  StepDialog(CWnd* parent, std::function<void(StepDialog&)> step) : CDialog(kTestDialog, parent), m_step(std::move(step)) {}
+  StepDialog(CWnd* parent, std::function<void(StepDialog&)> step)
+      : CDialog(kTestDialog, parent), m_step(std::move(step)) {}
 
   BOOL OnInitDialog() override {
     ownerEnabledDuringDialog = m_pParentWnd && ::IsWindowEnabled(m_pParentWnd->m_hWnd);
@@ -40,14 +41,16 @@ class StepDialog : public CDialog {
 class CDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(owner_.CreateEx(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    ASSERT_TRUE(
+        owner_.CreateEx(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
   }
   void TearDown() override { owner_.DestroyWindow(); }
   CWnd owner_;
 };
 
 TEST_F(CDialogTest, DoModalDisablesTheOwnerAndDestroysTheWindowAtItsEnd) {
-  StepDialog dialog(&owner_, [](StepDialog& d) { d.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
+  StepDialog dialog(&owner_,
+                    [](StepDialog& d) { d.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
   EXPECT_EQ(IDOK, dialog.DoModal());
   EXPECT_FALSE(dialog.ownerEnabledDuringDialog);
   EXPECT_EQ(1, dialog.oks);

@@ -43,7 +43,8 @@ TEST_F(CFileTest, CreateTruncatesUnlessNoTruncate) {
   const struct {
     UINT flags;
     ULONGLONG length;
-  } cases[] = {{CFile::modeCreate | CFile::modeWrite, 0}, {CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite, 5}};
+  } cases[] = {{CFile::modeCreate | CFile::modeWrite, 0},
+               {CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite, 5}};
   for (const auto& c : cases) {
     {
       CFile file;

@@ -1,5 +1,5 @@
-#include "app.h"
 #include "wnd.h"
+#include "app.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,8 @@ TEST(CWndTest, ParentReflectsNotificationsToTheChildObject) {
   ASSERT_TRUE(parent.CreateEx(0, "STATIC", "p", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
   ASSERT_TRUE(child.CreateEx(0, "BUTTON", "c", WS_CHILD, 0, 0, 20, 20, parent.m_hWnd,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(42))));
-  const LRESULT result = parent.SendMessage(WM_COMMAND, MAKEWPARAM(42, BN_CLICKED), reinterpret_cast<LPARAM>(child.m_hWnd));
+  const LRESULT result =
+      parent.SendMessage(WM_COMMAND, MAKEWPARAM(42, BN_CLICKED), reinterpret_cast<LPARAM>(child.m_hWnd));
   EXPECT_EQ(77, result);
   ASSERT_EQ(1u, child.reflected.size());
   EXPECT_EQ(static_cast<UINT>(WM_COMMAND), child.reflected[0]);

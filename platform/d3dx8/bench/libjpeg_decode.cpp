@@ -4,7 +4,7 @@
 
 #include <jpeglib.h>
 
-unsigned DecodeWithLibjpeg(const std::vector<uint8_t> &file, std::vector<uint8_t> *rgb) {
+unsigned DecodeWithLibjpeg(const std::vector<uint8_t>& file, std::vector<uint8_t>* rgb) {
   jpeg_decompress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);

@@ -6,4 +6,4 @@
 #include <vector>
 
 // Decodes a JPEG to RGB bytes with libjpeg's defaults; returns the number of rows read.
-unsigned DecodeWithLibjpeg(const std::vector<uint8_t> &file, std::vector<uint8_t> *rgb);
+unsigned DecodeWithLibjpeg(const std::vector<uint8_t>& file, std::vector<uint8_t>* rgb);

@@ -8,26 +8,26 @@
 
 namespace {
 
-const std::vector<uint8_t> &Jpeg() {
+const std::vector<uint8_t>& Jpeg() {
   static const std::vector<uint8_t> file =
       fixtures::EncodeJpeg(1024, 1024, fixtures::TestPicture(1024, 1024, false), 85);
   return file;
 }
 
-void BM_LibjpegDecode(benchmark::State &state) {
+void BM_LibjpegDecode(benchmark::State& state) {
   std::vector<uint8_t> rgb;
   for (auto _ : state) benchmark::DoNotOptimize(DecodeWithLibjpeg(Jpeg(), &rgb));
 }
 BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeImage(benchmark::State &state) {
+void BM_DecodeImage(benchmark::State& state) {
   d3dx::Image image;
   for (auto _ : state) benchmark::DoNotOptimize(d3dx::DecodeImage(Jpeg().data(), Jpeg().size(), &image));
 }
 BENCHMARK(BM_DecodeImage)->Unit(benchmark::kMillisecond);
 
 // Decode, then the full mip chain in the format: what the texture load computes before it locks.
-void BM_TextureLevels(benchmark::State &state) {
+void BM_TextureLevels(benchmark::State& state) {
   auto format = static_cast<d3dx::PixelFormat>(state.range(0));
   for (auto _ : state) {
     d3dx::Image image;

@@ -34,27 +34,27 @@ class D3dx8Device : public ::testing::Test {
 
   static bool CanMake(D3DFORMAT format, DWORD usage = 0) {
     return SUCCEEDED(test_.d3d()->CheckDeviceFormat(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, test_.format(), usage,
-                                             D3DRTYPE_TEXTURE, format));
+                                                    D3DRTYPE_TEXTURE, format));
   }
 
-  static IDirect3DTexture8 *Load(const std::vector<uint8_t> &file, D3DFORMAT format, UINT size = 0,
+  static IDirect3DTexture8* Load(const std::vector<uint8_t>& file, D3DFORMAT format, UINT size = 0,
                                  UINT levels = D3DX_DEFAULT, D3DCOLOR key = 0, D3DPOOL pool = D3DPOOL_MANAGED,
-                                 HRESULT *result = nullptr) {
-    IDirect3DTexture8 *texture = nullptr;
-    HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(device_, file.data(), static_cast<UINT>(file.size()), size, size,
-                                                     levels, 0, format, pool, D3DX_DEFAULT, D3DX_DEFAULT, key, nullptr,
-                                                     nullptr, &texture);
+                                 HRESULT* result = nullptr) {
+    IDirect3DTexture8* texture = nullptr;
+    HRESULT hr = D3DXCreateTextureFromFileInMemoryEx(device_, file.data(), static_cast<UINT>(file.size()),
+                                                     size, size, levels, 0, format, pool, D3DX_DEFAULT,
+                                                     D3DX_DEFAULT, key, nullptr, nullptr, &texture);
     if (result) *result = hr;
     return texture;
   }
 
   // The rows of one level as the device holds them, without the pitch padding.
-  static std::vector<uint8_t> ReadLevel(IDirect3DTexture8 *texture, UINT level, UINT row_bytes, UINT rows) {
+  static std::vector<uint8_t> ReadLevel(IDirect3DTexture8* texture, UINT level, UINT row_bytes, UINT rows) {
     std::vector<uint8_t> out;
     D3DLOCKED_RECT locked;
     if (FAILED(texture->LockRect(level, &locked, nullptr, D3DLOCK_READONLY))) return out;
     for (UINT r = 0; r < rows; ++r) {
-      const BYTE *row = static_cast<const BYTE *>(locked.pBits) + static_cast<size_t>(r) * locked.Pitch;
+      const BYTE* row = static_cast<const BYTE*>(locked.pBits) + static_cast<size_t>(r) * locked.Pitch;
       out.insert(out.end(), row, row + row_bytes);
     }
     texture->UnlockRect(level);
@@ -69,14 +69,14 @@ class D3dx8Device : public ::testing::Test {
   }
 
   static d3dtest::TestDevice test_;
-  static IDirect3DDevice8 *device_;
+  static IDirect3DDevice8* device_;
 };
 
 d3dtest::TestDevice D3dx8Device::test_;
-IDirect3DDevice8 *D3dx8Device::device_ = nullptr;
+IDirect3DDevice8* D3dx8Device::device_ = nullptr;
 
 struct FileCase {
-  const char *name;
+  const char* name;
   std::vector<uint8_t> bytes;
 };
 
@@ -92,9 +92,10 @@ std::vector<FileCase> Files(uint32_t w, uint32_t h) {
 }
 
 TEST_F(D3dx8Device, LoadsEveryFileKindInEveryFormat) {
-  const D3DFORMAT formats[] = {D3DFMT_UNKNOWN, D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A1R5G5B5,
-                               D3DFMT_DXT1,    D3DFMT_DXT2,     D3DFMT_DXT3,     D3DFMT_DXT4,   D3DFMT_DXT5};
-  for (const FileCase &file : Files(13, 7)) {
+  const D3DFORMAT formats[] = {D3DFMT_UNKNOWN,  D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,
+                               D3DFMT_A1R5G5B5, D3DFMT_DXT1,     D3DFMT_DXT2,     D3DFMT_DXT3,
+                               D3DFMT_DXT4,     D3DFMT_DXT5};
+  for (const FileCase& file : Files(13, 7)) {
     d3dx::Image picture;
     ASSERT_EQ(d3dx::DecodeImage(file.bytes.data(), file.bytes.size(), &picture), d3dx::DecodeResult::kOk);
     for (D3DFORMAT asked : formats) {
@@ -103,7 +104,7 @@ TEST_F(D3dx8Device, LoadsEveryFileKindInEveryFormat) {
         std::printf("device cannot make format %lx; skipped\n", static_cast<unsigned long>(want));
         continue;
       }
-      IDirect3DTexture8 *texture = Load(file.bytes, asked);
+      IDirect3DTexture8* texture = Load(file.bytes, asked);
       ASSERT_NE(texture, nullptr) << file.name << " " << asked;
       D3DSURFACE_DESC desc;
       texture->GetLevelDesc(0, &desc);
@@ -114,7 +115,7 @@ TEST_F(D3dx8Device, LoadsEveryFileKindInEveryFormat) {
       std::vector<d3dx::LevelData> expected = d3dx::BuildTextureLevels(
           picture, {16, 8, 5}, static_cast<d3dx::PixelFormat>(want), d3dx::kDefault, d3dx::kDefault);
       for (UINT level = 0; level < texture->GetLevelCount(); ++level) {
-        const d3dx::LevelData &e = expected[level];
+        const d3dx::LevelData& e = expected[level];
         EXPECT_EQ(ReadLevel(texture, level, e.row_bytes, e.rows), e.bytes)
             << file.name << " format " << want << " level " << level;
       }
@@ -125,9 +126,9 @@ TEST_F(D3dx8Device, LoadsEveryFileKindInEveryFormat) {
 
 TEST_F(D3dx8Device, PowerOfTwoPictureKeepsItsTexels) {
   std::vector<uint32_t> picture = fixtures::TestPicture(16, 8, true);
-  for (const std::vector<uint8_t> &file : {fixtures::EncodePng(16, 8, picture, PNG_COLOR_TYPE_RGBA),
+  for (const std::vector<uint8_t>& file : {fixtures::EncodePng(16, 8, picture, PNG_COLOR_TYPE_RGBA),
                                            fixtures::EncodeTga(16, 8, picture, 32, false, true)}) {
-    IDirect3DTexture8 *texture = Load(file, D3DFMT_A8R8G8B8, 0, 1);
+    IDirect3DTexture8* texture = Load(file, D3DFMT_A8R8G8B8, 0, 1);
     ASSERT_NE(texture, nullptr);
     std::vector<uint8_t> texels = ReadLevel(texture, 0, 16 * 4, 8);
     ASSERT_EQ(texels.size(), picture.size() * 4);
@@ -140,11 +141,12 @@ TEST_F(D3dx8Device, PowerOfTwoPictureKeepsItsTexels) {
 TEST_F(D3dx8Device, ColorKeyMakesTexelsTransparentBlack) {
   std::vector<uint32_t> picture(16, 0xFF00FF00u);
   picture[0] = picture[9] = 0xFFFF00FFu;
-  IDirect3DTexture8 *texture = Load(fixtures::EncodeBmp(4, 4, picture, 24, true), D3DFMT_A8R8G8B8, 0, 1, 0xFFFF00FFu);
+  IDirect3DTexture8* texture =
+      Load(fixtures::EncodeBmp(4, 4, picture, 24, true), D3DFMT_A8R8G8B8, 0, 1, 0xFFFF00FFu);
   ASSERT_NE(texture, nullptr);
   std::vector<uint8_t> texels = ReadLevel(texture, 0, 16, 4);
   ASSERT_EQ(texels.size(), 64u);
-  const uint32_t *p = reinterpret_cast<const uint32_t *>(texels.data());
+  const uint32_t* p = reinterpret_cast<const uint32_t*>(texels.data());
   EXPECT_EQ(p[0], 0u);
   EXPECT_EQ(p[9], 0u);
   EXPECT_EQ(p[1], 0xFF00FF00u);
@@ -153,7 +155,7 @@ TEST_F(D3dx8Device, ColorKeyMakesTexelsTransparentBlack) {
 
 TEST_F(D3dx8Device, TextureShapeFollowsTheArguments) {
   struct Case {
-    const char *name;
+    const char* name;
     std::vector<uint8_t> file;
     D3DFORMAT format;
     UINT size, levels;
@@ -162,11 +164,11 @@ TEST_F(D3dx8Device, TextureShapeFollowsTheArguments) {
   const Case cases[] = {
       {"given size and level count", Files(13, 7)[0].bytes, D3DFMT_X8R8G8B8, 128, 2, 128, 2},
       // Compressed textures are made of 4 x 4 blocks, so the top level is at least one block.
-      {"compressed 2 x 1", fixtures::EncodeTga(2, 1, {0xFF804020u, 0xFF804020u}, 24, false, true), D3DFMT_DXT5, 0,
-       D3DX_DEFAULT, 4, 3},
+      {"compressed 2 x 1", fixtures::EncodeTga(2, 1, {0xFF804020u, 0xFF804020u}, 24, false, true),
+       D3DFMT_DXT5, 0, D3DX_DEFAULT, 4, 3},
   };
-  for (const Case &c : cases) {
-    IDirect3DTexture8 *texture = Load(c.file, c.format, c.size, c.levels);
+  for (const Case& c : cases) {
+    IDirect3DTexture8* texture = Load(c.file, c.format, c.size, c.levels);
     ASSERT_NE(texture, nullptr) << c.name;
     D3DSURFACE_DESC desc;
     texture->GetLevelDesc(0, &desc);
@@ -186,16 +188,16 @@ TEST_F(D3dx8Device, BadFilesAndArgumentsFailCleanly) {
   std::vector<uint8_t> junk(100, 0x42);
   EXPECT_EQ(Load(junk, D3DFMT_UNKNOWN, 0, D3DX_DEFAULT, 0, D3DPOOL_MANAGED, &hr), nullptr);
   EXPECT_EQ(hr, D3DXERR_INVALIDDATA);
-  IDirect3DTexture8 *texture = reinterpret_cast<IDirect3DTexture8 *>(1);
-  EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_, file.data(), static_cast<UINT>(file.size()), 0, 0, 1, 0,
-                                                D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 9, D3DX_DEFAULT, 0, nullptr, nullptr,
-                                                &texture),
+  IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
+  EXPECT_EQ(D3DXCreateTextureFromFileInMemoryEx(device_, file.data(), static_cast<UINT>(file.size()), 0, 0, 1,
+                                                0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, 9, D3DX_DEFAULT, 0,
+                                                nullptr, nullptr, &texture),
             D3DERR_INVALIDCALL);
   EXPECT_EQ(texture, nullptr);
 }
 
 TEST_F(D3dx8Device, CreateTextureDefaultsAndRenderTargets) {
-  IDirect3DTexture8 *texture = nullptr;
+  IDirect3DTexture8* texture = nullptr;
   ASSERT_EQ(D3DXCreateTexture(device_, 0, 0, 0, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, &texture), D3D_OK);
   D3DSURFACE_DESC desc;
   texture->GetLevelDesc(0, &desc);
@@ -223,11 +225,12 @@ struct ScreenVertex {
 
 TEST_F(D3dx8Device, DefaultPoolTextureIsUploadedAndDraws) {
   std::vector<uint32_t> picture(16, 0xFF20C040u);
-  IDirect3DTexture8 *texture =
+  IDirect3DTexture8* texture =
       Load(fixtures::EncodeTga(4, 4, picture, 24, false, true), D3DFMT_X8R8G8B8, 0, 1, 0, D3DPOOL_DEFAULT);
   ASSERT_NE(texture, nullptr);
   const float s = static_cast<float>(kBackBufferSide);
-  ScreenVertex quad[4] = {{0, s, 0.5f, 1, 0, 1}, {0, 0, 0.5f, 1, 0, 0}, {s, s, 0.5f, 1, 1, 1}, {s, 0, 0.5f, 1, 1, 0}};
+  ScreenVertex quad[4] = {
+      {0, s, 0.5f, 1, 0, 1}, {0, 0, 0.5f, 1, 0, 0}, {s, s, 0.5f, 1, 1, 1}, {s, 0, 0.5f, 1, 1, 0}};
   device_->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FF, 1.0f, 0);
   device_->BeginScene();
   device_->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -258,7 +261,7 @@ TEST_F(D3dx8Device, AssembledShaderDrawsWithItsConstants) {
   EXPECT_EQ(errors, nullptr);
   EXPECT_EQ(constants, nullptr);
   ASSERT_NE(code, nullptr);
-  const DWORD *tokens = static_cast<const DWORD *>(code->GetBufferPointer());
+  const DWORD* tokens = static_cast<const DWORD*>(code->GetBufferPointer());
   EXPECT_EQ(tokens[0], static_cast<DWORD>(D3DVS_VERSION(1, 1)));
   EXPECT_EQ(tokens[code->GetBufferSize() / 4 - 1], static_cast<DWORD>(D3DVS_END()));
 
@@ -294,11 +297,11 @@ TEST_F(D3dx8Device, AssembledShaderDrawsWithItsConstants) {
 
 TEST_F(D3dx8Device, AssemblyFaultsComeBackWithTheirLineNumbers) {
   const char text[] = "vs.1.1\nmov oPos, v0\nmov oD0, q7\n";
-  ID3DXBuffer *code = reinterpret_cast<ID3DXBuffer *>(1), *errors = nullptr;
+  ID3DXBuffer *code = reinterpret_cast<ID3DXBuffer*>(1), *errors = nullptr;
   EXPECT_EQ(D3DXAssembleShader(text, sizeof(text) - 1, 0, nullptr, &code, &errors), D3DXERR_INVALIDDATA);
   EXPECT_EQ(code, nullptr);
   ASSERT_NE(errors, nullptr);
-  std::string message(static_cast<const char *>(errors->GetBufferPointer()));
+  std::string message(static_cast<const char*>(errors->GetBufferPointer()));
   EXPECT_EQ(message.size() + 1, errors->GetBufferSize());
   EXPECT_NE(message.find("line 3:"), std::string::npos) << message;
   errors->Release();
@@ -313,8 +316,8 @@ TEST_F(D3dx8Device, TokensAgreeWithThePlatformDefinitions) {
                         D3DSIO_ADD,
                         0x80000000u | D3DSPR_RASTOUT | D3DSP_WRITEMASK_ALL | D3DSRO_POSITION,
                         0x80000000u | D3DSPR_INPUT | D3DSPSM_NEG | D3DVS_NOSWIZZLE | 3,
-                        0x80000000u | D3DSPR_CONST | D3DVS_ADDRMODE_RELATIVE | D3DVS_X_W | D3DVS_Y_Z | D3DVS_Z_Y |
-                            D3DVS_W_X | 7,
+                        0x80000000u | D3DSPR_CONST | D3DVS_ADDRMODE_RELATIVE | D3DVS_X_W | D3DVS_Y_Z |
+                            D3DVS_Z_Y | D3DVS_W_X | 7,
                         D3DVS_END()};
   ASSERT_EQ(tokens.size(), sizeof(want) / sizeof(want[0]));
   for (size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(tokens[i], want[i]) << i;

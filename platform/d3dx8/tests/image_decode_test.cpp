@@ -27,7 +27,7 @@ uint32_t Grey(uint32_t p, uint32_t alpha) {
   return alpha << 24 | g << 16 | g << 8 | g;
 }
 
-std::vector<uint32_t> Map(const std::vector<uint32_t> &pixels, uint32_t (*f)(uint32_t)) {
+std::vector<uint32_t> Map(const std::vector<uint32_t>& pixels, uint32_t (*f)(uint32_t)) {
   std::vector<uint32_t> out;
   for (uint32_t p : pixels) out.push_back(f(p));
   return out;
@@ -40,22 +40,26 @@ std::vector<LosslessCase> LosslessCases() {
   std::vector<uint32_t> rgba = TestPicture(kW, kH, true), rgb = TestPicture(kW, kH, false);
   // A picture of few colours with runs, for palettes and RLE.
   std::vector<uint32_t> few(kW * kH);
-  for (uint32_t i = 0; i < few.size(); ++i) few[i] = (i / 5) % 3 == 0 ? 0x80FF0000u : 0xFF00FF00u + (i / 9) * 0x10;
+  for (uint32_t i = 0; i < few.size(); ++i)
+    few[i] = (i / 5) % 3 == 0 ? 0x80FF0000u : 0xFF00FF00u + (i / 9) * 0x10;
   auto opaque = [](uint32_t p) { return p | 0xFF000000u; };
   auto grey = [](uint32_t p) { return Grey(p, 0xFF); };
   auto grey_alpha = [](uint32_t p) { return Grey(p, p >> 24); };
   std::vector<LosslessCase> cases = {
       {"png rgba", EncodePng(kW, kH, rgba, PNG_COLOR_TYPE_RGBA), rgba, PixelFormat::kA8R8G8B8},
-      {"png rgba interlaced", EncodePng(kW, kH, rgba, PNG_COLOR_TYPE_RGBA, true), rgba, PixelFormat::kA8R8G8B8},
+      {"png rgba interlaced", EncodePng(kW, kH, rgba, PNG_COLOR_TYPE_RGBA, true), rgba,
+       PixelFormat::kA8R8G8B8},
       {"png rgb", EncodePng(kW, kH, rgb, PNG_COLOR_TYPE_RGB), rgb, PixelFormat::kX8R8G8B8},
       {"png grey", EncodePng(kW, kH, rgb, PNG_COLOR_TYPE_GRAY), Map(rgb, grey), PixelFormat::kX8R8G8B8},
       {"png grey alpha", EncodePng(kW, kH, rgba, PNG_COLOR_TYPE_GRAY_ALPHA), Map(rgba, grey_alpha),
        PixelFormat::kA8R8G8B8},
-      {"png palette with transparency", EncodePng(kW, kH, few, PNG_COLOR_TYPE_PALETTE), few, PixelFormat::kA8R8G8B8},
+      {"png palette with transparency", EncodePng(kW, kH, few, PNG_COLOR_TYPE_PALETTE), few,
+       PixelFormat::kA8R8G8B8},
       {"tga 32 raw bottom-up", EncodeTga(kW, kH, rgba, 32, false, false), rgba, PixelFormat::kA8R8G8B8},
       {"tga 32 rle top-down", EncodeTga(kW, kH, few, 32, true, true), few, PixelFormat::kA8R8G8B8},
       {"tga 24 raw top-down", EncodeTga(kW, kH, rgb, 24, false, true), rgb, PixelFormat::kX8R8G8B8},
-      {"tga 24 rle bottom-up", EncodeTga(kW, kH, few, 24, true, false), Map(few, opaque), PixelFormat::kX8R8G8B8},
+      {"tga 24 rle bottom-up", EncodeTga(kW, kH, few, 24, true, false), Map(few, opaque),
+       PixelFormat::kX8R8G8B8},
       {"tga 8 grey rle", EncodeTga(kW, kH, few, 8, true, false), Map(few, grey), PixelFormat::kX8R8G8B8},
       {"bmp 24 bottom-up", EncodeBmp(kW, kH, rgb, 24, false), rgb, PixelFormat::kX8R8G8B8},
       {"bmp 32 top-down", EncodeBmp(kW, kH, rgba, 32, true), Map(rgba, opaque), PixelFormat::kX8R8G8B8},
@@ -65,7 +69,7 @@ std::vector<LosslessCase> LosslessCases() {
 }
 
 TEST(ImageDecode, LosslessFormatsGiveTheExactPixels) {
-  for (const LosslessCase &c : LosslessCases()) {
+  for (const LosslessCase& c : LosslessCases()) {
     Image image;
     ASSERT_EQ(DecodeImage(c.file.data(), c.file.size(), &image), DecodeResult::kOk) << c.name;
     EXPECT_EQ(image.width, kW) << c.name;
@@ -90,19 +94,21 @@ TEST(ImageDecode, JpegDecodesCloseToTheSourceInBothModes) {
     long total = 0;
     for (size_t i = 0; i < picture.size(); ++i) {
       EXPECT_EQ(image.pixels[i] >> 24, 0xFFu);
-      for (int c = 0; c < 24; c += 8) total += std::abs(int((image.pixels[i] >> c) & 0xFF) - int((picture[i] >> c) & 0xFF));
+      for (int c = 0; c < 24; c += 8)
+        total += std::abs(int((image.pixels[i] >> c) & 0xFF) - int((picture[i] >> c) & 0xFF));
     }
     EXPECT_LT(total / double(picture.size() * 3), 3.0) << "progressive " << progressive;
   }
 }
 
 TEST(ImageDecode, EveryTruncationOfALosslessFileIsRefused) {
-  for (const LosslessCase &c : LosslessCases()) {
+  for (const LosslessCase& c : LosslessCases()) {
     // PNG needs everything up to the last image data; the closing chunk is not read.
     size_t needed = c.file.size() - (c.name.rfind("png", 0) == 0 ? 12 : 0);
     for (size_t n = 0; n < needed; ++n) {
       Image image;
-      EXPECT_EQ(DecodeImage(c.file.data(), n, &image), DecodeResult::kInvalidData) << c.name << " cut at " << n;
+      EXPECT_EQ(DecodeImage(c.file.data(), n, &image), DecodeResult::kInvalidData)
+          << c.name << " cut at " << n;
       EXPECT_TRUE(image.pixels.empty());
     }
   }
@@ -121,12 +127,12 @@ TEST(ImageDecode, TruncatedOrCorruptJpegNeverCrashes) {
   DecodeImage(corrupt.data(), corrupt.size(), &image);
 }
 
-void Patch16(std::vector<uint8_t> *file, size_t at, uint32_t v) {
+void Patch16(std::vector<uint8_t>* file, size_t at, uint32_t v) {
   (*file)[at] = static_cast<uint8_t>(v);
   (*file)[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-void Patch32(std::vector<uint8_t> *file, size_t at, uint32_t v) {
+void Patch32(std::vector<uint8_t>* file, size_t at, uint32_t v) {
   Patch16(file, at, v & 0xFFFF);
   Patch16(file, at + 2, v >> 16);
 }
@@ -135,7 +141,7 @@ TEST(ImageDecode, HostileHeadersAreRefused) {
   using namespace fixtures;
   std::vector<uint32_t> rgb = TestPicture(4, 4, false);
   struct Hostile {
-    const char *name;
+    const char* name;
     std::vector<uint8_t> file;
     DecodeResult want;
   };
@@ -177,10 +183,12 @@ TEST(ImageDecode, HostileHeadersAreRefused) {
   auto png = EncodePng(4, 4, rgb, PNG_COLOR_TYPE_RGB);
   Patch32(&png, 16, 0x00A08601);  // width 100000, big-endian
   cases.push_back({"png of width 100000", png, DecodeResult::kInvalidData});
-  cases.push_back({"random bytes", {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E,
-                                    0x0F, 0x10, 0x11, 0x12, 0x13, 0x14}, DecodeResult::kInvalidData});
+  cases.push_back({"random bytes",
+                   {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,
+                    0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14},
+                   DecodeResult::kInvalidData});
   cases.push_back({"empty", {}, DecodeResult::kInvalidData});
-  for (const Hostile &c : cases) {
+  for (const Hostile& c : cases) {
     Image image;
     EXPECT_EQ(DecodeImage(c.file.data(), c.file.size(), &image), c.want) << c.name;
     EXPECT_TRUE(image.pixels.empty()) << c.name;

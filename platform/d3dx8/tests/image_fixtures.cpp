@@ -9,17 +9,17 @@
 namespace fixtures {
 namespace {
 
-void Put16(std::vector<uint8_t> *out, uint32_t v) {
+void Put16(std::vector<uint8_t>* out, uint32_t v) {
   out->push_back(static_cast<uint8_t>(v));
   out->push_back(static_cast<uint8_t>(v >> 8));
 }
 
-void Put32(std::vector<uint8_t> *out, uint32_t v) {
+void Put32(std::vector<uint8_t>* out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
 
-void PutPixel(std::vector<uint8_t> *out, uint32_t p, int bits) {
+void PutPixel(std::vector<uint8_t>* out, uint32_t p, int bits) {
   if (bits == 8) {
     out->push_back(static_cast<uint8_t>(p >> 8));
     return;
@@ -27,7 +27,7 @@ void PutPixel(std::vector<uint8_t> *out, uint32_t p, int bits) {
   for (int c = 0; c < bits / 8; ++c) out->push_back(static_cast<uint8_t>(p >> (8 * c)));
 }
 
-std::vector<uint32_t> DistinctColours(const std::vector<uint32_t> &pixels) {
+std::vector<uint32_t> DistinctColours(const std::vector<uint32_t>& pixels) {
   std::vector<uint32_t> colours;
   for (uint32_t p : pixels) {
     bool seen = false;
@@ -38,14 +38,14 @@ std::vector<uint32_t> DistinctColours(const std::vector<uint32_t> &pixels) {
   return colours;
 }
 
-uint32_t IndexOf(const std::vector<uint32_t> &colours, uint32_t p) {
+uint32_t IndexOf(const std::vector<uint32_t>& colours, uint32_t p) {
   for (uint32_t i = 0; i < colours.size(); ++i)
     if (colours[i] == p) return i;
   return 0;
 }
 
 void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-  auto *out = static_cast<std::vector<uint8_t> *>(png_get_io_ptr(png));
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
   out->insert(out->end(), data, data + length);
 }
 
@@ -65,13 +65,13 @@ std::vector<uint32_t> TestPicture(uint32_t width, uint32_t height, bool alpha) {
   return pixels;
 }
 
-std::vector<uint8_t> EncodeJpeg(uint32_t width, uint32_t height, const std::vector<uint32_t> &pixels, int quality,
-                                bool progressive) {
+std::vector<uint8_t> EncodeJpeg(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels,
+                                int quality, bool progressive) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
   jpeg_create_compress(&cinfo);
-  unsigned char *buffer = nullptr;
+  unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &buffer, &size);
   cinfo.image_width = width;
@@ -84,7 +84,7 @@ std::vector<uint8_t> EncodeJpeg(uint32_t width, uint32_t height, const std::vect
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<uint8_t> row(width * 3);
   while (cinfo.next_scanline < height) {
-    const uint32_t *src = &pixels[static_cast<size_t>(cinfo.next_scanline) * width];
+    const uint32_t* src = &pixels[static_cast<size_t>(cinfo.next_scanline) * width];
     for (uint32_t x = 0; x < width; ++x) {
       row[x * 3 + 0] = static_cast<uint8_t>(src[x] >> 16);
       row[x * 3 + 1] = static_cast<uint8_t>(src[x] >> 8);
@@ -100,8 +100,8 @@ std::vector<uint8_t> EncodeJpeg(uint32_t width, uint32_t height, const std::vect
   return out;
 }
 
-std::vector<uint8_t> EncodePng(uint32_t width, uint32_t height, const std::vector<uint32_t> &pixels, int color_type,
-                               bool interlaced) {
+std::vector<uint8_t> EncodePng(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels,
+                               int color_type, bool interlaced) {
   std::vector<uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -114,30 +114,48 @@ std::vector<uint8_t> EncodePng(uint32_t width, uint32_t height, const std::vecto
     std::vector<png_color> palette;
     std::vector<png_byte> alphas;
     for (uint32_t c : colours) {
-      palette.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
+      palette.push_back(
+          {static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
       alphas.push_back(static_cast<png_byte>(c >> 24));
     }
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
   }
   png_write_info(png, info);
-  int channels = color_type == PNG_COLOR_TYPE_RGBA ? 4 : color_type == PNG_COLOR_TYPE_RGB ? 3
-                 : color_type == PNG_COLOR_TYPE_GRAY_ALPHA                          ? 2
-                                                                                    : 1;
+  int channels = color_type == PNG_COLOR_TYPE_RGBA         ? 4
+                 : color_type == PNG_COLOR_TYPE_RGB        ? 3
+                 : color_type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                           : 1;
   std::vector<std::vector<png_byte>> rows(height, std::vector<png_byte>(width * channels));
   std::vector<png_bytep> row_pointers;
   for (uint32_t y = 0; y < height; ++y) {
     for (uint32_t x = 0; x < width; ++x) {
       uint32_t p = pixels[static_cast<size_t>(y) * width + x];
-      png_byte *o = &rows[y][x * channels];
-      uint8_t a = static_cast<uint8_t>(p >> 24), r = static_cast<uint8_t>(p >> 16), g = static_cast<uint8_t>(p >> 8),
-              b = static_cast<uint8_t>(p);
+      png_byte* o = &rows[y][x * channels];
+      uint8_t a = static_cast<uint8_t>(p >> 24), r = static_cast<uint8_t>(p >> 16),
+              g = static_cast<uint8_t>(p >> 8), b = static_cast<uint8_t>(p);
       switch (color_type) {
-        case PNG_COLOR_TYPE_RGBA: o[0] = r; o[1] = g; o[2] = b; o[3] = a; break;
-        case PNG_COLOR_TYPE_RGB: o[0] = r; o[1] = g; o[2] = b; break;
-        case PNG_COLOR_TYPE_GRAY_ALPHA: o[0] = g; o[1] = a; break;
-        case PNG_COLOR_TYPE_GRAY: o[0] = g; break;
-        default: o[0] = static_cast<png_byte>(IndexOf(colours, p)); break;
+        case PNG_COLOR_TYPE_RGBA:
+          o[0] = r;
+          o[1] = g;
+          o[2] = b;
+          o[3] = a;
+          break;
+        case PNG_COLOR_TYPE_RGB:
+          o[0] = r;
+          o[1] = g;
+          o[2] = b;
+          break;
+        case PNG_COLOR_TYPE_GRAY_ALPHA:
+          o[0] = g;
+          o[1] = a;
+          break;
+        case PNG_COLOR_TYPE_GRAY:
+          o[0] = g;
+          break;
+        default:
+          o[0] = static_cast<png_byte>(IndexOf(colours, p));
+          break;
       }
     }
     row_pointers.push_back(rows[y].data());
@@ -148,8 +166,8 @@ std::vector<uint8_t> EncodePng(uint32_t width, uint32_t height, const std::vecto
   return out;
 }
 
-std::vector<uint8_t> EncodeTga(uint32_t width, uint32_t height, const std::vector<uint32_t> &pixels, int bits, bool rle,
-                               bool top_down) {
+std::vector<uint8_t> EncodeTga(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels, int bits,
+                               bool rle, bool top_down) {
   std::vector<uint8_t> out;
   out.push_back(3);  // an image id, which the reader must skip
   out.push_back(0);
@@ -163,7 +181,7 @@ std::vector<uint8_t> EncodeTga(uint32_t width, uint32_t height, const std::vecto
   out.push_back(static_cast<uint8_t>((top_down ? 0x20 : 0) | (bits == 32 ? 8 : 0)));
   out.insert(out.end(), {'i', 'd', '!'});
   for (uint32_t row = 0; row < height; ++row) {
-    const uint32_t *line = &pixels[static_cast<size_t>(top_down ? row : height - 1 - row) * width];
+    const uint32_t* line = &pixels[static_cast<size_t>(top_down ? row : height - 1 - row) * width];
     if (!rle) {
       for (uint32_t x = 0; x < width; ++x) PutPixel(&out, line[x], bits);
       continue;
@@ -185,7 +203,7 @@ std::vector<uint8_t> EncodeTga(uint32_t width, uint32_t height, const std::vecto
   return out;
 }
 
-std::vector<uint8_t> EncodeBmp(uint32_t width, uint32_t height, const std::vector<uint32_t> &pixels, int bits,
+std::vector<uint8_t> EncodeBmp(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels, int bits,
                                bool top_down) {
   std::vector<uint32_t> colours;
   if (bits == 8) colours = DistinctColours(pixels);
@@ -209,7 +227,7 @@ std::vector<uint8_t> EncodeBmp(uint32_t width, uint32_t height, const std::vecto
   Put32(&out, 0);
   for (uint32_t c : colours) Put32(&out, c & 0xFFFFFF);
   for (uint32_t row = 0; row < height; ++row) {
-    const uint32_t *line = &pixels[static_cast<size_t>(top_down ? row : height - 1 - row) * width];
+    const uint32_t* line = &pixels[static_cast<size_t>(top_down ? row : height - 1 - row) * width];
     size_t start = out.size();
     for (uint32_t x = 0; x < width; ++x) {
       if (bits == 8)

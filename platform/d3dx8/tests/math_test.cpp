@@ -10,7 +10,7 @@ namespace {
 
 const float kPi = 3.14159265358979f;
 
-void ExpectSameRotation(const D3DXQUATERNION &a, const D3DXQUATERNION &b) {
+void ExpectSameRotation(const D3DXQUATERNION& a, const D3DXQUATERNION& b) {
   D3DXMATRIX ma, mb;
   ExpectMatrix(*D3DXMatrixRotationQuaternion(&ma, &a), *D3DXMatrixRotationQuaternion(&mb, &b));
 }
@@ -22,7 +22,7 @@ D3DXQUATERNION AxisAngle(float x, float y, float z, float angle) {
 
 // Left-handed quarter turns, one row per axis: where +x, +y and +z go.
 struct QuarterTurn {
-  D3DXMATRIX *(*rotate)(D3DXMATRIX *, float);
+  D3DXMATRIX* (*rotate)(D3DXMATRIX*, float);
   float ax, ay, az;
   D3DXVECTOR3 x_to, y_to, z_to;
 };
@@ -33,7 +33,7 @@ TEST(D3dx8Math, QuarterTurnsAboutEachAxisAreLeftHanded) {
       {D3DXMatrixRotationY, 0, 1, 0, {0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
       {D3DXMatrixRotationZ, 0, 0, 1, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
   };
-  for (const QuarterTurn &t : turns) {
+  for (const QuarterTurn& t : turns) {
     D3DXMATRIX m;
     t.rotate(&m, kPi / 2);
     const D3DXVECTOR3 in[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -147,7 +147,7 @@ TEST(D3dx8Math, SlerpTakesTheShorterArc) {
   D3DXQUATERNION a = AxisAngle(0, 0, 1, 10 * kPi / 180);
   D3DXQUATERNION b = AxisAngle(0, 0, 1, 350 * kPi / 180);
   D3DXQUATERNION b_negated = b * -1.0f;
-  for (const D3DXQUATERNION &end : {b, b_negated}) {
+  for (const D3DXQUATERNION& end : {b, b_negated}) {
     D3DXQUATERNION out;
     D3DXQuaternionSlerp(&out, &a, &end, 0.5f);
     ExpectSameRotation(out, AxisAngle(0, 0, 1, 0));
@@ -163,9 +163,10 @@ TEST(D3dx8Math, SlerpOfNearlyEqualQuaternionsStaysFinite) {
 
 TEST(D3dx8Math, QuaternionFromMatrixRoundTripsEveryBranch) {
   // Angles chosen so each of the four branches (trace, x, y, z largest) is taken.
-  const D3DXQUATERNION cases[] = {AxisAngle(0, 1, 0, 0.5f), AxisAngle(1, 0, 0, 3.0f), AxisAngle(0, 1, 0, 3.0f),
-                                  AxisAngle(0, 0, 1, 3.0f), AxisAngle(0.6f, 0.0f, 0.8f, 2.0f)};
-  for (const D3DXQUATERNION &q : cases) {
+  const D3DXQUATERNION cases[] = {AxisAngle(0, 1, 0, 0.5f), AxisAngle(1, 0, 0, 3.0f),
+                                  AxisAngle(0, 1, 0, 3.0f), AxisAngle(0, 0, 1, 3.0f),
+                                  AxisAngle(0.6f, 0.0f, 0.8f, 2.0f)};
+  for (const D3DXQUATERNION& q : cases) {
     D3DXMATRIX m;
     D3DXQUATERNION back;
     D3DXMatrixRotationQuaternion(&m, &q);

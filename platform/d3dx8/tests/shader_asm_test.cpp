@@ -9,7 +9,7 @@ namespace {
 
 using d3dx::AssembleVertexShader;
 
-std::vector<uint32_t> Assemble(const std::string &text, std::string *errors) {
+std::vector<uint32_t> Assemble(const std::string& text, std::string* errors) {
   std::vector<uint32_t> tokens;
   AssembleVertexShader(text.data(), text.size(), &tokens, errors);
   return tokens;
@@ -17,7 +17,7 @@ std::vector<uint32_t> Assemble(const std::string &text, std::string *errors) {
 
 // Tokens of one instruction, without the version and end tokens.
 struct Case {
-  const char *line;
+  const char* line;
   std::vector<uint32_t> tokens;
 };
 
@@ -63,7 +63,7 @@ TEST(ShaderAsm, InstructionTokens) {
       {"MOV R0, V0   ; upper case and a comment", {0x00000001, 0x800F0000, 0x90E40000}},
       {"mul r0, c0, c0.x // the same constant twice", {0x00000005, 0x800F0000, 0xA0E40000, 0xA0000000}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     std::string errors;
     std::vector<uint32_t> tokens = Assemble(std::string("vs.1.1\n") + c.line + "\n", &errors);
     std::vector<uint32_t> want{d3dx::kVertexShaderVersion11};
@@ -80,8 +80,8 @@ TEST(ShaderAsm, ReadsOnlyTheGivenLengthAndAcceptsCommentsAndBlankLines) {
   std::vector<uint32_t> tokens;
   std::string errors;
   ASSERT_TRUE(AssembleVertexShader(text, length, &tokens, &errors)) << errors;
-  EXPECT_EQ(tokens, (std::vector<uint32_t>{0xFFFE0101, 0x00000001, 0xC00F0000, 0x90E40000, 0x00000001, 0xD00F0000,
-                                          0xA0E40001, 0x0000FFFF}));
+  EXPECT_EQ(tokens, (std::vector<uint32_t>{0xFFFE0101, 0x00000001, 0xC00F0000, 0x90E40000, 0x00000001,
+                                           0xD00F0000, 0xA0E40001, 0x0000FFFF}));
 }
 
 TEST(ShaderAsm, ReportsEveryFaultyLineByNumber) {
@@ -104,14 +104,15 @@ TEST(ShaderAsm, ReportsEveryFaultyLineByNumber) {
   std::vector<uint32_t> tokens = Assemble(text, &errors);
   EXPECT_TRUE(tokens.empty());
   for (int line = 3; line <= 14; ++line)
-    EXPECT_NE(errors.find("line " + std::to_string(line) + ":"), std::string::npos) << "line " << line << "\n" << errors;
+    EXPECT_NE(errors.find("line " + std::to_string(line) + ":"), std::string::npos) << "line " << line << "\n"
+                                                                                    << errors;
   EXPECT_EQ(errors.find("line 2:"), std::string::npos);
   EXPECT_NE(errors.find("unknown instruction \"fly\""), std::string::npos);
 }
 
 TEST(ShaderAsm, RefusesAMissingOrWrongVersion) {
-  const char *texts[] = {"", "; only a comment\n", "ps.1.1\nmov r0, v0\n", "mov r0, v0\n"};
-  for (const char *text : texts) {
+  const char* texts[] = {"", "; only a comment\n", "ps.1.1\nmov r0, v0\n", "mov r0, v0\n"};
+  for (const char* text : texts) {
     std::string errors;
     EXPECT_TRUE(Assemble(text, &errors).empty()) << text;
     EXPECT_NE(errors, "") << text;

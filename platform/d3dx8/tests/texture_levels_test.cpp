@@ -20,7 +20,9 @@ Image MakeImage(uint32_t w, uint32_t h, std::vector<uint32_t> pixels) {
   return image;
 }
 
-int ChannelOf(uint32_t p, int c) { return static_cast<int>((p >> (8 * c)) & 0xFF); }
+int ChannelOf(uint32_t p, int c) {
+  return static_cast<int>((p >> (8 * c)) & 0xFF);
+}
 
 // ---- a DXT decoder, to check what the encoder wrote ----------------------------------------------
 
@@ -32,7 +34,7 @@ void Colour565(uint32_t c, int rgb[3]) {
 
 // Decodes the colour half of a block into 0xAARRGGBB texels with alpha 255 (or 0 for the
 // transparent index of a three-colour DXT1 block).
-void DecodeColourBlock(const uint8_t *b, bool dxt1, uint32_t out[16]) {
+void DecodeColourBlock(const uint8_t* b, bool dxt1, uint32_t out[16]) {
   uint32_t c0 = b[0] | b[1] << 8, c1 = b[2] | b[3] << 8;
   int p[4][4];
   Colour565(c0, p[0]);
@@ -45,12 +47,12 @@ void DecodeColourBlock(const uint8_t *b, bool dxt1, uint32_t out[16]) {
   for (int k = 0; k < 4; ++k) p[k][3] = (!four && k == 3) ? 0 : 255;
   uint32_t indices = b[4] | b[5] << 8 | b[6] << 16 | static_cast<uint32_t>(b[7]) << 24;
   for (int i = 0; i < 16; ++i) {
-    const int *q = p[(indices >> (2 * i)) & 3];
+    const int* q = p[(indices >> (2 * i)) & 3];
     out[i] = static_cast<uint32_t>(q[3]) << 24 | q[0] << 16 | q[1] << 8 | q[2];
   }
 }
 
-void DecodeAlphaBlock(const uint8_t *b, PixelFormat format, uint32_t texels[16]) {
+void DecodeAlphaBlock(const uint8_t* b, PixelFormat format, uint32_t texels[16]) {
   for (int i = 0; i < 16; ++i) {
     int a;
     if (format == PixelFormat::kDXT2 || format == PixelFormat::kDXT3) {
@@ -70,12 +72,12 @@ void DecodeAlphaBlock(const uint8_t *b, PixelFormat format, uint32_t texels[16])
   }
 }
 
-Image DecodeDxt(const LevelData &level, PixelFormat format) {
+Image DecodeDxt(const LevelData& level, PixelFormat format) {
   Image out = MakeImage(level.width, level.height, std::vector<uint32_t>(level.width * level.height));
   uint32_t block_bytes = format == PixelFormat::kDXT1 ? 8 : 16;
   for (uint32_t by = 0; by < level.rows; ++by)
     for (uint32_t bx = 0; bx < level.row_bytes / block_bytes; ++bx) {
-      const uint8_t *b = &level.bytes[by * level.row_bytes + bx * block_bytes];
+      const uint8_t* b = &level.bytes[by * level.row_bytes + bx * block_bytes];
       uint32_t texels[16];
       DecodeColourBlock(format == PixelFormat::kDXT1 ? b : b + 8, format == PixelFormat::kDXT1, texels);
       if (format != PixelFormat::kDXT1) DecodeAlphaBlock(b, format, texels);
@@ -105,7 +107,7 @@ TEST(TextureLevels, ShapeRoundsUpToPowersOfTwoAndDownToTheDeviceMaximum) {
       {0, 0, 0, 4096, 64, 1024, 1024, true, {1024, 1024, 11}},
       {0, 0, 0, 1, 1, 0, 0, false, {1, 1, 1}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     TextureShape s = PlanTextureShape(c.w, c.h, c.levels, c.pw, c.ph, c.max_w, c.max_h, c.square);
     EXPECT_EQ(s.width, c.want.width) << c.pw << "x" << c.ph;
     EXPECT_EQ(s.height, c.want.height) << c.pw << "x" << c.ph;
@@ -122,8 +124,9 @@ TEST(TextureLevels, ColorKeyMakesMatchingTexelsTransparentBlack) {
 }
 
 TEST(TextureLevels, BoxHalvingAveragesEachTwoByTwoSquare) {
-  Image image = MakeImage(4, 2, {0xFF000000u, 0xFF0000FFu, 0x00FFFFFFu, 0xFFFFFFFFu,
-                                 0xFF00FF00u, 0xFF000000u, 0x00FFFFFFu, 0xFFFFFFFFu});
+  Image image = MakeImage(4, 2,
+                          {0xFF000000u, 0xFF0000FFu, 0x00FFFFFFu, 0xFFFFFFFFu, 0xFF00FF00u, 0xFF000000u,
+                           0x00FFFFFFu, 0xFFFFFFFFu});
   for (uint32_t filter : {kFilterBox, kFilterTriangle, kDefault}) {
     Image half = Resample(image, 2, 1, filter);
     EXPECT_EQ(half.pixels, (std::vector<uint32_t>{0xFF004040u, 0x80FFFFFFu})) << filter;
@@ -149,7 +152,8 @@ TEST(TextureLevels, EnlargingFiltersCopyOrInterpolate) {
 TEST(TextureLevels, MipChainHalvesDownToOneTexel) {
   Image image = MakeImage(8, 2, std::vector<uint32_t>(16, 0xFF336699u));
   TextureShape shape = PlanTextureShape(0, 0, 0, 8, 2, 0, 0, false);
-  std::vector<LevelData> levels = BuildTextureLevels(image, shape, PixelFormat::kA8R8G8B8, kDefault, kDefault);
+  std::vector<LevelData> levels =
+      BuildTextureLevels(image, shape, PixelFormat::kA8R8G8B8, kDefault, kDefault);
   ASSERT_EQ(levels.size(), 4u);
   const uint32_t sizes[4][2] = {{8, 2}, {4, 1}, {2, 1}, {1, 1}};
   for (size_t i = 0; i < levels.size(); ++i) {
@@ -173,11 +177,12 @@ TEST(TextureLevels, SixteenBitFormatsPackTheChannels) {
       {PixelFormat::kX1R5G5B5, {0xFFFF, 0xC104, 0x8000}},
       {PixelFormat::kA4R4G4B4, {0xFFFF, 0x7842, 0x0000}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     LevelData level = ConvertLevel(image, c.format);
     ASSERT_EQ(level.row_bytes, 6u);
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(level.bytes[2 * i] | level.bytes[2 * i + 1] << 8, c.want[i]) << static_cast<uint32_t>(c.format) << " " << i;
+      EXPECT_EQ(level.bytes[2 * i] | level.bytes[2 * i + 1] << 8, c.want[i])
+          << static_cast<uint32_t>(c.format) << " " << i;
   }
   LevelData x8 = ConvertLevel(image, PixelFormat::kX8R8G8B8);
   EXPECT_EQ(x8.bytes[11], 0xFF);
@@ -195,8 +200,8 @@ TEST(TextureLevels, DxtRoundTripStaysWithinBounds) {
       smooth[y * w + x] = (x * 8 + y * 5 + 60) << 24 | t << 16 | (255 - t) << 8 | (t / 2 + 40);
     }
   Image image = MakeImage(w, h, smooth);
-  const PixelFormat formats[] = {PixelFormat::kDXT1, PixelFormat::kDXT2, PixelFormat::kDXT3, PixelFormat::kDXT4,
-                                 PixelFormat::kDXT5};
+  const PixelFormat formats[] = {PixelFormat::kDXT1, PixelFormat::kDXT2, PixelFormat::kDXT3,
+                                 PixelFormat::kDXT4, PixelFormat::kDXT5};
   for (PixelFormat format : formats) {
     LevelData level = ConvertLevel(image, format);
     EXPECT_EQ(level.rows, 3u);
@@ -241,7 +246,8 @@ TEST(TextureLevels, Dxt1KeepsOneBitAlpha) {
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(back.pixels[i] >> 24, pixels[i] >> 24 ? 0xFFu : 0u) << i;
     if (pixels[i] >> 24) {
-      for (int c = 0; c < 3; ++c) EXPECT_LE(std::abs(ChannelOf(back.pixels[i], c) - ChannelOf(pixels[i], c)), 8) << i;
+      for (int c = 0; c < 3; ++c)
+        EXPECT_LE(std::abs(ChannelOf(back.pixels[i], c) - ChannelOf(pixels[i], c)), 8) << i;
     }
   }
   std::vector<uint32_t> clear(16, 0);

@@ -82,7 +82,9 @@ BOOL WINAPI BASS_Set3DFactors(float distf, float rollf, float doppf) {
   return TRUE;
 }
 
-void WINAPI BASS_Apply3D() { Trace("BASS_Apply3D"); }
+void WINAPI BASS_Apply3D() {
+  Trace("BASS_Apply3D");
+}
 
 HSAMPLE WINAPI BASS_SampleLoad(BOOL mem, void*, DWORD offset, DWORD length, DWORD max, DWORD flags) {
   Trace("BASS_SampleLoad %d %lu %lu %lu %lu", mem, offset, length, max, flags);
@@ -154,9 +156,13 @@ BOOL WINAPI BASS_SampleStop(HSAMPLE handle) {
   return TRUE;
 }
 
-void WINAPI BASS_SampleFree(HSAMPLE handle) { Trace("BASS_SampleFree %lu", handle); }
+void WINAPI BASS_SampleFree(HSAMPLE handle) {
+  Trace("BASS_SampleFree %lu", handle);
+}
 
-void WINAPI BASS_StreamFree(HSTREAM handle) { Trace("BASS_StreamFree %lu", handle); }
+void WINAPI BASS_StreamFree(HSTREAM handle) {
+  Trace("BASS_StreamFree %lu", handle);
+}
 
 BOOL WINAPI BASS_Stop() {
   Trace("BASS_Stop");

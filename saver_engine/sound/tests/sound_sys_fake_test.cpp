@@ -1,50 +1,30 @@
 // The sound layer's own decisions, over a stand-in library that records every call it gets.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "fake_bass_trace.h"
 #include "log_file.h"
 #include "sound_sys.h"
 
 namespace {
 
 std::string TempPath(const char* name) {
-  char dir[MAX_PATH];
-  GetTempPathA(MAX_PATH, dir);
-  return std::string(dir) + name;
+  return FakeBassTrace::TempPath(name);
 }
-
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
+bool FileExists(const std::string& path) {
+  return FakeBassTrace::FileExists(path);
+}
 std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
+  return FakeBassTrace::ReadLines(path);
 }
 
 class SoundSysFake : public ::testing::Test {
  protected:
-  void SetUp() override {
-    trace_ = TempPath("fake_bass_trace.txt");
-    DeleteFileA(trace_.c_str());
-    SetEnvironmentVariableA("FAKE_BASS_TRACE", trace_.c_str());
-    SetEnvironmentVariableA("FAKE_BASS_INIT", "1");
-    SetEnvironmentVariableA("FAKE_BASS_ERROR", "0");
-    SetEnvironmentVariableA("FAKE_BASS_VOLUME", "37");
-  }
   // The calls since the last look.
-  std::vector<std::string> Calls() {
-    auto lines = ReadLines(trace_);
-    DeleteFileA(trace_.c_str());
-    return lines;
-  }
-  std::string trace_;
+  std::vector<std::string> Calls() { return trace_.Calls(); }
+  FakeBassTrace trace_;
 };
 
 using Lines = std::vector<std::string>;
@@ -54,8 +34,8 @@ TEST_F(SoundSysFake, InitStartsThreeDOutputAndShutdownPutsTheVolumeBack) {
   SoundSys sound;
   sound.masterVolume = 75;
   sound.InitSound(nullptr);
-  EXPECT_EQ(Calls(), (Lines{"BASS_Init 1 44100 4", "BASS_Start", "BASS_GetVolume", "BASS_SetVolume 75", k3DFactors,
-                            "BASS_Apply3D"}));
+  EXPECT_EQ(Calls(), (Lines{"BASS_Init 1 44100 4", "BASS_Start", "BASS_GetVolume", "BASS_SetVolume 75",
+                            k3DFactors, "BASS_Apply3D"}));
   EXPECT_EQ(sound.enabled, 1);
   EXPECT_EQ(sound.available3D, 1);
   EXPECT_EQ(sound.savedSystemVolume, 37);
@@ -73,8 +53,8 @@ TEST_F(SoundSysFake, InitStartsThreeDOutputAndShutdownPutsTheVolumeBack) {
 
   sound.ShutdownSound();
   EXPECT_EQ(Calls(), (Lines{"BASS_SetVolume 37", "BASS_SampleStop " + std::to_string(sample),
-                            "BASS_SampleFree " + std::to_string(sample), "BASS_StreamFree " + std::to_string(stream),
-                            "BASS_Stop", "BASS_Free"}));
+                            "BASS_SampleFree " + std::to_string(sample),
+                            "BASS_StreamFree " + std::to_string(stream), "BASS_Stop", "BASS_Free"}));
   EXPECT_EQ(sound.enabled, 0);
   EXPECT_FALSE(FileExists(dll));
   EXPECT_EQ(SoundSys::Samples().size(), 1u);  // the lists keep their records
@@ -105,9 +85,12 @@ TEST_F(SoundSysFake, WhenNoStartWorksSoundIsOffAndNoVolumeIsRestored) {
     Lines calls;
     const char* log;
   } cases[] = {
-      {"21", {"BASS_Init 1 44100 4", "BASS_ErrorGetCode", "BASS_Init 1 44100 0", "BASS_ErrorGetCode"},
+      {"21",
+       {"BASS_Init 1 44100 4", "BASS_ErrorGetCode", "BASS_Init 1 44100 0", "BASS_ErrorGetCode"},
        "SoundSys: no audio output (error 21), sound is off."},
-      {"23", {"BASS_Init 1 44100 4", "BASS_ErrorGetCode"}, "SoundSys: no audio output (error 23), sound is off."},
+      {"23",
+       {"BASS_Init 1 44100 4", "BASS_ErrorGetCode"},
+       "SoundSys: no audio output (error 23), sound is off."},
   };
   for (const Case& c : cases) {
     SetEnvironmentVariableA("FAKE_BASS_INIT", "0");
@@ -156,8 +139,8 @@ TEST_F(SoundSysFake, APlayingSampleIsNotRestartedAndThreeDCallsGoToItsChannel) {
   sound.PlaySample(fx, true);
   const std::string s = std::to_string(SoundSys::Samples()[fx].handle);
   const std::string c = std::to_string(SoundSys::Samples()[fx].channel);
-  EXPECT_EQ(Calls(), (Lines{"BASS_ChannelIsActive 0", "BASS_SampleGetChannel " + s + " 0", "BASS_ChannelPlay " + c + " 1",
-                            "BASS_ChannelSetFlags " + c + " 4"}));
+  EXPECT_EQ(Calls(), (Lines{"BASS_ChannelIsActive 0", "BASS_SampleGetChannel " + s + " 0",
+                            "BASS_ChannelPlay " + c + " 1", "BASS_ChannelSetFlags " + c + " 4"}));
   sound.PlaySample(fx, false);
   EXPECT_EQ(Calls(), (Lines{"BASS_ChannelIsActive " + c}));
   sound.SetSample3DAttributes(fx, 10.0f, 0.0f, 360, 360, 0);

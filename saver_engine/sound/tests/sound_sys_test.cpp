@@ -21,7 +21,8 @@ struct Resource {
 Resource FindOwnResource(int id, const wchar_t* type) {
   HRSRC res = FindResourceW(nullptr, MAKEINTRESOURCEW(id), type);
   HGLOBAL data = res ? LoadResource(nullptr, res) : nullptr;
-  return {data ? static_cast<const uint8_t*>(LockResource(data)) : nullptr, res ? SizeofResource(nullptr, res) : 0};
+  return {data ? static_cast<const uint8_t*>(LockResource(data)) : nullptr,
+          res ? SizeofResource(nullptr, res) : 0};
 }
 
 std::shared_ptr<zaudio::PcmBlock> Decode(const Resource& r) {
@@ -29,7 +30,9 @@ std::shared_ptr<zaudio::PcmBlock> Decode(const Resource& r) {
   return src ? zaudio::DecodeAll(*src) : nullptr;
 }
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Where `part` sits in `whole` (in samples), or -1.
 long Find(const std::vector<int16_t>& whole, const std::vector<int16_t>& part, size_t step) {
@@ -124,7 +127,8 @@ TEST_F(OwnLibrary, TheEffectSampleLoopsOnAThreeDChannel) {
   ASSERT_TRUE(wave.bytes);
   auto reference = Decode(wave);
   ASSERT_TRUE(reference);
-  const HSAMPLE sample = lib.BASS_SampleLoad(TRUE, const_cast<uint8_t*>(wave.bytes), 0, wave.size, 1, 0x30008);
+  const HSAMPLE sample =
+      lib.BASS_SampleLoad(TRUE, const_cast<uint8_t*>(wave.bytes), 0, wave.size, 1, 0x30008);
   ASSERT_NE(sample, 0u) << lib.BASS_ErrorGetCode();
   const HCHANNEL ch = lib.BASS_SampleGetChannel(sample, FALSE);
   ASSERT_NE(ch, 0u);
