@@ -1,0 +1,49 @@
+# private_pulse.sh: sourced by scripts that need sound to come out somewhere they can record it.
+#   pulse_start DIR   a PulseAudio of its own in DIR (runtime folder, home, log) with a null sink
+#                     "t" as the default sink; exports what its clients and Wine's driver need
+#   pulse_record FILE records the sink's monitor into FILE (raw 16-bit little-endian stereo, 44.1 kHz)
+#   pulse_record_stop ends the recording, with its last blocks on disk
+#   pulse_stop        ends the recording and the daemon; safe to call at any time, and twice
+# Nothing outside DIR is touched, so it runs beside a user's own sound server.
+pulse_pid= pulse_parec_pid=
+
+pulse_start() {
+  local dir=$1
+  mkdir -p "$dir/run" "$dir/home"
+  export PULSE_RUNTIME_PATH=$dir/run HOME=$dir/home XDG_RUNTIME_DIR=$dir/run
+  export PULSE_SERVER=unix:$dir/run/native
+  unset PULSE_SINK PULSE_SOURCE
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=file:"$dir/pulse.log" \
+    --load="module-null-sink sink_name=t" \
+    --load="module-native-protocol-unix socket=$dir/run/native auth-anonymous=1" &
+  pulse_pid=$!
+  for _ in $(seq 100); do
+    pactl info >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  if ! pactl info >/dev/null 2>&1; then
+    echo "private_pulse: PulseAudio did not start" >&2
+    tail -5 "$dir/pulse.log" >&2 2>/dev/null
+    return 1
+  fi
+  pactl set-default-sink t
+}
+
+pulse_record() {
+  parec -d t.monitor --format=s16le --rate=44100 --channels=2 --raw >"$1" &
+  pulse_parec_pid=$!
+}
+
+pulse_record_stop() {
+  sleep 0.3
+  [ -n "$pulse_parec_pid" ] && kill "$pulse_parec_pid" 2>/dev/null && wait "$pulse_parec_pid" 2>/dev/null
+  pulse_parec_pid=
+  return 0
+}
+
+pulse_stop() {
+  [ -n "$pulse_parec_pid" ] && kill "$pulse_parec_pid" 2>/dev/null && wait "$pulse_parec_pid" 2>/dev/null
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null && wait "$pulse_pid" 2>/dev/null
+  pulse_parec_pid= pulse_pid=
+  return 0
+}
