@@ -1,7 +1,8 @@
 # private_pulse.sh: sourced by scripts that need sound to come out somewhere they can record it.
 #   pulse_start DIR   a PulseAudio of its own in DIR (runtime folder, home, log) with a null sink
 #                     "t" as the default sink; exports what its clients and Wine's driver need
-#   pulse_record FILE records the sink's monitor into FILE (raw 16-bit little-endian stereo, 44.1 kHz)
+#   pulse_record FILE records the sink's monitor into FILE: 16-bit stereo at 44.1 kHz, raw little-endian
+#                     samples, or a WAV file when FILE ends in .wav
 #   pulse_record_stop ends the recording, with its last blocks on disk
 #   pulse_stop        ends the recording and the daemon; safe to call at any time, and twice
 # Nothing outside DIR is touched, so it runs beside a user's own sound server.
@@ -30,7 +31,11 @@ pulse_start() {
 }
 
 pulse_record() {
-  parec -d t.monitor --format=s16le --rate=44100 --channels=2 --raw >"$1" &
+  if [[ $1 == *.wav ]]; then
+    parec -d t.monitor --format=s16le --rate=44100 --channels=2 --file-format=wav "$1" &
+  else
+    parec -d t.monitor --format=s16le --rate=44100 --channels=2 --raw >"$1" &
+  fi
   pulse_parec_pid=$!
 }
 
