@@ -23,7 +23,8 @@ peak() {
 pulse_start "$work" || exit 1
 pulse_record "$work/rec.raw"
 # Only the PulseAudio driver, so Wine cannot pick another output.
-WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,wineoss.drv=" "$wine_run" "$driver" --gtest_filter="*/$case_name"
+WINEDLLOVERRIDES="mscoree,mshtml=;winealsa.drv,wineoss.drv=" \
+  "$wine_run" "$driver" --gtest_filter="*/$case_name"
 rc=$?
 pulse_record_stop
 if [ $rc -ne 0 ]; then

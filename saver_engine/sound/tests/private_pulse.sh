@@ -1,40 +1,45 @@
 # private_pulse.sh: sourced by scripts that need sound to come out somewhere they can record it.
 #   pulse_start DIR   a PulseAudio of its own in DIR (runtime folder, home, log) with a null sink
-#                     "t" as the default sink; exports what its clients and Wine's driver need
+#                     "t" as the default sink; exports PULSE_SERVER (and a cookie file in DIR),
+#                     which lead Wine's driver there
 #   pulse_record FILE records the sink's monitor into FILE: 16-bit stereo at 44.1 kHz, raw little-endian
 #                     samples, or a WAV file when FILE ends in .wav
 #   pulse_record_stop ends the recording, with its last blocks on disk
 #   pulse_stop        ends the recording and the daemon; safe to call at any time, and twice
 # Nothing outside DIR is touched, so it runs beside a user's own sound server.
-pulse_pid= pulse_parec_pid=
+pulse_pid= pulse_parec_pid= pulse_env=()
 
+# The daemon and its tools (run through `env "${pulse_env[@]}"`, which keeps $! their own process)
+# find their files under DIR. Only the server's address and cookie reach other programs: Wine must
+# keep the real HOME, or a prefix it makes links its user folders to a home that goes with DIR.
 pulse_start() {
-  local dir=$1
-  mkdir -p "$dir/run" "$dir/home"
-  export PULSE_RUNTIME_PATH=$dir/run HOME=$dir/home XDG_RUNTIME_DIR=$dir/run
-  export PULSE_SERVER=unix:$dir/run/native
+  local pulse_dir=$1
+  mkdir -p "$pulse_dir/run" "$pulse_dir/home"
+  pulse_env=(HOME="$pulse_dir/home" XDG_RUNTIME_DIR="$pulse_dir/run" PULSE_RUNTIME_PATH="$pulse_dir/run")
+  export PULSE_SERVER=unix:$pulse_dir/run/native PULSE_COOKIE=$pulse_dir/cookie
   unset PULSE_SINK PULSE_SOURCE
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=file:"$dir/pulse.log" \
+  env "${pulse_env[@]}" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
+    --log-target=file:"$pulse_dir/pulse.log" \
     --load="module-null-sink sink_name=t" \
-    --load="module-native-protocol-unix socket=$dir/run/native auth-anonymous=1" &
+    --load="module-native-protocol-unix socket=$pulse_dir/run/native auth-anonymous=1" &
   pulse_pid=$!
   for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
+    env "${pulse_env[@]}" pactl info >/dev/null 2>&1 && break
     sleep 0.1
   done
-  if ! pactl info >/dev/null 2>&1; then
+  if ! env "${pulse_env[@]}" pactl info >/dev/null 2>&1; then
     echo "private_pulse: PulseAudio did not start" >&2
-    tail -5 "$dir/pulse.log" >&2 2>/dev/null
+    tail -5 "$pulse_dir/pulse.log" >&2 2>/dev/null
     return 1
   fi
-  pactl set-default-sink t
+  env "${pulse_env[@]}" pactl set-default-sink t
 }
 
 pulse_record() {
   if [[ $1 == *.wav ]]; then
-    parec -d t.monitor --format=s16le --rate=44100 --channels=2 --file-format=wav "$1" &
+    env "${pulse_env[@]}" parec -d t.monitor --format=s16le --rate=44100 --channels=2 --file-format=wav "$1" &
   else
-    parec -d t.monitor --format=s16le --rate=44100 --channels=2 --raw >"$1" &
+    env "${pulse_env[@]}" parec -d t.monitor --format=s16le --rate=44100 --channels=2 --raw >"$1" &
   fi
   pulse_parec_pid=$!
 }
