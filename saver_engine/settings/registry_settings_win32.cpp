@@ -50,23 +50,33 @@ bool WriteSettingsDword(const wchar_t* name, uint32_t value, const wchar_t* keyP
   return key.get() && key.WriteDword(name, value);
 }
 
+// Every stored value by its registry name; reading and writing walk the same list.
+struct StoredValue {
+  const wchar_t* name;
+  uint32_t StoredSettings::*field;
+};
+
+constexpr StoredValue kStoredValues[] = {
+    {L"ShowFPS", &StoredSettings::ShowFPS},
+    {L"DigClock_24H", &StoredSettings::DigClock_24H},
+    {L"GmCntrl", &StoredSettings::GmCntrl},
+    {L"ShowTime", &StoredSettings::ShowTime},
+    {L"ExitOnMouseMove", &StoredSettings::ExitOnMouseMove},
+    {L"SFX", &StoredSettings::SFX},
+    {L"Music", &StoredSettings::Music},
+    {L"MusicVolume", &StoredSettings::MusicVolume},
+    {L"UseDesktopSettings", &StoredSettings::UseDesktopSettings},
+    {L"Height", &StoredSettings::Height},
+    {L"Width", &StoredSettings::Width},
+    {L"BitCount", &StoredSettings::BitCount},
+    {L"FSAA", &StoredSettings::FSAA},
+};
+
 void ReadRegistrySettings(SaverSettings& settings, const wchar_t* keyPath) {
   RegKey key(keyPath, KEY_READ);
   if (!key.get()) return;
   StoredSettings stored{};
-  stored.ShowFPS = key.ReadDword(L"ShowFPS");
-  stored.DigClock_24H = key.ReadDword(L"DigClock_24H");
-  stored.GmCntrl = key.ReadDword(L"GmCntrl");
-  stored.ShowTime = key.ReadDword(L"ShowTime");
-  stored.ExitOnMouseMove = key.ReadDword(L"ExitOnMouseMove");
-  stored.SFX = key.ReadDword(L"SFX");
-  stored.Music = key.ReadDword(L"Music");
-  stored.MusicVolume = key.ReadDword(L"MusicVolume");
-  stored.UseDesktopSettings = key.ReadDword(L"UseDesktopSettings");
-  stored.Height = key.ReadDword(L"Height");
-  stored.Width = key.ReadDword(L"Width");
-  stored.BitCount = key.ReadDword(L"BitCount");
-  stored.FSAA = key.ReadDword(L"FSAA");
+  for (const StoredValue& value : kStoredValues) stored.*value.field = key.ReadDword(value.name);
   ApplyStoredSettings(settings, stored);
 }
 
@@ -74,18 +84,6 @@ void WriteRegistrySettings(const SaverSettings& settings, const wchar_t* keyPath
   RegKey key(keyPath, KEY_WRITE);
   if (!key.get()) return;
   const StoredSettings stored = ToStoredSettings(settings);
-  key.WriteDword(L"ShowFPS", stored.ShowFPS);
-  key.WriteDword(L"DigClock_24H", stored.DigClock_24H);
-  key.WriteDword(L"ShowTime", stored.ShowTime);
-  key.WriteDword(L"ExitOnMouseMove", stored.ExitOnMouseMove);
-  key.WriteDword(L"SFX", stored.SFX);
-  key.WriteDword(L"Music", stored.Music);
-  key.WriteDword(L"UseDesktopSettings", stored.UseDesktopSettings);
-  key.WriteDword(L"GmCntrl", stored.GmCntrl);
-  key.WriteDword(L"Height", stored.Height);
-  key.WriteDword(L"Width", stored.Width);
-  key.WriteDword(L"BitCount", stored.BitCount);
-  key.WriteDword(L"FSAA", stored.FSAA);
-  key.WriteDword(L"MusicVolume", stored.MusicVolume);
+  for (const StoredValue& value : kStoredValues) key.WriteDword(value.name, stored.*value.field);
   RegFlushKey(key.get());
 }
