@@ -1,0 +1,24 @@
+// MeadowGrassMap, EncodeGrassMap, GridCellPosition: the grass map of the clock meadow, laid out on
+// the terrain's 60 x 60 grid around the clock.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "grass_cells.h"
+
+constexpr int kMeadowGridSize = 60;
+
+struct CellPosition {
+  float x, z;
+};
+// Where the terrain puts the vertex of cell (c, r): x from -205 to 203, z from 195 (row 0) to -181.
+CellPosition GridCellPosition(int column, int row);
+
+// Grass on the outermost ring; bare ground inside it; in rows 3 to 11 a bare panel framed by blue
+// blossoms with a placeholder date in the date blossoms; in rows 14 to 55 beds of the five blossoms
+// in bands around the clock, which itself stays bare.
+GrassCells MeadowGrassMap();
+
+// Little-endian int32 per cell, row after row: the file "Data/grass.egr".
+std::vector<uint8_t> EncodeGrassMap(const GrassCells& cells);
