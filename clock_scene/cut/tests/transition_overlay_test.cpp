@@ -129,16 +129,16 @@ TEST_F(Overlay, CaptureDrawsIntoTheSnapshotAndPutsTheDevicesTargetBack) {
   EXPECT_EQ(overlay.target, drawnInto->texture);
   const std::vector<std::string> expected = {
       "BeginScene",
-      "GetRenderTarget -> s0 back",
-      "GetDepthStencilSurface -> s0 depth",
+      "GetRenderTarget -> back",
+      "GetDepthStencilSurface -> depth",
       "GetSurfaceLevel t1 0 -> s2",
       "SetRenderTarget s2 s1",
       "Clear 1 0x0 1",
-      "SetRenderTarget s0 back s0 depth",
+      "SetRenderTarget back depth",
       "EndScene",
       "Release s2",
-      "Release s0 depth",
-      "Release s0 back",
+      "Release depth",
+      "Release back",
   };
   EXPECT_EQ(expected, device.log);
   EXPECT_EQ(1, device.scenesBegun);
