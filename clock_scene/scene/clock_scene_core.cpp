@@ -1,0 +1,282 @@
+#include "clock_scene_core.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "geometry_device.h"
+
+namespace {
+
+// The projection of a 54 degree wide and 44 degree high view from 0.05 to 300 units, whatever the
+// screen's shape. Its _44 of 1 (not 0) keeps the far sky box, 1000 units away, inside the clip
+// volume: depth divides by z + 1, which puts the far clip near 6300 units.
+D3DXMATRIX ClockProjection() {
+  D3DXMATRIX p(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  p._11 = 1.9626106f;
+  p._22 = 2.4750868f;
+  p._33 = 1.0001667f;
+  p._34 = 1.0f;
+  p._43 = -0.0500083f;
+  p._44 = 1.0f;
+  return p;
+}
+
+void SetGrey(float colour[4], float grey) {
+  colour[0] = colour[1] = colour[2] = grey;
+}
+
+}  // namespace
+
+void SetupClockDeviceState(RenderDevice& device) {
+  device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+  device.SetTextureStageState(1, StageState::TexCoordIndex, 0);
+  device.SetTextureStageState(0, StageState::ColorArg1, kTaTexture);
+  device.SetTextureStageState(0, StageState::ColorOp, kTopModulate);
+  device.SetTextureStageState(0, StageState::ColorArg2, kTaDiffuse);
+  device.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
+  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
+  device.SetTextureStageState(1, StageState::ColorArg1, kTaTexture);
+  device.SetTextureStageState(1, StageState::ColorOp, kTopModulate);
+  device.SetTextureStageState(1, StageState::ColorArg2, kTaCurrent);
+  device.SetTextureStageState(1, StageState::AlphaOp, kTopDisable);
+  device.SetRenderState(RenderState::AlphaRef, 48);
+  device.SetRenderState(RenderState::AlphaFunc, kCmpGreaterEqual);
+  for (int stage = 0; stage < 2; ++stage) {
+    device.SetTextureStageState(stage, StageState::MinFilter, kFilterLinear);
+    device.SetTextureStageState(stage, StageState::MipFilter, kFilterLinear);
+    device.SetTextureStageState(stage, StageState::MagFilter, kFilterLinear);
+    device.SetTextureStageState(stage, StageState::AddressU, kAddressWrap);
+    device.SetTextureStageState(stage, StageState::AddressV, kAddressWrap);
+  }
+  device.SetRenderState(RenderState::DitherEnable, 1);
+  device.SetRenderState(RenderState::SpecularEnable, 0);
+  device.SetRenderState(RenderState::NormalizeNormals, 1);
+  device.SetRenderState(RenderState::ShadeMode, kShadeGouraud);
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::Lighting, 0);
+
+  MaterialColours material;
+  SetGrey(material.diffuse, 0.95f);
+  SetGrey(material.ambient, 0.95f);
+  for (int i = 0; i < 4; ++i) material.specular[i] = 1.0f;
+  for (int i = 0; i < 4; ++i) material.emissive[i] = 0.0f;
+  material.diffuse[3] = material.ambient[3] = 1.0f;
+  material.power = 200;
+  device.SetMaterial(material);
+
+  LightRecord light;
+  light.type = kLightDirectional;
+  SetGrey(light.diffuse, 0.95f);
+  SetGrey(light.specular, 0.9f);
+  SetGrey(light.ambient, 0.95f);
+  light.direction[0] = -0.5f;
+  light.direction[1] = -0.05f;
+  light.direction[2] = -0.5f;
+  device.SetLight(0, light);
+  device.LightEnable(0, true);
+  device.SetRenderState(RenderState::Lighting, 1);
+
+  D3DXMATRIX world;
+  D3DXMatrixIdentity(&world);
+  device.SetTransform(TransformType::World, world);
+  device.SetTransform(TransformType::Projection, ClockProjection());
+  for (int stage = 0; stage < 4; ++stage) {
+    device.SetTextureStageState(stage, StageState::MinFilter, kFilterLinear);
+    device.SetTextureStageState(stage, StageState::MagFilter, kFilterLinear);
+  }
+  device.SetRenderState(RenderState::ZEnable, 0);
+  device.SetRenderState(RenderState::Lighting, 0);
+}
+
+void ClockSceneCore::Log(const char* text) {
+  if (log) log->WriteLog(text);
+}
+
+void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, const LocalTime& now,
+                               uint32_t backBufferFormat, uint32_t depthFormat) {
+  if (!random) random = [] { return std::rand(); };
+  events.Start();
+
+  clock.LoadDigits(archive);
+  clock.PlaceNumerals([](float, float) { return 0.075f; });
+  clock.PlaceHands(0);
+  clock.LoadHands(archive);
+
+  current = now;
+  shownDate = DateGlyphsOf(now);
+
+  sun = SunPosition{-28, 25};
+  Log("Sun Loaded.");
+
+  sky.BuildSkyBox();
+  sky.setCount = kSkySetCount;
+  for (int set = 0; set < kSkySetCount; ++set)
+    for (int reference = 0; reference < kSkyFaceCount; ++reference) {
+      TextureRef& ref = sky.sets[set].references[reference];
+      ref = TextureRef();
+      SkyPicturePath(set, reference, ref.name);
+    }
+  sky.LoadSkyTextures(archive);
+  Log("SkyBox Loaded.");
+
+  cutOverlay.CreateTransitionTarget(device, backBufferFormat, depthFormat);
+  cutOverlay.rising = 0;
+  cutOverlay.speed = 30;
+  cutOverlay.alpha = 0;
+
+  ShuffleCameraPlaylist();
+  if (playlist.Empty()) camera = ClockView();
+  savedDistance = 0;
+  savedSegment = 0;
+
+  clock.LoadSphereMap(archive);
+  Log("Textures was Loaded.");
+  Log("");
+}
+
+void ClockSceneCore::ShuffleCameraPlaylist() {
+  playlist.Shuffle({}, random);
+}
+
+int32_t ClockSceneCore::FrameMove(RenderDevice& device, float elapsedMs, const LocalTime& now) {
+  const int32_t level = device.TestCooperativeLevel();
+  if (level == kErrDeviceLost) return kD3dOk;
+  if (level != kD3dOk) return level;
+  const float dt = elapsedMs * 0.01f;
+
+  clock.SetHandAngles(ClockHandAngles(now.hour, now.minute, now.second));
+  const DateGlyphs today = DateGlyphsOf(now);
+  GlyphPlanting changed[kDateGlyphCount];
+  if (ChangedDateGlyphs(shownDate, today, changed) > 0) shownDate = today;
+  current = now;
+  timeOfDay = DayBand(now.hour, now.minute);
+
+  events.Step(dt, random);
+  if (events.FadeAllowed() && !cutOverlay.rising && cutOverlay.alpha > 0) cutOverlay.StepTransition(dt);
+
+  sun = SunPath(now.hour, now.minute, now.second, sun);
+  LightRecord light = device.GetLight(0);
+  SetGrey(light.diffuse, timeOfDay.lightDiffuse);
+  SetGrey(light.ambient, timeOfDay.ambientLevel);
+  const D3DXVECTOR3 direction = LightDirection(sun);
+  light.direction[0] = direction.x;
+  light.direction[1] = direction.y;
+  light.direction[2] = direction.z;
+  device.SetLight(0, light);
+
+  windTime += dt * 0.1f;
+  CameraStep(dt);
+
+  device.SetTransform(TransformType::View, ViewMatrixOf(camera));
+  ExtractFrustumPlanes(device, FrustumPlanes);
+  return kD3dOk;
+}
+
+void ClockSceneCore::CameraStep(float) {
+  // A scene without shots keeps the whole clock in view.
+  if (playlist.Empty()) camera = ClockView();
+}
+
+void ClockSceneCore::DrawScene(RenderDevice& device) {
+  device.Clear(kClearTarget | kClearZBuffer, 0xFF000000u, 1.0f);
+
+  // Sky: the leading set, then the next one over it as the band goes on.
+  device.SetRenderState(RenderState::Lighting, 0);
+  device.SetRenderState(RenderState::ZEnable, 0);
+  device.SetRenderState(RenderState::FogEnable, 0);
+  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+  sky.SetSkyAlpha(255 - timeOfDay.skyBlend);
+  sky.DrawSkyBox(device, timeOfDay.skyPhase);
+  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+  device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+  device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
+  sky.SetSkyAlpha(timeOfDay.skyBlend);
+  sky.DrawSkyBox(device, NextSkySet(timeOfDay.skyPhase));
+
+  // Sun or moon.
+  device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+
+  // Placed objects.
+  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::Lighting, 1);
+  device.SetRenderState(RenderState::Ambient, 0xFF191919u);
+  device.SetTextureStageState(0, StageState::ColorOp, kTopModulate);
+  device.SetTextureStageState(0, StageState::ColorArg1, kTaTexture);
+  device.SetTextureStageState(0, StageState::ColorArg2, kTaDiffuse);
+  device.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
+  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
+  device.SetRenderState(RenderState::AlphaTestEnable, 0);
+  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+  device.SetTextureStageState(1, StageState::TexCoordIndex, 1);
+  device.SetTextureStageState(1, StageState::ColorOp, kTopModulate);
+  device.SetTextureStageState(1, StageState::ColorArg1, kTaTexture);
+  device.SetTextureStageState(1, StageState::ColorArg2, kTaCurrent);
+  device.SetTexture(1, nullptr);
+
+  // Numerals, hands and rod with the reflection map.
+  clock.Render(device);
+
+  // Terrain.
+  device.SetRenderState(RenderState::Ambient, 0xFF191919u);
+  device.SetRenderState(RenderState::FogEnable, 0);
+  device.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
+  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
+  device.SetRenderState(RenderState::AlphaTestEnable, 0);
+  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+  device.SetRenderState(RenderState::Lighting, 1);
+  device.SetRenderState(RenderState::ZEnable, 1);
+
+  // Grass.
+  device.SetRenderState(RenderState::Lighting, 0);
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::ZWriteEnable, 1);
+
+  // Lens flare.
+  device.SetRenderState(RenderState::Ambient, 0xFFFFFFFFu);
+  device.SetTextureStageState(0, StageState::AlphaOp, kTopModulate);
+  device.SetTextureStageState(0, StageState::AlphaArg1, kTaTexture);
+  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
+  device.SetRenderState(RenderState::Lighting, 0);
+  device.SetRenderState(RenderState::ZEnable, 0);
+  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+  device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+}
+
+void ClockSceneCore::Render(RenderDevice& device, const std::function<void()>& drawOverlay) {
+  device.BeginScene();
+  DrawScene(device);
+  if (cutOverlay.alpha > 0) {
+    device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+    cutOverlay.DrawTransition(device);
+  }
+  if (drawOverlay) drawOverlay();
+  device.EndScene();
+  device.Present();
+}
+
+void ClockSceneCore::CaptureTransition(RenderDevice& device) {
+  cutOverlay.CaptureTransition(device, [&] { DrawScene(device); });
+}
+
+void ClockSceneCore::InvalidateDeviceObjects(RenderDevice& device) {
+  cutOverlay.InvalidateDeviceObjects(device);
+}
+
+void ClockSceneCore::RestoreDeviceObjects(RenderDevice& device) {
+  cutOverlay.RestoreDeviceObjects(device);
+}
+
+D3DXVECTOR3 ClockSceneCore::EffectPosition() const {
+  const D3DXMATRIX view = ViewMatrixOf(camera);
+  D3DXVECTOR3 origin(0, 0, 0), out;
+  D3DXVec3TransformCoord(&out, &origin, &view);
+  return out;
+}

@@ -1,0 +1,70 @@
+// ClockSceneCore, SetupClockDeviceState: the clock landscape itself, without Windows: it loads the
+// scene from the media archive, moves it by the local time it is handed, and draws it through a
+// RenderDevice. ClockScene (clock_scene.h) reads the clock, holds the engine's device and forwards
+// the engine's hooks here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "camera_playlist.h"
+#include "clock_face.h"
+#include "log_file.h"
+#include "render_device.h"
+#include "scene_clock.h"
+#include "sky_box.h"
+#include "transition_overlay.h"
+
+struct MemoryArchive;
+
+// The device as the scene wants it after every creation and reset: blending, the two texture
+// stages, the alpha test, the material, light 0 and the fixed 54 x 44 degree projection.
+void SetupClockDeviceState(RenderDevice& device);
+
+class ClockSceneCore {
+ public:
+  // Everything in the archive, in loading order; a file the archive lacks skips only its step.
+  // The snapshot of the cut overlay is made in the back buffer's and the depth buffer's formats.
+  void LoadScene(RenderDevice& device, MemoryArchive* archive, const LocalTime& now,
+                 uint32_t backBufferFormat, uint32_t depthFormat);
+  // One frame's state from the local time and the milliseconds since the frame before: 0, or the
+  // device's error when it cannot draw (the frame then changes nothing).
+  int32_t FrameMove(RenderDevice& device, float elapsedMs, const LocalTime& now);
+  // One picture with the device's current view, in nine passes; the caller has begun the scene.
+  void DrawScene(RenderDevice& device);
+  // One frame to the screen: the picture, the fading snapshot, then `drawOverlay`, and Present.
+  void Render(RenderDevice& device, const std::function<void()>& drawOverlay);
+  // The picture of the view in force, into the cut overlay's snapshot.
+  void CaptureTransition(RenderDevice& device);
+  // A new random order of every shot there is, from its first.
+  void ShuffleCameraPlaylist();
+  void InvalidateDeviceObjects(RenderDevice& device);
+  void RestoreDeviceObjects(RenderDevice& device);
+  // Where the sound effect is heard from: the world's origin in the camera's view.
+  D3DXVECTOR3 EffectPosition() const;
+
+  SunPosition sun;
+  SkyBox sky;
+  TransitionOverlay cutOverlay;
+  CameraView camera;
+  D3DXVECTOR3 savedMoverPosition{0, 0, 0};
+  CameraPlaylist playlist;
+  float savedDistance = 0;
+  int savedSegment = 0;
+  ClockFace clock;
+  EventClock events;
+
+  // The time of day of the last frame.
+  LocalTime current;
+  TimeOfDay timeOfDay;
+  float windTime = 0;
+  // The date the glyphs in the grass show.
+  DateGlyphs shownDate;
+
+  RandomDraw random;
+  LogFile* log = nullptr;
+
+ private:
+  void Log(const char* text);
+  void CameraStep(float dt);
+};

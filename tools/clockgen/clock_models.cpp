@@ -1,0 +1,335 @@
+#include "clock_models.h"
+
+#include <cmath>
+#include <vector>
+
+#include "model_writer.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct P2 {
+  float x, z;
+};
+
+P2 operator+(P2 a, P2 b) {
+  return {a.x + b.x, a.z + b.z};
+}
+P2 operator-(P2 a, P2 b) {
+  return {a.x - b.x, a.z - b.z};
+}
+P2 operator*(P2 a, float s) {
+  return {a.x * s, a.z * s};
+}
+float Length(P2 a) {
+  return std::sqrt(a.x * a.x + a.z * a.z);
+}
+P2 Unit(P2 a) {
+  const float l = Length(a);
+  return l > 0 ? a * (1.0f / l) : P2{0, 0};
+}
+
+// Collects triangles into one mesh; texture coordinates are planar from above, in units of
+// `textureScale`.
+class Solid {
+ public:
+  Solid(const char* name, float textureScale) : mesh_(name), textureScale_(textureScale) {
+    mesh_.Group(0, 1);
+  }
+
+  int Vertex(D3DXVECTOR3 p, D3DXVECTOR3 n) {
+    D3DXVec3Normalize(&n, &n);
+    positions_.push_back(p);
+    return mesh_.Vertex(p.x, p.y, p.z, n, {{p.x * textureScale_, p.z * textureScale_}});
+  }
+  // Front faces wind so that (b - a) x (c - a) points outwards, the way the device culls.
+  void Triangle(int a, int b, int c, D3DXVECTOR3 outwards) {
+    const D3DXVECTOR3 ab = positions_[b] - positions_[a], ac = positions_[c] - positions_[a];
+    D3DXVECTOR3 cross;
+    D3DXVec3Cross(&cross, &ab, &ac);
+    if (D3DXVec3Dot(&cross, &outwards) < 0)
+      mesh_.Face(a, c, b);
+    else
+      mesh_.Face(a, b, c);
+  }
+  // A triangle of no area: it draws nothing but widens the model's box, so that the box's centre,
+  // about which the scene turns a model, can be put where the model must turn.
+  void Balance(D3DXVECTOR3 p) {
+    const int v = Vertex(p, D3DXVECTOR3(0, 1, 0));
+    mesh_.Face(v, v, v);
+  }
+  ModelMesh Build() const { return mesh_.Build(); }
+
+ private:
+  MeshBuilder mesh_;
+  std::vector<D3DXVECTOR3> positions_;
+  float textureScale_;
+};
+
+// A convex outline raised from y0 to y1 with rounded bevels of `bevel` along its top and bottom
+// edges: flat faces, smooth normals on the bevel and round parts, sharp ones at corners.
+void BevelledPrism(Solid& solid, std::vector<P2> outline, float y0, float y1, float bevel) {
+  const size_t n = outline.size();
+  if (n < 3) return;
+  float area = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const P2 a = outline[i], b = outline[(i + 1) % n];
+    area += a.x * b.z - b.x * a.z;
+  }
+  if (area < 0) outline.assign(outline.rbegin(), outline.rend());
+  // Outward normal of each edge i (i to i + 1), and each corner's mitre.
+  std::vector<P2> edgeNormal(n), mitre(n);
+  std::vector<bool> smooth(n);
+  for (size_t i = 0; i < n; ++i) {
+    const P2 d = Unit(outline[(i + 1) % n] - outline[i]);
+    edgeNormal[i] = {d.z, -d.x};
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const P2 a = edgeNormal[(i + n - 1) % n], b = edgeNormal[i];
+    const float cosine = a.x * b.x + a.z * b.z;
+    mitre[i] = (a + b) * (1.0f / (1.0f + cosine));
+    smooth[i] = cosine > 0.87f;
+  }
+  // Rings from the top face's edge round the top bevel, down the side and round the bottom bevel.
+  constexpr int kSteps = 2;
+  struct Ring {
+    float inset, y, side, up;  // normal = side x outline normal + up x (0, 1, 0)
+  };
+  std::vector<Ring> rings;
+  for (int k = 0; k <= kSteps; ++k) {
+    const float phi = 0.5f * kPi * k / kSteps;
+    rings.push_back(
+        {bevel * (1 - std::sin(phi)), y1 - bevel * (1 - std::cos(phi)), std::sin(phi), std::cos(phi)});
+  }
+  for (int k = kSteps; k >= 0; --k) {
+    const float phi = 0.5f * kPi * k / kSteps;
+    rings.push_back(
+        {bevel * (1 - std::sin(phi)), y0 + bevel * (1 - std::cos(phi)), std::sin(phi), -std::cos(phi)});
+  }
+  const auto at = [&](size_t i, float inset) { return outline[i] - mitre[i] * inset; };
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = (i + 1) % n;
+    const P2 edge = edgeNormal[i];
+    const P2 normalI = smooth[i] ? Unit(mitre[i]) : edge, normalJ = smooth[j] ? Unit(mitre[j]) : edge;
+    for (size_t r = 0; r + 1 < rings.size(); ++r) {
+      int v[4];
+      const Ring* pair[2] = {&rings[r], &rings[r + 1]};
+      for (int k = 0; k < 2; ++k) {
+        const Ring& ring = *pair[k];
+        const P2 pi = at(i, ring.inset), pj = at(j, ring.inset);
+        v[2 * k] = solid.Vertex(D3DXVECTOR3(pi.x, ring.y, pi.z),
+                                D3DXVECTOR3(normalI.x * ring.side, ring.up, normalI.z * ring.side));
+        v[2 * k + 1] = solid.Vertex(D3DXVECTOR3(pj.x, ring.y, pj.z),
+                                    D3DXVECTOR3(normalJ.x * ring.side, ring.up, normalJ.z * ring.side));
+      }
+      const float up = 0.5f * (pair[0]->up + pair[1]->up), side = 0.5f * (pair[0]->side + pair[1]->side);
+      const D3DXVECTOR3 outwards(edge.x * side, up, edge.z * side);
+      solid.Triangle(v[0], v[1], v[3], outwards);
+      solid.Triangle(v[0], v[3], v[2], outwards);
+    }
+  }
+  // The flat faces, fanned from their middle.
+  for (int face = 0; face < 2; ++face) {
+    const float y = face == 0 ? y1 : y0;
+    const D3DXVECTOR3 normal(0, face == 0 ? 1.0f : -1.0f, 0);
+    P2 middle{0, 0};
+    for (size_t i = 0; i < n; ++i) middle = middle + at(i, bevel) * (1.0f / n);
+    const int centre = solid.Vertex(D3DXVECTOR3(middle.x, y, middle.z), normal);
+    std::vector<int> edge(n);
+    for (size_t i = 0; i < n; ++i) {
+      const P2 p = at(i, bevel);
+      edge[i] = solid.Vertex(D3DXVECTOR3(p.x, y, p.z), normal);
+    }
+    for (size_t i = 0; i < n; ++i) solid.Triangle(centre, edge[i], edge[(i + 1) % n], normal);
+  }
+}
+
+// The outline of a stroke from a to b with round ends of radius r.
+std::vector<P2> Capsule(P2 a, P2 b, float r) {
+  constexpr int kHalf = 6;
+  const P2 d = b - a;
+  const float theta = Length(d) > 0 ? std::atan2(d.z, d.x) : 0.0f;
+  std::vector<P2> outline;
+  for (int end = 0; end < 2; ++end) {
+    const P2 c = end == 0 ? b : a;
+    for (int k = 0; k <= kHalf; ++k) {
+      const float angle = theta - 0.5f * kPi + kPi * (end + static_cast<float>(k) / kHalf);
+      outline.push_back({c.x + r * std::cos(angle), c.z + r * std::sin(angle)});
+    }
+  }
+  return outline;
+}
+
+std::vector<P2> Circle(P2 c, float r, int steps) {
+  std::vector<P2> outline;
+  for (int k = 0; k < steps; ++k) {
+    const float angle = 2 * kPi * k / steps;
+    outline.push_back({c.x + r * std::cos(angle), c.z + r * std::sin(angle)});
+  }
+  return outline;
+}
+
+// Glyph strokes in a box 0.6 wide and 1 high, x to the right and y up.
+using Polyline = std::vector<P2>;
+
+Polyline Ellipse(float cx, float cy, float rx, float ry, float from, float to, int steps) {
+  Polyline line;
+  for (int k = 0; k <= steps; ++k) {
+    const float a = (from + (to - from) * k / steps) * kPi / 180.0f;
+    line.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
+  }
+  return line;
+}
+
+Polyline Curve(P2 a, P2 control, P2 b, int steps) {
+  Polyline line;
+  for (int k = 0; k <= steps; ++k) {
+    const float t = static_cast<float>(k) / steps;
+    line.push_back(a * ((1 - t) * (1 - t)) + control * (2 * t * (1 - t)) + b * (t * t));
+  }
+  return line;
+}
+
+Polyline Join(Polyline a, const Polyline& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<Polyline> DigitStrokes(int digit) {
+  switch (digit) {
+    case 0:
+      return {Ellipse(0.3f, 0.5f, 0.21f, 0.4f, 0, 360, 28)};
+    case 1:
+      return {{{0.36f, 0.1f}, {0.36f, 0.9f}, {0.16f, 0.75f}}, {{0.16f, 0.1f}, {0.52f, 0.1f}}};
+    case 2:
+      return {Join(Ellipse(0.3f, 0.69f, 0.21f, 0.21f, 165, -35, 14), {{0.08f, 0.1f}, {0.53f, 0.1f}})};
+    case 3:
+      return {Ellipse(0.29f, 0.72f, 0.19f, 0.18f, 160, -90, 14),
+              Ellipse(0.29f, 0.3f, 0.23f, 0.22f, 90, -160, 16)};
+    case 4:
+      return {{{0.42f, 0.1f}, {0.42f, 0.9f}, {0.06f, 0.33f}, {0.55f, 0.33f}}};
+    case 5:
+      return {Join({{0.51f, 0.9f}, {0.14f, 0.9f}, {0.1f, 0.56f}},
+                   Ellipse(0.3f, 0.32f, 0.22f, 0.24f, 125, -150, 16))};
+    case 6:
+      return {Ellipse(0.3f, 0.3f, 0.21f, 0.22f, 0, 360, 24),
+              Curve({0.47f, 0.9f}, {0.1f, 0.78f}, {0.09f, 0.3f}, 10)};
+    case 7:
+      return {{{0.06f, 0.9f}, {0.54f, 0.9f}, {0.22f, 0.1f}}};
+    case 8:
+      return {Ellipse(0.3f, 0.73f, 0.17f, 0.17f, 0, 360, 22), Ellipse(0.3f, 0.29f, 0.22f, 0.21f, 0, 360, 24)};
+    default:
+      return {Ellipse(0.3f, 0.7f, 0.21f, 0.22f, 0, 360, 24),
+              Curve({0.51f, 0.7f}, {0.5f, 0.22f}, {0.13f, 0.1f}, 10)};
+  }
+}
+
+ModelMaterial Metal(const char* texture) {
+  ModelMaterial m = MakeMaterial(texture);
+  for (int i = 0; i < 3; ++i) {
+    m.material.diffuse[i] = 0.95f;
+    m.material.ambient[i] = 0.95f;
+    m.material.specular[i] = 1.0f;
+  }
+  m.material.power = 200;
+  return m;
+}
+
+}  // namespace
+
+EmdFile DigitModel(int digit) {
+  constexpr float kThickness = 3.0f, kStroke = 0.085f, kBevel = 0.55f;
+  const float s = kDigitGlyphHeight;
+  Solid solid("digit", 1.0f / s);
+  // Glyph up is -z and glyph right is -x.
+  const auto place = [s](P2 g) { return P2{-(g.x - 0.3f) * s, -(g.z - 0.5f) * s}; };
+  for (const Polyline& line : DigitStrokes(digit % 10)) {
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+      BevelledPrism(solid, Capsule(place(line[i]), place(line[i + 1]), kStroke * s), -0.5f * kThickness,
+                    0.5f * kThickness, kBevel);
+  }
+  EmdFile file;
+  file.materials = {Metal("numeral_brass.jpg")};
+  file.meshes.push_back(solid.Build());
+  return file;
+}
+
+EmdFile HandModel(HandKind kind) {
+  struct Shape {
+    const char* texture;
+    float thickness, hub, tail, tailDisc;
+    std::vector<P2> blade;  // pointing to -z from the pivot
+  };
+  const Shape second = {"hand_red.jpg", 0.6f,
+                        2.4f,           16.0f,
+                        2.0f,           {{-0.45f, 16}, {-0.3f, -88}, {0, -92}, {0.3f, -88}, {0.45f, 16}}};
+  const Shape minute = {
+      "hand_steel.jpg",
+      0.15f,
+      3.2f,
+      0,
+      0,
+      {{-1.6f, 7}, {-2.3f, -8}, {-0.9f, -80}, {0, -86}, {0.9f, -80}, {2.3f, -8}, {1.6f, 7}}};
+  const Shape hour = {"hand_steel.jpg",
+                      0.17f,
+                      3.8f,
+                      0,
+                      0,
+                      {{-2.4f, 7}, {-3.5f, -6}, {-1.7f, -52}, {0, -58}, {1.7f, -52}, {3.5f, -6}, {2.4f, 7}}};
+  const Shape& shape = kind == HandKind::kSecond ? second : kind == HandKind::kMinute ? minute : hour;
+  const float y1 = 0.5f * shape.thickness, y0 = -y1, bevel = 0.3f * shape.thickness;
+  Solid solid("hand", 1.0f / 20.0f);
+  BevelledPrism(solid, shape.blade, y0, y1, bevel);
+  BevelledPrism(solid, Circle({0, 0}, shape.hub, 24), y0, y1, bevel);
+  if (shape.tailDisc > 0) BevelledPrism(solid, Circle({0, shape.tail}, shape.tailDisc, 20), y0, y1, bevel);
+  float tip = 0;
+  for (const P2& p : shape.blade) tip = std::fmin(tip, p.z);
+  solid.Balance(D3DXVECTOR3(0, 0, -tip));
+  EmdFile file;
+  file.materials = {Metal(shape.texture)};
+  file.meshes.push_back(solid.Build());
+  return file;
+}
+
+EmdFile RodModel() {
+  constexpr int kSides = 24, kRings = 10;
+  constexpr float kTop = 7.25f, kRadius = 0.8f, kBall = 1.25f;
+  const float ballCentre = kTop - kBall;
+  Solid solid("rod", 1.0f / 4.0f);
+  // The shaft, open at its top where the ball covers it.
+  for (int k = 0; k < kSides; ++k) {
+    const float a0 = 2 * kPi * k / kSides, a1 = 2 * kPi * (k + 1) / kSides;
+    const D3DXVECTOR3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
+    const int v0 = solid.Vertex(D3DXVECTOR3(kRadius * n0.x, -kTop, kRadius * n0.z), n0);
+    const int v1 = solid.Vertex(D3DXVECTOR3(kRadius * n1.x, -kTop, kRadius * n1.z), n1);
+    const int v2 = solid.Vertex(D3DXVECTOR3(kRadius * n1.x, ballCentre, kRadius * n1.z), n1);
+    const int v3 = solid.Vertex(D3DXVECTOR3(kRadius * n0.x, ballCentre, kRadius * n0.z), n0);
+    const D3DXVECTOR3 out = n0 + n1;
+    solid.Triangle(v0, v1, v2, out);
+    solid.Triangle(v0, v2, v3, out);
+  }
+  // The ball on top.
+  std::vector<std::vector<int>> grid(kRings + 1, std::vector<int>(kSides + 1));
+  for (int r = 0; r <= kRings; ++r) {
+    const float polar = kPi * r / kRings;
+    for (int k = 0; k <= kSides; ++k) {
+      const float a = 2 * kPi * k / kSides;
+      const D3DXVECTOR3 n(std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a));
+      grid[r][k] = solid.Vertex(D3DXVECTOR3(kBall * n.x, ballCentre + kBall * n.y, kBall * n.z), n);
+    }
+  }
+  for (int r = 0; r < kRings; ++r) {
+    const float polar = kPi * (r + 0.5f) / kRings;
+    for (int k = 0; k < kSides; ++k) {
+      const float a = 2 * kPi * (k + 0.5f) / kSides;
+      const D3DXVECTOR3 out(std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a));
+      if (r > 0) solid.Triangle(grid[r][k], grid[r][k + 1], grid[r + 1][k + 1], out);
+      if (r + 1 < kRings) solid.Triangle(grid[r][k], grid[r + 1][k + 1], grid[r + 1][k], out);
+    }
+  }
+  EmdFile file;
+  file.materials = {Metal("rod_steel.jpg")};
+  file.meshes.push_back(solid.Build());
+  return file;
+}

@@ -1,0 +1,19 @@
+// DigitModel, HandModel, RodModel, HandKind, kDigitGlyphHeight: the clock's numerals, hands and rod
+// as bevelled solids in the EMD records, laid out the way the scene places and turns them.
+//
+// Numerals lie flat: their thickness runs along +y (the scene scales it to 3 units), the top of the
+// glyph points to -z and its right side to -x, so that they read from the side of 6 looking
+// towards 12. Hands lie flat too, pointing to -z at 00:00, their pivot at the centre of their box,
+// where the scene turns them. The rod stands along +y.
+#pragma once
+
+#include "emd_reader.h"
+
+// World units of a numeral's glyph height once the scene has scaled it.
+constexpr float kDigitGlyphHeight = 22.0f;
+
+EmdFile DigitModel(int digit);
+
+enum class HandKind { kSecond, kMinute, kHour };
+EmdFile HandModel(HandKind kind);
+EmdFile RodModel();
