@@ -136,6 +136,11 @@ HRESULT ClockScene::Render(IDirect3DDevice8*, int) {
   return 0;
 }
 
+HRESULT ClockScene::ReleaseScene(int) {
+  scene.ReleaseScene(renderDevice);
+  return 0;
+}
+
 void ClockScene::InvalidateDeviceObjects() {
   scene.InvalidateDeviceObjects(renderDevice);
 }

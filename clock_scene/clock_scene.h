@@ -41,6 +41,8 @@ class ClockScene : public SaverApp {
   HRESULT LoadScene(IDirect3DDevice8* device, int unused) override;
   HRESULT FrameMove(IDirect3DDevice8* device, float elapsedMs, int unused) override;
   HRESULT Render(IDirect3DDevice8* device, int unused) override;
+  // The scene's device objects made for the run, before the device goes.
+  HRESULT ReleaseScene(int unused) override;
   void InvalidateDeviceObjects() override;
   void RestoreDeviceObjects(IDirect3DDevice8* device) override;
 

@@ -106,7 +106,12 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   current = now;
   shownDate = DateGlyphsOf(now);
 
+  sunSprite.CreateSunQuad(device);
+  sunSprite.LoadSunTextures(archive);
   sun = SunPosition{-28, 25};
+  sunSprite.azimuth = sun.azimuth;
+  sunSprite.elevation = sun.elevation;
+  sunSprite.distance = 100;
   Log("Sun Loaded.");
 
   sky.BuildSkyBox();
@@ -156,6 +161,8 @@ int32_t ClockSceneCore::FrameMove(RenderDevice& device, float elapsedMs, const L
   if (events.FadeAllowed() && !cutOverlay.rising && cutOverlay.alpha > 0) cutOverlay.StepTransition(dt);
 
   sun = SunPath(now.hour, now.minute, now.second, sun);
+  sunSprite.azimuth = sun.azimuth;
+  sunSprite.elevation = sun.elevation;
   LightRecord light = device.GetLight(0);
   SetGrey(light.diffuse, timeOfDay.lightDiffuse);
   SetGrey(light.ambient, timeOfDay.ambientLevel);
@@ -194,9 +201,8 @@ void ClockSceneCore::DrawScene(RenderDevice& device) {
   sky.SetSkyAlpha(timeOfDay.skyBlend);
   sky.DrawSkyBox(device, NextSkySet(timeOfDay.skyPhase));
 
-  // Sun or moon.
-  device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
-  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+  // Sun or moon, by the hour.
+  sunSprite.DrawSunPass(device, current.hour);
 
   // Placed objects.
   device.SetRenderState(RenderState::AlphaBlendEnable, 0);
@@ -235,16 +241,8 @@ void ClockSceneCore::DrawScene(RenderDevice& device) {
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::ZWriteEnable, 1);
 
-  // Lens flare.
-  device.SetRenderState(RenderState::Ambient, 0xFFFFFFFFu);
-  device.SetTextureStageState(0, StageState::AlphaOp, kTopModulate);
-  device.SetTextureStageState(0, StageState::AlphaArg1, kTaTexture);
-  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
-  device.SetRenderState(RenderState::Lighting, 0);
-  device.SetRenderState(RenderState::ZEnable, 0);
-  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
-  device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
-  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+  // Lens flare, by the hour.
+  sunSprite.DrawFlarePass(device, current.hour);
 
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::AlphaBlendEnable, 0);
@@ -272,6 +270,10 @@ void ClockSceneCore::InvalidateDeviceObjects(RenderDevice& device) {
 
 void ClockSceneCore::RestoreDeviceObjects(RenderDevice& device) {
   cutOverlay.RestoreDeviceObjects(device);
+}
+
+void ClockSceneCore::ReleaseScene(RenderDevice& device) {
+  sunSprite.ReleaseSunQuad(device);
 }
 
 D3DXVECTOR3 ClockSceneCore::EffectPosition() const {

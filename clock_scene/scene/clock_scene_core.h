@@ -11,8 +11,10 @@
 #include "clock_face.h"
 #include "log_file.h"
 #include "render_device.h"
+#include "river_set.h"
 #include "scene_clock.h"
 #include "sky_box.h"
+#include "sun_sprite.h"
 #include "transition_overlay.h"
 
 struct MemoryArchive;
@@ -40,12 +42,17 @@ class ClockSceneCore {
   void ShuffleCameraPlaylist();
   void InvalidateDeviceObjects(RenderDevice& device);
   void RestoreDeviceObjects(RenderDevice& device);
+  // What the scene made on the device for the run: the sun's quad.
+  void ReleaseScene(RenderDevice& device);
   // Where the sound effect is heard from: the world's origin in the camera's view.
   D3DXVECTOR3 EffectPosition() const;
 
   SunPosition sun;
+  SunSprite sunSprite;
   SkyBox sky;
   TransitionOverlay cutOverlay;
+  // Made with the scene and gone with it; the running saver never loads or draws rivers.
+  RiverSet rivers;
   CameraView camera;
   D3DXVECTOR3 savedMoverPosition{0, 0, 0};
   CameraPlaylist playlist;

@@ -63,7 +63,7 @@ GrassCells MeadowGrassMap() {
       cells.Set(c, r, type);
     }
   // The scene writes today's date over it at loading.
-  PlantDate(cells, MakeGlyphDate(1, 1, 2000));
+  PlantChangedGlyphs(cells, DateGlyphs{}, DateGlyphsOf(LocalTime{2000, 1, 1, 0, 0, 0}));
   return cells;
 }
 

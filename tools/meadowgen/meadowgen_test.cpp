@@ -86,11 +86,14 @@ TEST(GrassMap, ClockStaysBareAndTheBedsSurroundIt) {
 }
 
 TEST(GrassMap, PlaceholderDateIsReplacedWholeByAnyDate) {
+  const auto plant = [](GrassCells& cells, int day, int month, int year) {
+    PlantChangedGlyphs(cells, DateGlyphs{}, DateGlyphsOf(LocalTime{year, month, day, 0, 0, 0}));
+  };
   GrassCells map = MeadowGrassMap();
-  PlantDate(map, MakeGlyphDate(17, 6, 2031));
+  plant(map, 17, 6, 2031);
   GrassCells again = MeadowGrassMap();
-  PlantDate(again, MakeGlyphDate(28, 8, 1988));
-  PlantDate(again, MakeGlyphDate(17, 6, 2031));
+  plant(again, 28, 8, 1988);
+  plant(again, 17, 6, 2031);
   EXPECT_EQ(0, std::memcmp(map.cells, again.cells, sizeof map.cells));
 }
 

@@ -31,13 +31,21 @@ char CellChar(int type) {
   }
 }
 
+DateGlyphs DateOf(int day, int month, int year) {
+  return DateGlyphsOf(LocalTime{year, month, day, 12, 0, 0});
+}
+
+void PlantDate(GrassCells& cells, const DateGlyphs& date) {
+  PlantChangedGlyphs(cells, DateGlyphs{}, date);
+}
+
 // The date panel as the camera sees it: the highest row on top, the highest column on the left.
 std::vector<std::string> PanelAsSeen(const GrassCells& cells) {
   std::vector<std::string> lines;
-  for (int r = kGlyphBaseRow + kGlyphRows - 1; r >= kGlyphBaseRow; --r) {
+  for (int r = kDateRow + kGlyphRows - 1; r >= kDateRow; --r) {
     std::string line;
-    for (int c = kDayTensColumn + kDigitColumns - 1; c >= kYearDigitColumns[3]; --c)
-      line += CellChar(cells.At(c, r));
+    // From the day's tens digit at columns 51 to 54 to the year's last digit at 4 to 7.
+    for (int c = 54; c >= 4; --c) line += CellChar(cells.At(c, r));
     lines.push_back(line);
   }
   return lines;
@@ -97,17 +105,17 @@ const DateCase kDates[] = {
 TEST(DateGlyphs, PanelReadsDayMonthYearFromTheCamera) {
   for (const DateCase& date : kDates) {
     GrassCells cells = PanelOfFiller();
-    PlantDate(cells, MakeGlyphDate(date.day, date.month, date.year));
+    PlantDate(cells, DateOf(date.day, date.month, date.year));
     EXPECT_EQ(date.seen, PanelAsSeen(cells)) << date.day << "." << date.month << "." << date.year;
   }
 }
 
 TEST(DateGlyphs, GlyphsStayInsideTheirBlocks) {
   GrassCells cells = PanelOfFiller();
-  PlantDate(cells, MakeGlyphDate(28, 8, 2088));
+  PlantDate(cells, DateOf(28, 8, 2088));
   for (int r = 0; r < 60; ++r)
     for (int c = 0; c < 60; ++c) {
-      const bool inPanel = r >= kGlyphBaseRow && r < kGlyphBaseRow + kGlyphRows;
+      const bool inPanel = r >= kDateRow && r < kDateRow + kGlyphRows;
       const bool between = c == 50 || (c >= 43 && c <= 45) || c == 37 || c == 31 || (c >= 23 && c <= 25) ||
                            c == 18 || c == 13 || c == 8 || c < 4 || c > 54;
       if (!inPanel || between) {
@@ -167,29 +175,28 @@ TEST(DateGlyphs, MonthNames) {
 
 TEST(DateGlyphs, NewYearReplantsDayTensMonthAndLastYearDigit) {
   GrassCells cells = PanelOfFiller();
-  const GlyphDate oldYear = MakeGlyphDate(31, 12, 2026), newYear = MakeGlyphDate(1, 1, 2027);
+  const DateGlyphs oldYear = DateOf(31, 12, 2026), newYear = DateOf(1, 1, 2027);
   PlantDate(cells, oldYear);
-  EXPECT_EQ(3, ReplantChangedGlyphs(cells, oldYear, newYear));
+  EXPECT_EQ(3, PlantChangedGlyphs(cells, oldYear, newYear));
   GrassCells fresh = PanelOfFiller();
   PlantDate(fresh, newYear);
   EXPECT_EQ(0, std::memcmp(fresh.cells, cells.cells, sizeof cells.cells));
-  EXPECT_EQ(0, ReplantChangedGlyphs(cells, newYear, newYear));
+  EXPECT_EQ(0, PlantChangedGlyphs(cells, newYear, newYear));
 }
 
 TEST(DateGlyphs, ReplantCountsEveryChangedGlyph) {
   struct Case {
-    GlyphDate from, to;
+    DateGlyphs from, to;
     int glyphs;
   } cases[] = {
-      {MakeGlyphDate(9, 3, 2026), MakeGlyphDate(10, 3, 2026), 2},
-      {MakeGlyphDate(30, 4, 2026), MakeGlyphDate(1, 5, 2026), 3},
-      {MakeGlyphDate(31, 12, 1999), MakeGlyphDate(1, 1, 2000), 6},
-      {MakeGlyphDate(12, 10, 2026), MakeGlyphDate(12, 11, 2026), 1},
+      {DateOf(9, 3, 2026), DateOf(10, 3, 2026), 2},  {DateOf(30, 4, 2026), DateOf(1, 5, 2026), 3},
+      {DateOf(31, 12, 1999), DateOf(1, 1, 2000), 6}, {DateOf(12, 10, 2026), DateOf(12, 11, 2026), 1},
+      {DateGlyphs{}, DateOf(12, 11, 2026), 7},
   };
   for (const Case& c : cases) {
     GrassCells cells = PanelOfFiller();
     PlantDate(cells, c.from);
-    EXPECT_EQ(c.glyphs, ReplantChangedGlyphs(cells, c.from, c.to));
+    EXPECT_EQ(c.glyphs, PlantChangedGlyphs(cells, c.from, c.to));
     GrassCells fresh = PanelOfFiller();
     PlantDate(fresh, c.to);
     EXPECT_EQ(0, std::memcmp(fresh.cells, cells.cells, sizeof cells.cells));
@@ -198,13 +205,13 @@ TEST(DateGlyphs, ReplantCountsEveryChangedGlyph) {
 
 TEST(DateGlyphs, ANarrowGridTakesOnlyTheCellsItHas) {
   GrassCells cells = PanelOfFiller(40);
-  PlantDate(cells, MakeGlyphDate(31, 12, 2026));
+  PlantDate(cells, DateOf(31, 12, 2026));
   // Of the D at columns 38 to 42 only the two rightmost columns as seen exist.
   EXPECT_EQ(kCellDateBlossom, cells.At(39, 9));
   EXPECT_EQ(kCellBare, cells.At(38, 9));
   for (int i = 40 * 40; i < kGrassCellCapacity; ++i) EXPECT_EQ(kCellGrass, cells.cells[i]) << i;
   GrassCells none;
-  PlantDate(none, MakeGlyphDate(31, 12, 2026));
+  PlantDate(none, DateOf(31, 12, 2026));
   for (int cell : none.cells) EXPECT_EQ(kCellGrass, cell);
 }
 

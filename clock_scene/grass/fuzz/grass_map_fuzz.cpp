@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t length) {
   GrassCells cells;
   const bool sized = cells.SizeTo(width);
   cells.Read(bytes + 1, length - 1);
-  if (sized != (cells.size == width) || cells.size > kGrassGridMaxSide) std::abort();
-  volatile int sum = 0;
+  if (cells.size != (sized ? width : 0) || cells.size > kGrassGridMaxSide) std::abort();
+  volatile uint32_t sum = 0;
   for (int r = -1; r <= cells.size; ++r)
-    for (int c = -1; c <= cells.size; ++c) sum = sum + cells.At(c, r);
+    for (int c = -1; c <= cells.size; ++c) sum = sum + static_cast<uint32_t>(cells.At(c, r));
   return 0;
 }
