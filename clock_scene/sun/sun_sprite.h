@@ -1,6 +1,6 @@
-// FlareElement, SunProjection, SunPasses, SunSprite: the sun or the moon as a screen sprite in the
-// direction of an azimuth and an elevation, and the lens flare strung from the sun through the
-// centre of the screen.
+// FlareElement, SunProjection, SunPasses, SunPassesForHour, SunSprite: the sun or the moon as a
+// screen sprite in the direction of an azimuth and an elevation, and the lens flare strung from the
+// sun through the centre of the screen.
 #pragma once
 
 #include <cstdint>
