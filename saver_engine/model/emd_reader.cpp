@@ -3,83 +3,18 @@
 #include <cstring>
 #include <utility>
 
+#include "byte_cursor.h"
+
 namespace {
 
 const char kTextureFolder[] = "Texture\\";
 
-// Reads little-endian fields from the bytes left; every read fails, and keeps failing, once the
-// bytes run out.
-class Cursor {
- public:
-  Cursor(const uint8_t* data, size_t size) : data_(data), left_(data ? size : 0) {}
-
-  bool Bytes(void* out, size_t n) {
-    if (n > left_) return false;
-    std::memcpy(out, data_, n);
-    data_ += n;
-    left_ -= n;
-    return true;
-  }
-  bool U16(uint16_t* out) {
-    uint8_t b[2];
-    if (!Bytes(b, 2)) return false;
-    *out = static_cast<uint16_t>(b[0] | b[1] << 8);
-    return true;
-  }
-  bool U32(uint32_t* out) {
-    uint8_t b[4];
-    if (!Bytes(b, 4)) return false;
-    *out = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-    return true;
-  }
-  bool I32(int32_t* out) {
-    uint32_t u;
-    if (!U32(&u)) return false;
-    std::memcpy(out, &u, 4);
-    return true;
-  }
-  bool F32(float* out) {
-    uint32_t u;
-    if (!U32(&u)) return false;
-    std::memcpy(out, &u, 4);
-    return true;
-  }
-  bool Floats(float* out, int n) {
-    for (int i = 0; i < n; ++i)
-      if (!F32(&out[i])) return false;
-    return true;
-  }
-  // A count whose records take at least recordBytes each and must fit in the bytes left.
-  bool Count(uint32_t* out, uint64_t recordBytes) {
-    if (!U32(out)) return false;
-    return static_cast<uint64_t>(*out) * recordBytes <= left_;
-  }
-  // A zero-terminated name, cut to fit its field.
-  template <size_t N>
-  bool Name(char (&field)[N]) {
-    const void* end = std::memchr(data_, 0, left_);
-    if (!end) return false;
-    const size_t length = static_cast<size_t>(static_cast<const uint8_t*>(end) - data_);
-    const size_t kept = length < N - 1 ? length : N - 1;
-    std::memcpy(field, data_, kept);
-    field[kept] = '\0';
-    data_ += length + 1;
-    left_ -= length + 1;
-    return true;
-  }
-  size_t left() const { return left_; }
-  bool Magic(const char (&magic)[4]) {
-    char bytes[4];
-    uint16_t version;
-    return Bytes(bytes, 4) && std::memcmp(bytes, magic, 4) == 0 && U16(&version) &&
-           version == kModelFileVersion;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t left_;
-};
+bool Magic(ByteCursor& in, const char (&magic)[4]) {
+  char bytes[4];
+  uint16_t version;
+  return in.Bytes(bytes, 4) && std::memcmp(bytes, magic, 4) == 0 && in.U16(&version) &&
+         version == kModelFileVersion;
+}
 
 constexpr uint64_t kMaterialMinBytes = 10 * 4 + 2 * 4 + 2;
 constexpr uint64_t kBoneMinBytes = 1 + 4;
@@ -93,12 +28,12 @@ constexpr uint64_t kTripleBytes = 12;
 constexpr uint64_t kPositionKeyBytes = 16;
 constexpr uint64_t kRotationKeyBytes = 20;
 
-bool ReadInfluence(Cursor& in, int boneCount, BoneInfluence* out) {
+bool ReadInfluence(ByteCursor& in, int boneCount, BoneInfluence* out) {
   return in.I32(&out->bone) && out->bone >= 0 && out->bone < boneCount && in.F32(&out->weight) &&
          in.F32(&out->x) && in.F32(&out->y) && in.F32(&out->z);
 }
 
-bool ReadMaterial(Cursor& in, ModelMaterial* out) {
+bool ReadMaterial(ByteCursor& in, ModelMaterial* out) {
   float colours[10];
   if (!in.Floats(colours, 10) || !in.I32(&out->addressU) || !in.I32(&out->addressV)) return false;
   if (!in.Name(out->texture.name) || !in.Name(out->texture2.name)) return false;
@@ -114,7 +49,7 @@ bool ReadMaterial(Cursor& in, ModelMaterial* out) {
   return true;
 }
 
-bool ReadVertex(Cursor& in, int boneCount, EmdVertex* out) {
+bool ReadVertex(ByteCursor& in, int boneCount, EmdVertex* out) {
   uint32_t influenceCount, normalCount, channelCount;
   if (!in.F32(&out->x) || !in.F32(&out->y) || !in.F32(&out->z)) return false;
   if (!in.Count(&influenceCount, kInfluenceBytes)) return false;
@@ -141,7 +76,7 @@ bool ReadVertex(Cursor& in, int boneCount, EmdVertex* out) {
   return true;
 }
 
-bool ReadTriples(Cursor& in, std::vector<FaceTriple>* out, uint32_t count) {
+bool ReadTriples(ByteCursor& in, std::vector<FaceTriple>* out, uint32_t count) {
   out->resize(count);
   for (FaceTriple& t : *out)
     for (int32_t& index : t.index)
@@ -149,7 +84,7 @@ bool ReadTriples(Cursor& in, std::vector<FaceTriple>* out, uint32_t count) {
   return true;
 }
 
-bool ReadGroup(Cursor& in, const std::vector<ModelMaterial>& materials, ModelFaceGroup* out) {
+bool ReadGroup(ByteCursor& in, const std::vector<ModelMaterial>& materials, ModelFaceGroup* out) {
   uint32_t faceCount, channelCount;
   if (!in.I32(&out->material)) return false;
   if (out->material < -1 || out->material >= static_cast<int>(materials.size())) return false;
@@ -221,7 +156,7 @@ bool UnifyCorners(ModelMesh* mesh) {
   return true;
 }
 
-bool ReadMesh(Cursor& in, const std::vector<ModelMaterial>& materials, int boneCount, ModelMesh* out) {
+bool ReadMesh(ByteCursor& in, const std::vector<ModelMaterial>& materials, int boneCount, ModelMesh* out) {
   uint32_t vertexCount, groupCount;
   if (!in.Name(out->name)) return false;
   if (!in.Count(&vertexCount, kVertexMinBytes)) return false;
@@ -248,8 +183,8 @@ bool GroupIsBlended(const std::vector<ModelMaterial>& materials, int material) {
 
 int32_t ReadEmd(const uint8_t* data, size_t size, EmdFile* out) {
   if (!out) return kModelFail;
-  Cursor in(data, size);
-  if (!in.Magic("emd")) return kModelFail;
+  ByteCursor in(data, size);
+  if (!Magic(in, "emd")) return kModelFail;
   EmdFile file;
   uint32_t materialCount, boneCount, meshCount;
   if (!in.U32(&materialCount)) return kModelFail;
@@ -274,8 +209,8 @@ int32_t ReadEmd(const uint8_t* data, size_t size, EmdFile* out) {
 
 int32_t ReadEsa(const uint8_t* data, size_t size, int boneCount, EsaAnimation* out) {
   if (!out || boneCount < 0) return kModelFail;
-  Cursor in(data, size);
-  if (!in.Magic("esa")) return kModelFail;
+  ByteCursor in(data, size);
+  if (!Magic(in, "esa")) return kModelFail;
   EsaAnimation animation;
   if (!in.I32(&animation.length) || !in.I32(&animation.keyStep)) return kModelFail;
   // Every bone's key set takes at least its two counts.
