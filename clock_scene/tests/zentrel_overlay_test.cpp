@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "overlay_layout.h"
+#include "clock_scene_core.h"
 #include "zentrel_launch.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(ZentrelOverlay, TwentyFourHourTimeAndFrameRate) {
   Sleep(2500);
   const Screen screen(window_);
   screen.Save(L"zentrel_frame_24h.png");
-  const OverlayLayout layout;
+  const OverlayLayout layout = ClockOverlayLayout();
   const float advance = layout.glyphWidth * layout.spacing;
   // Every one of the eight characters of HH:MM:SS is drawn, whatever the time.
   for (int p = 0; p < 8; ++p)
@@ -150,13 +150,13 @@ TEST_F(ZentrelOverlay, TwentyFourHourTimeAndFrameRate) {
     const float x = layout.clockX + p * advance;
     const int dot = screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.34f);
     EXPECT_GT(dot, 600) << p;
-    EXPECT_LT(screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.52f), dot - 150) << p;
+    EXPECT_LT(screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.52f), dot - 150)
+        << p;
   }
   // Nothing in front of the time, the frame rate's first digit in its corner, and no glyph over
   // the middle of the picture.
   EXPECT_EQ(
-      0,
-      screen.Inspect(layout.clockX - advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).white);
+      0, screen.Inspect(layout.clockX - advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).white);
   EXPECT_GT(screen.Inspect(layout.fpsX, layout.fpsY, layout.glyphWidth, layout.glyphHeight).brightest, 600);
   EXPECT_EQ(0, screen.Inspect(0.2f, 0.2f, 0.6f, 0.6f, 4).white);
 }
@@ -170,7 +170,7 @@ TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
   GetLocalTime(&now);
   const Screen screen(window_);
   screen.Save(L"zentrel_frame_12h.png");
-  const OverlayLayout layout;
+  const OverlayLayout layout = ClockOverlayLayout();
   const float advance = layout.glyphWidth * layout.spacing;
   const float x0 = layout.clockX - 2 * advance;
   const float w = layout.glyphWidth, h = layout.glyphHeight;
@@ -184,11 +184,10 @@ TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
     EXPECT_GT(screen.Inspect(x0 + p * advance, layout.clockY, w, h).brightest, 600) << p;
   // P has its stem at the upper left where A has none; noon and after are P.
   const float stemX = x0 + 8 * advance + (0.26f - 0.03f) * w, stemY = layout.clockY + (0.3f - 0.03f) * h;
-  const Screen::Area stem = screen.Inspect(stemX, stemY, 0.06f * w, 0.06f * h, 1);
   if (now.wHour >= 12)
-    EXPECT_GT(stem.white, 0);
+    EXPECT_GT(screen.Near(x0 + 8 * advance, layout.clockY, w, h, 0.26f, 0.3f), 600);
   else
-    EXPECT_EQ(0, stem.white);
+    EXPECT_EQ(0, screen.Inspect(stemX, stemY, 0.06f * w, 0.06f * h, 1).white);
   EXPECT_EQ(0, screen.Inspect(layout.fpsX, layout.fpsY, w * 3, h).white);
 }
 
