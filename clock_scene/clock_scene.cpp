@@ -28,14 +28,7 @@ LocalTime ReadLocalTime() {
 
 void ClockScene::SetDefaults() {
   overlay.colour[0] = overlay.colour[1] = overlay.colour[2] = 255;
-  OverlayLayout& layout = overlay.layout;
-  layout.glyphHeight = 0.06375f;
-  layout.glyphWidth = 0.047f;
-  layout.spacing = 0.79f;
-  layout.clockX = 0.69f;
-  layout.clockY = 0.92f;
-  layout.fpsX = 0.01f;
-  layout.fpsY = 0.01f;
+  overlay.layout = ClockOverlayLayout();
   hasSoundEffects = 1;
   windowed = 0;
   logSwitch = 0;

@@ -56,9 +56,10 @@ bool FixedViewOf(int track, float* yaw, float* pitch) {
 
 CameraView ClockView() {
   CameraView view;
-  view.eye = D3DXVECTOR3(0, 128, 190);
+  // Low enough that the view stays above the sky box's floor, which has no picture.
+  view.eye = D3DXVECTOR3(0, 70, 210);
   view.yaw = 270;
-  view.pitch = -17;
+  view.pitch = -9;
   return view;
 }
 

@@ -27,6 +27,18 @@ void SetGrey(float colour[4], float grey) {
 
 }  // namespace
 
+OverlayLayout ClockOverlayLayout() {
+  OverlayLayout layout;
+  layout.glyphHeight = 0.06375f;
+  layout.glyphWidth = 0.047f;
+  layout.spacing = 0.79f;
+  layout.clockX = 0.69f;
+  layout.clockY = 0.92f;
+  layout.fpsX = 0.01f;
+  layout.fpsY = 0.01f;
+  return layout;
+}
+
 void SetupClockDeviceState(RenderDevice& device) {
   device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
   device.SetRenderState(RenderState::DestBlend, kBlendOne);

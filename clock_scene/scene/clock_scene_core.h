@@ -1,5 +1,5 @@
-// ClockSceneCore, SetupClockDeviceState: the clock landscape itself, without Windows: it loads the
-// scene from the media archive, moves it by the local time it is handed, and draws it through a
+// ClockSceneCore, SetupClockDeviceState, ClockOverlayLayout: the clock landscape itself, without Windows: it
+// loads the scene from the media archive, moves it by the local time it is handed, and draws it through a
 // RenderDevice. ClockScene (clock_scene.h) reads the clock, holds the engine's device and forwards
 // the engine's hooks here.
 #pragma once
@@ -10,6 +10,7 @@
 #include "camera_playlist.h"
 #include "clock_face.h"
 #include "log_file.h"
+#include "overlay_layout.h"
 #include "render_device.h"
 #include "river_set.h"
 #include "scene_clock.h"
@@ -22,6 +23,9 @@ struct MemoryArchive;
 // The device as the scene wants it after every creation and reset: blending, the two texture
 // stages, the alpha test, the material, light 0 and the fixed 54 x 44 degree projection.
 void SetupClockDeviceState(RenderDevice& device);
+
+// Where the scene puts the time and the frame rate over its picture, and how large.
+OverlayLayout ClockOverlayLayout();
 
 class ClockSceneCore {
  public:

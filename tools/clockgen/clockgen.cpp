@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSkySide = 1024;
+constexpr int kSkySide = 512;
 constexpr int kSkyQuality = 92;
 
 bool Jpeg(const fs::path& path, const Rgb8& picture, int quality) {
