@@ -15,42 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "clock_scene_core.h"
 #include "d3d_test_device.h"
 #include "libjpeg_decode.h"
 #include "media_data.h"
 #include "memory_archive.h"
-#include "render_device_d3d8.h"
 
 namespace {
-
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// The device, counting what each frame draws.
-class CountingDevice : public D3d8RenderDevice {
- public:
-  using D3d8RenderDevice::D3d8RenderDevice;
-  void DrawPrimitive(PrimitiveType type, int start, int count) override {
-    ++draws;
-    triangles += type == PrimitiveType::TriangleList || type == PrimitiveType::TriangleStrip ? count : 0;
-    D3d8RenderDevice::DrawPrimitive(type, start, count);
-  }
-  void DrawIndexedPrimitive(PrimitiveType type, int minIndex, int vertices, int start, int count) override {
-    ++draws;
-    triangles += count;
-    D3d8RenderDevice::DrawIndexedPrimitive(type, minIndex, vertices, start, count);
-  }
-  long draws = 0, triangles = 0;
-};
 
 bool EndsWith(const std::string& name, const char* ending) {
   const size_t n = std::strlen(ending);

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char kScenePassword[] = "QV";
 const char kTextureFolder[] = "Texture\\";
 // The date stands in the first ten rows of the shipped 60-wide grid, where its blossoms grow denser.
 constexpr int kDateCells = 600;
@@ -71,7 +70,7 @@ void GrassField::LoadGrassTextures(MemoryArchive* media) {
     std::snprintf(name, sizeof name, "%s%s", kTextureFolder, file);
     uint8_t* bytes = nullptr;
     uint32_t size = 0;
-    if (!RarExtract(&bytes, &size, name, media, kScenePassword)) continue;
+    if (!RarExtract(&bytes, &size, name, media, kSceneArchivePassword)) continue;
     textures[t] = TheTextureManager.LoadTextureFromMemory(bytes, size, file, kTextureFolder, false);
     std::free(bytes);
   }

@@ -18,7 +18,6 @@ uint32_t RiverShader = 0;
 
 namespace {
 
-const char kScenePassword[] = "QV";
 const char kTextureFolder[] = "Texture\\";
 constexpr int kRibbonSamples = 54;    // cross-sections a segment adds
 constexpr int kCurveSamples = 50;     // curve points of the editor display per segment
@@ -121,7 +120,7 @@ int32_t RiverSet::LoadRivers(const char* fileName, const uint8_t* bytes, size_t 
     const std::string name = std::string(kTextureFolder) + read.textureName;
     uint8_t* image = nullptr;
     uint32_t size = 0;
-    if (media && RarExtract(&image, &size, name.c_str(), media, kScenePassword)) {
+    if (media && RarExtract(&image, &size, name.c_str(), media, kSceneArchivePassword)) {
       path.texture =
           TheTextureManager.LoadTextureFromMemory(image, size, read.textureName, kTextureFolder, false);
       std::free(image);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "date_glyphs.h"
 #include "geometry_device.h"
+#include "memory_archive.h"
 
 namespace {
 
@@ -110,13 +112,33 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   if (!random) random = [] { return std::rand(); };
   events.Start();
 
+  uint8_t* land = nullptr;
+  uint32_t landSize = 0;
+  if (RarExtract(&land, &landSize, "Data/Land.eld", archive, kSceneArchivePassword))
+    terrain.LoadLand(device, "Data/Land.eld", land, landSize);
+  terrain.LoadTerrainTexturesFrom(archive);
+
   clock.LoadDigits(archive);
-  clock.PlaceNumerals([](float, float) { return 0.075f; });
-  clock.PlaceHands(0);
+  clock.PlaceNumerals([this](float x, float z) {
+    float y = 0;
+    terrain.TerrainHeightAt(x, &y, z, 0);
+    return y;
+  });
+  clock.PlaceHands(terrain.cellZ);
   clock.LoadHands(archive);
 
+  // The grass map over the terrain's cells, today's date planted into it, and the clumps built once
+  // for all the glyphs.
+  uint8_t* map = nullptr;
+  uint32_t mapSize = 0;
+  RarExtract(&map, &mapSize, "Data/grass.egr", archive, kSceneArchivePassword);
+  grass.LoadGrassMap(terrain.nX, map, mapSize);
+  std::free(map);
   current = now;
   shownDate = DateGlyphsOf(now);
+  PlantChangedGlyphs(grass.cells, DateGlyphs{}, shownDate);
+  grass.CreateGrassShader(device, archive);
+  grass.BuildGrass(device, terrain, random);
 
   sunSprite.CreateSunQuad(device);
   sunSprite.LoadSunTextures(archive);
@@ -147,6 +169,7 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   savedDistance = 0;
   savedSegment = 0;
 
+  grass.LoadGrassTextures(archive);
   clock.LoadSphereMap(archive);
   Log("Textures was Loaded.");
   Log("");
@@ -163,9 +186,12 @@ int32_t ClockSceneCore::FrameMove(RenderDevice& device, float elapsedMs, const L
   const float dt = elapsedMs * 0.01f;
 
   clock.SetHandAngles(ClockHandAngles(now.hour, now.minute, now.second));
+  // However many glyphs the date changed, the grass is built once.
   const DateGlyphs today = DateGlyphsOf(now);
-  GlyphPlanting changed[kDateGlyphCount];
-  if (ChangedDateGlyphs(shownDate, today, changed) > 0) shownDate = today;
+  if (PlantChangedGlyphs(grass.cells, shownDate, today) > 0) {
+    grass.BuildGrass(device, terrain, random);
+    shownDate = today;
+  }
   current = now;
   timeOfDay = DayBand(now.hour, now.minute);
 
@@ -247,11 +273,13 @@ void ClockSceneCore::DrawScene(RenderDevice& device) {
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
   device.SetRenderState(RenderState::Lighting, 1);
   device.SetRenderState(RenderState::ZEnable, 1);
+  terrain.DrawTerrain(device);
 
   // Grass.
   device.SetRenderState(RenderState::Lighting, 0);
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::ZWriteEnable, 1);
+  grass.DrawGrass(device, windTime);
 
   // Lens flare, by the hour.
   sunSprite.DrawFlarePass(device, current.hour);
@@ -286,6 +314,7 @@ void ClockSceneCore::RestoreDeviceObjects(RenderDevice& device) {
 
 void ClockSceneCore::ReleaseScene(RenderDevice& device) {
   sunSprite.ReleaseSunQuad(device);
+  grass.ReleaseGrass(device);
 }
 
 D3DXVECTOR3 ClockSceneCore::EffectPosition() const {

@@ -9,6 +9,7 @@
 
 #include "camera_playlist.h"
 #include "clock_face.h"
+#include "grass_field.h"
 #include "log_file.h"
 #include "overlay_layout.h"
 #include "render_device.h"
@@ -16,6 +17,7 @@
 #include "scene_clock.h"
 #include "sky_box.h"
 #include "sun_sprite.h"
+#include "terrain.h"
 #include "transition_overlay.h"
 
 struct MemoryArchive;
@@ -46,7 +48,7 @@ class ClockSceneCore {
   void ShuffleCameraPlaylist();
   void InvalidateDeviceObjects(RenderDevice& device);
   void RestoreDeviceObjects(RenderDevice& device);
-  // What the scene made on the device for the run: the sun's quad.
+  // What the scene made on the device for the run: the sun's quad, the grass's buffer and shader.
   void ReleaseScene(RenderDevice& device);
   // Where the sound effect is heard from: the world's origin in the camera's view.
   D3DXVECTOR3 EffectPosition() const;
@@ -63,6 +65,9 @@ class ClockSceneCore {
   float savedDistance = 0;
   int savedSegment = 0;
   ClockFace clock;
+  Terrain terrain;
+  // The clumps over the terrain's cells, the date planted among them.
+  GrassField grass;
   EventClock events;
 
   // The time of day of the last frame.

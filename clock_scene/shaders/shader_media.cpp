@@ -7,15 +7,11 @@
 #include "memory_archive.h"
 #include "shader_asm.h"
 
-namespace {
-const char kScenePassword[] = "QV";
-}  // namespace
-
 uint32_t CreateShaderFromMedia(RenderDevice& device, MemoryArchive* media, const char* name,
                                const uint32_t* declaration) {
   uint8_t* text = nullptr;
   uint32_t size = 0;
-  if (!media || !RarExtract(&text, &size, name, media, kScenePassword)) return 0;
+  if (!media || !RarExtract(&text, &size, name, media, kSceneArchivePassword)) return 0;
   std::vector<uint32_t> tokens;
   std::string errors;
   const bool assembled =

@@ -13,7 +13,6 @@
 
 namespace {
 
-const char kScenePassword[] = "QV";
 const char kTextureFolder[] = "Texture\\";
 
 const FlareElement kFlareTable[kFlareCount] = {
@@ -42,7 +41,7 @@ void LoadPicture(MemoryArchive* archive, const char* file, std::initializer_list
   std::snprintf(name, sizeof name, "%s%s", kTextureFolder, file);
   uint8_t* bytes = nullptr;
   uint32_t size = 0;
-  if (!RarExtract(&bytes, &size, name, archive, kScenePassword)) return;
+  if (!RarExtract(&bytes, &size, name, archive, kSceneArchivePassword)) return;
   for (TextureRef* ref : refs)
     *ref = TheTextureManager.LoadTextureFromMemory(bytes, size, file, kTextureFolder, false);
   std::free(bytes);

@@ -99,14 +99,18 @@ float Smooth(float edge0, float edge1, float x) {
 }
 
 // A round picture from a function of the distance to the centre (0 at the centre, 1 at the edge).
+// The sun's sprites are added to the sky with the vertex colour's alpha alone, so their colour is
+// their light: premultiplied by their alpha, black where they are clear.
 template <typename Shade>
-Canvas Radial(int size, Shade shade) {
+Canvas Radial(int size, Shade shade, bool premultiplied = true) {
   Canvas canvas(size, size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       const float dx = (x + 0.5f) / size * 2 - 1, dy = (y + 0.5f) / size * 2 - 1;
       float rgba[4];
       shade(std::sqrt(dx * dx + dy * dy), dx, dy, rgba);
+      if (premultiplied)
+        for (int c = 0; c < 3; ++c) rgba[c] *= rgba[3];
       uint8_t* px = canvas.At(x, y);
       for (int c = 0; c < 4; ++c)
         px[c] = static_cast<uint8_t>(std::lround(std::clamp(rgba[c], 0.0f, 1.0f) * 255));
@@ -178,17 +182,20 @@ Canvas MoonPicture() {
               {-0.05f, 0.3f, 0.2f, 0.11f},
               {0.35f, 0.35f, 0.15f, 0.09f},
               {-0.45f, 0.15f, 0.14f, 0.08f}};
-  return Radial(kSunPictureSize, [&](float r, float dx, float dy, float* out) {
-    const float radius = 0.92f;
-    float light = 0.93f - 0.25f * std::pow(std::min(r / radius, 1.0f), 3.0f);
-    for (const auto& sea : seas) {
-      const float d = std::hypot(dx - sea.x, dy - sea.y) / sea.r;
-      light -= sea.depth * (1 - Smooth(0.6f, 1.0f, d));
-    }
-    out[0] = light * 0.96f;
-    out[1] = light * 0.98f;
-    out[2] = light;
-    // The alpha test keeps every pixel above 0, so the disc's rim fades smoothly.
-    out[3] = 1 - Smooth(radius - 0.02f, radius + 0.01f, r);
-  });
+  return Radial(
+      kSunPictureSize,
+      [&](float r, float dx, float dy, float* out) {
+        const float radius = 0.92f;
+        float light = 0.93f - 0.25f * std::pow(std::min(r / radius, 1.0f), 3.0f);
+        for (const auto& sea : seas) {
+          const float d = std::hypot(dx - sea.x, dy - sea.y) / sea.r;
+          light -= sea.depth * (1 - Smooth(0.6f, 1.0f, d));
+        }
+        out[0] = light * 0.96f;
+        out[1] = light * 0.98f;
+        out[2] = light;
+        // The alpha test keeps every pixel above 0, so the disc's rim fades smoothly.
+        out[3] = 1 - Smooth(radius - 0.02f, radius + 0.01f, r);
+      },
+      false);
 }

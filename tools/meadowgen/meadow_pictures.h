@@ -13,11 +13,13 @@ constexpr int kBlossomKinds = 5;
 // 0 and the colour a mid green, so that filtering at the edges never darkens towards black.
 Canvas GrassPicture(int kind);
 
-// The sun's glow: white at the centre, falling off softly to nothing at the edge.
+// The sun's glow: white at the centre, falling off softly to nothing at the edge. The sun's
+// pictures are added to the sky, so their colour is premultiplied by their alpha.
 Canvas CoronaPicture();
 // A faint disc with a brighter rim, for the flare's discs along its axis.
 Canvas CoronaCirclePicture();
 // A thin soft ring.
 Canvas CoronaRingPicture();
-// A cool white moon with darker seas and a soft limb; transparent outside the disc.
+// A cool white moon with darker seas and a soft limb; transparent outside the disc, where its
+// straight colour is drawn over the sky by its alpha.
 Canvas MoonPicture();

@@ -161,6 +161,11 @@ TEST(SunPictures, RadialShapesWithAlpha) {
   EXPECT_LT(Alpha(ring, c, c), 5);
   EXPECT_GT(Alpha(ring, c + 105, c), 200);  // 0.82 of the radius
   EXPECT_GT(Alpha(circle, c + 100, c), Alpha(circle, c, c));
+  // Added to the sky: no light where they are clear.
+  for (const Canvas* added : {&corona, &ring, &circle}) {
+    const uint8_t* clear = const_cast<Canvas*>(added)->At(2, 2);
+    EXPECT_EQ(0, clear[0] + clear[1] + clear[2]);
+  }
   EXPECT_EQ(255, Alpha(moon, c, c));
   EXPECT_EQ(0, Alpha(moon, 2, 2));
   EXPECT_EQ(0, Alpha(moon, c + 125, c));

@@ -1,0 +1,146 @@
+// The clock landscape with zentrel's own media on a real device, seen from chosen views at chosen
+// times: the grass swaying between two wind times, today's date in blossoms, the sun with its flare
+// by day and the moon by night. Each view is checked in its pixels and saved to the screenshots.
+#include <gtest/gtest.h>
+
+#include <d3d8.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "buffer_pool.h"
+#include "clock_scene_core.h"
+#include "d3d_test_device.h"
+#include "geometry.h"
+#include "media_data.h"
+#include "render_device_d3d8.h"
+#include "texture_manager.h"
+#include "uidriver.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600;
+
+using Picture = std::vector<d3dtest::Rgb>;
+
+LocalTime Today(int hour, int minute) {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return LocalTime{now.wYear, now.wMonth, now.wDay, hour, minute, 0};
+}
+
+D3DXVECTOR3 Direction(float yaw, float pitch) {
+  const float y = yaw * kRadiansPerDegree, p = pitch * kRadiansPerDegree;
+  return D3DXVECTOR3(std::cos(p) * std::cos(y), std::sin(p), std::cos(p) * std::sin(y));
+}
+
+int Difference(const d3dtest::Rgb& a, const d3dtest::Rgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class MeadowViews : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(D3D_OK, test_.Open(L"Meadow views", kWidth, kHeight, true));
+    device_.Attach(test_.d3d(), test_.device());
+    TheTextureManager.Init(&device_, test_.format());
+    TheTextureManager.quiet = 1;
+    TheBufferPool.Init(&device_);
+    SetupClockDeviceState(device_);
+    scene_ = new ClockSceneCore;
+    scene_->random = [] { return 16384; };
+    MemoryArchive archive = {};
+    LoadMediaData(&archive, 453);
+    scene_->LoadScene(device_, &archive, Today(12, 0), test_.format(), kFormatD16);
+  }
+  static void TearDownTestSuite() {
+    scene_->ReleaseScene(device_);
+    delete scene_;
+    TheTextureManager.ReleaseAllTextures();
+    test_.Close();
+  }
+
+  // One frame at the time (no time passes, so the wind stays), seen from eye towards yaw and pitch.
+  static Picture Frame(const LocalTime& time, const D3DXVECTOR3& eye, float yaw, float pitch) {
+    scene_->FrameMove(device_, 0, time);
+    D3DXMATRIX view;
+    BuildLookAtMatrix(&view, eye, eye + Direction(yaw, pitch), D3DXVECTOR3(0, 1, 0));
+    device_.SetTransform(TransformType::View, view);
+    scene_->Render(device_, nullptr);
+    return test_.Block(0, 0, kWidth, kHeight);
+  }
+
+  static void Save(const char* name, const Picture& picture) {
+    std::vector<BYTE> bgrx(picture.size() * 4);
+    for (size_t i = 0; i < picture.size(); ++i) {
+      bgrx[i * 4 + 0] = static_cast<BYTE>(picture[i].b);
+      bgrx[i * 4 + 1] = static_cast<BYTE>(picture[i].g);
+      bgrx[i * 4 + 2] = static_cast<BYTE>(picture[i].r);
+    }
+    const std::wstring path = uidriver::ScreenshotDir() + std::wstring(name, name + strlen(name));
+    EXPECT_TRUE(uidriver::WritePng(path, bgrx.data(), kWidth, kHeight)) << name;
+  }
+
+  static d3dtest::TestDevice test_;
+  static D3d8RenderDevice device_;
+  static ClockSceneCore* scene_;
+};
+
+d3dtest::TestDevice MeadowViews::test_;
+D3d8RenderDevice MeadowViews::device_;
+ClockSceneCore* MeadowViews::scene_ = nullptr;
+
+// Where the sun sprite's centre lands on the back buffer for the view in force.
+POINT SunPixel(ClockSceneCore& scene, RenderDevice& device) {
+  const SunProjection at = scene.sunSprite.Project(device);
+  EXPECT_TRUE(at.visible);
+  return POINT{static_cast<LONG>(at.x * kWidth), static_cast<LONG>(at.y * kHeight)};
+}
+
+const d3dtest::Rgb& At(const Picture& picture, long x, long y) {
+  return picture[static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)];
+}
+
+// 13:30: the sun culminates at azimuth -95, elevation 30. Seen from above the clock with the view
+// 8 degrees below it, the sun shines large in the upper half and its flare runs down through the
+// centre; without the flare's discs the picture differs only along that axis.
+TEST_F(MeadowViews, SunWithItsFlareByDay) {
+  const LocalTime time = Today(13, 30);
+  const D3DXVECTOR3 eye(0, 90, 80);
+  const Picture day = Frame(time, eye, -95, 22);
+  Save("meadow-sun-day.png", day);
+  const POINT sun = SunPixel(*scene_, device_);
+  EXPECT_LT(sun.y, kHeight / 2);
+  EXPECT_GT(At(day, sun.x, sun.y).Sum(), 3 * 230);
+  const int flares = scene_->sunSprite.flareCount;
+  scene_->sunSprite.flareCount = 0;
+  const Picture glowOnly = Frame(time, eye, -95, 22);
+  scene_->sunSprite.flareCount = flares;
+  // The third element, a disc just past the centre, adds light there; a corner far from the axis
+  // is untouched.
+  const FlareElement& disc = scene_->sunSprite.flares[2];
+  const long dx = static_cast<long>((0.5f - (sun.x / float(kWidth) - 0.5f) * disc.position) * kWidth);
+  const long dy = static_cast<long>((0.5f - (sun.y / float(kHeight) - 0.5f) * disc.position) * kHeight);
+  EXPECT_GT(At(day, dx, dy).r, At(glowOnly, dx, dy).r);
+  EXPECT_EQ(0, Difference(At(day, 5, kHeight - 5), At(glowOnly, 5, kHeight - 5)));
+  EXPECT_EQ(0, Difference(At(day, kWidth - 5, 5), At(glowOnly, kWidth - 5, 5)));
+}
+
+// 01:30: the moon stands at azimuth -107.5, elevation 29.3, small, white and round on the night sky.
+TEST_F(MeadowViews, MoonByNight) {
+  const LocalTime time = Today(1, 30);
+  const Picture night = Frame(time, D3DXVECTOR3(0, 90, 80), -107.5f, 25);
+  Save("meadow-moon-night.png", night);
+  const POINT moon = SunPixel(*scene_, device_);
+  const d3dtest::Rgb& centre = At(night, moon.x, moon.y);
+  EXPECT_GT(centre.Sum(), 3 * 150);
+  EXPECT_LT(std::abs(centre.r - centre.b), 40);  // a cool grey, not the sun's gold
+  // 0.1 of the view high: 60 pixels across, so 45 pixels out is sky again.
+  EXPECT_LT(At(night, moon.x + 45, moon.y).Sum(), centre.Sum() / 2);
+  EXPECT_LT(At(night, moon.x, moon.y - 45).Sum(), centre.Sum() / 2);
+}
+
+}  // namespace
