@@ -33,7 +33,6 @@ bool EyeRay(RenderDevice& device, float fx, float fy, D3DXVECTOR3* origin, D3DXV
     return false;
   *origin = D3DXVECTOR3(inverseView._41, inverseView._42, inverseView._43);
   const D3DXVECTOR3 ndc(fx * 2 - 1, 1 - fy * 2, 1);
-  // Not "far": the Windows headers define far (and near) as empty macros.
   D3DXVECTOR3 farPoint;
   D3DXVec3TransformCoord(&farPoint, &ndc, &inverse);
   *direction = farPoint - *origin;

@@ -107,10 +107,10 @@ std::vector<uint8_t> WriteMap(const MapFile& map) {
 
 std::string WriteMapText(const MapFile& map) {
   std::string text;
-  AppendLine(&text, "%zu", map.models.size());
+  AppendLine(&text, "%u", static_cast<unsigned>(map.models.size()));
   for (const MapModel& model : map.models)
     AppendLine(&text, "%s %s %d", model.mesh.c_str(), model.animation.c_str(), model.alphaReference);
-  AppendLine(&text, "%zu", map.instances.size());
+  AppendLine(&text, "%u", static_cast<unsigned>(map.instances.size()));
   for (InstanceRecord record : map.instances) {
     std::string line;
     TextFieldWriter writer{line};

@@ -78,9 +78,9 @@ std::vector<uint8_t> WriteTracks(const std::vector<TrackRecord>& tracks) {
 
 std::string WriteTracksText(const std::vector<TrackRecord>& tracks) {
   std::string text;
-  AppendLine(&text, "%zu", tracks.size());
+  AppendLine(&text, "%u", static_cast<unsigned>(tracks.size()));
   for (const TrackRecord& track : tracks) {
-    AppendLine(&text, "%zu", track.points.size());
+    AppendLine(&text, "%u", static_cast<unsigned>(track.points.size()));
     AppendLine(&text, "%d", track.looped == 1);
     AppendLine(&text, "%d", track.noCamera == 1);
     AppendLine(&text, "%d", track.watch == 1);
