@@ -73,6 +73,12 @@ class MeadowViews : public ::testing::Test {
     return test_.Block(0, 0, kWidth, kHeight);
   }
 
+  static float Ground(float x, float z) {
+    float y = 0;
+    scene_->terrain.TerrainHeightAt(x, &y, z, 0);
+    return y;
+  }
+
   static void Save(const char* name, const Picture& picture) {
     std::vector<BYTE> bgrx(picture.size() * 4);
     for (size_t i = 0; i < picture.size(); ++i) {
@@ -141,6 +147,56 @@ TEST_F(MeadowViews, MoonByNight) {
   // 0.1 of the view high: 60 pixels across, so 45 pixels out is sky again.
   EXPECT_LT(At(night, moon.x + 45, moon.y).Sum(), centre.Sum() / 2);
   EXPECT_LT(At(night, moon.x, moon.y - 45).Sum(), centre.Sum() / 2);
+}
+
+// Over the blossom beds south-east of the dial, low, looking across them at noon. Between two wind
+// times the picture changes where the grass and blossoms sway and nowhere else: every changed pixel
+// shows grass in one of the two frames, as a third frame without the grass tells.
+TEST_F(MeadowViews, GrassSwaysBetweenTwoWindTimes) {
+  const LocalTime noon = Today(12, 0);
+  const D3DXVECTOR3 eye(120, Ground(120, -150) + 30, -150);
+  const float yaw = 150, pitch = -14;
+  scene_->windTime = 3.0f;
+  const Picture first = Frame(noon, eye, yaw, pitch);
+  scene_->windTime = 4.5f;
+  const Picture second = Frame(noon, eye, yaw, pitch);
+  const std::vector<GrassClump> clumps = scene_->grass.clumps;
+  scene_->grass.clumps.clear();
+  const Picture bare = Frame(noon, eye, yaw, pitch);
+  scene_->grass.clumps = clumps;
+  Save("meadow-grass-wind-a.png", first);
+  Save("meadow-grass-wind-b.png", second);
+  Save("meadow-grass-bare.png", bare);
+  // White where the two wind times differ, grey where either shows grass.
+  Picture changes(first.size(), d3dtest::Rgb{0, 0, 0});
+  int changed = 0, grassy = 0, elsewhere = 0;
+  for (size_t i = 0; i < first.size(); ++i) {
+    const bool grass = Difference(first[i], bare[i]) > 0 || Difference(second[i], bare[i]) > 0;
+    grassy += grass;
+    if (grass) changes[i] = d3dtest::Rgb{90, 90, 90};
+    if (Difference(first[i], second[i]) == 0) continue;
+    changes[i] = d3dtest::Rgb{255, 255, 255};
+    ++changed;
+    elsewhere += !grass;
+  }
+  Save("meadow-grass-wind-changes.png", changes);
+  EXPECT_GT(grassy, kWidth * kHeight / 10);
+  EXPECT_GT(changed, grassy / 20);
+  EXPECT_EQ(0, elsewhere);
+}
+
+// Today's date in the bare panel near the +z edge of the meadow, read from that side: from beyond
+// the edge and above it, looking over the panel at the dial, whose clumps it sees from the side.
+TEST_F(MeadowViews, TodaysDateReadsInBlossoms) {
+  const LocalTime noon = Today(12, 0);
+  const float x = -5, z = 150;
+  const D3DXVECTOR3 eye(x, Ground(x, z) + 250, z + 370);
+  const Picture date = Frame(noon, eye, 270, -17);
+  Save("meadow-date.png", date);
+  // The date's blossoms are red: a band of them across the picture's middle.
+  int red = 0;
+  for (const d3dtest::Rgb& p : date) red += p.r > 100 && p.r > 2 * p.g && p.r > 2 * p.b;
+  EXPECT_GT(red, 2000);
 }
 
 }  // namespace
