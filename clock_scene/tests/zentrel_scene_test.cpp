@@ -26,7 +26,8 @@ struct Mean {
   double Sum() const { return r + g + b; }
 };
 
-// The mean colour of the top fifth of the window's client area, where the clock view shows sky.
+// The mean colour of the middle half of the top sixteenth of the window's client area: the sky
+// that the clock view shows above the meadow's far rim.
 Mean SkyMean(HWND window) {
   RECT client = {};
   GetClientRect(window, &client);
@@ -34,8 +35,8 @@ Mean SkyMean(HWND window) {
   ClientToScreen(window, &origin);
   Mean mean;
   int n = 0;
-  for (int y = 4; y < client.bottom / 5; y += 6)
-    for (int x = 4; x < client.right - 4; x += 6) {
+  for (int y = 2; y < client.bottom / 16; y += 3)
+    for (int x = client.right / 4; x < client.right * 3 / 4; x += 6) {
       const COLORREF c = uidriver::ScreenPixel(origin.x + x, origin.y + y);
       mean.r += c >> 16 & 0xFF;
       mean.g += c >> 8 & 0xFF;
