@@ -65,7 +65,10 @@ struct TextFieldWriter {
 };
 
 bool NameFits(const std::string& name) {
-  return !name.empty() && name.size() <= static_cast<size_t>(kMaxSlotNameLength);
+  if (name.empty() || name.size() > static_cast<size_t>(kMaxSlotNameLength)) return false;
+  for (unsigned char c : name)
+    if (c <= ' ' || c == 0x7F) return false;
+  return true;
 }
 
 }  // namespace
@@ -103,6 +106,13 @@ std::vector<uint8_t> WriteMap(const MapFile& map) {
     ForEachField(record, [&writer](auto* field) { writer(field); });
   }
   return std::move(out.bytes);
+}
+
+bool HasTextForm(const MapFile& map) {
+  for (const MapModel& model : map.models)
+    if (!NameFits(model.mesh) || !NameFits(model.animation) || model.alphaReference < 0 || model.alphaReference > 255)
+      return false;
+  return true;
 }
 
 std::string WriteMapText(const MapFile& map) {

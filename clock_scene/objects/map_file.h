@@ -1,4 +1,4 @@
-// InstanceRecord, MapModel, MapFile, ReadMap, WriteMap, WriteMapText, ReadMapText: the placed-object
+// InstanceRecord, MapModel, MapFile, ReadMap, WriteMap, HasTextForm, WriteMapText, ReadMapText: the placed-object
 // file "Map.emp" and its text form.
 //
 // How to call: bytes and a length in, a result out; opening files belongs to the caller.
@@ -65,6 +65,9 @@ int32_t ReadMap(const uint8_t* data, size_t size, MapFile* out);
 // Exactly the layout above; WriteMap(ReadMap(bytes)) gives back any file it wrote.
 std::vector<uint8_t> WriteMap(const MapFile& map);
 
+// Whether the map can be written in the text form: every name one word of 1 to 99 characters
+// without blanks or control characters, every alpha reference 0 .. 255.
+bool HasTextForm(const MapFile& map);
 // The model count; per model a line of mesh, animation and alpha reference; the instance count;
 // per instance a line of its 35 values in file order. Numbers read back to the same values.
 std::string WriteMapText(const MapFile& map);

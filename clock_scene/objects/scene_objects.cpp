@@ -297,7 +297,9 @@ int32_t SceneObjects::SaveMap(const char* fileName) const {
 }
 
 int32_t SceneObjects::SaveMapText(const char* fileName) const {
-  const std::string text = WriteMapText(Records());
+  const MapFile map = Records();
+  if (!HasTextForm(map)) return kErrFail;
+  const std::string text = WriteMapText(map);
   return WriteWholeFile(fileName, text.data(), text.size()) ? 0 : kErrFail;
 }
 

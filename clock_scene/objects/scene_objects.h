@@ -67,7 +67,7 @@ class SceneObjects {
   bool InstanceUsable(int i) const;
 
   // The writers and the text form, whose reader takes the models from files under "Meshes/".
-  // 0, or kErrFail when a file cannot be written or read.
+  // 0, or kErrFail when a file cannot be written or read, or the map has no text form.
   int32_t SaveMap(const char* fileName) const;
   int32_t SaveMapText(const char* fileName) const;
   int32_t LoadMapText(const char* fileName);

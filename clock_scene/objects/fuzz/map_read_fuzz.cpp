@@ -11,10 +11,10 @@
 namespace {
 
 void CheckText(const MapFile& map) {
+  if (!HasTextForm(map)) return;
   const std::string text = WriteMapText(map);
   MapFile again;
-  // Names with blanks, or empty ones, have no text form.
-  if (ReadMapText(text, &again) != kMapFileOk) return;
+  if (ReadMapText(text, &again) != kMapFileOk) std::abort();
   if (WriteMapText(again) != text) std::abort();
 }
 

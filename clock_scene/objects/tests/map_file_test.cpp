@@ -88,6 +88,23 @@ TEST(MapFile, TextFormKeepsTheAlphaReferencesAndReadsBackExactly) {
   EXPECT_EQ(text, WriteMapText(read));
 }
 
+TEST(MapFile, NamesThatAreNotOneWordHaveNoTextForm) {
+  // Found by fuzzing: a name holding a line break read back as two words.
+  const uint8_t bytes[] = {1, 0, 0, 0, 0x95, 0xFF, '\n', 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  MapFile map;
+  ASSERT_EQ(kMapFileOk, ReadMap(bytes, sizeof bytes, &map));
+  EXPECT_FALSE(HasTextForm(map));
+  for (const char* name : {"a b.emd", "", "tab\t.emd"}) {
+    MapFile named = SmallMap();
+    named.models[0].mesh = name;
+    EXPECT_FALSE(HasTextForm(named)) << name;
+  }
+  MapFile bright = SmallMap();
+  bright.models[1].alphaReference = 256;
+  EXPECT_FALSE(HasTextForm(bright));
+  EXPECT_TRUE(HasTextForm(SmallMap()));
+}
+
 TEST(MapFile, HostileTextsAreRefused) {
   const std::string good = WriteMapText(SmallMap());
   const char* cases[] = {"",
