@@ -193,9 +193,10 @@ TEST_F(MeadowViews, TodaysDateReadsInBlossoms) {
   const D3DXVECTOR3 eye(x, Ground(x, z) + 250, z + 370);
   const Picture date = Frame(noon, eye, 270, -17);
   Save("meadow-date.png", date);
-  // The date's blossoms are red: a band of them across the picture's middle.
+  // The date's blossoms are red: a band of them across the lowest fifth, where the panel lies.
   int red = 0;
-  for (const d3dtest::Rgb& p : date) red += p.r > 100 && p.r > 2 * p.g && p.r > 2 * p.b;
+  for (size_t i = date.size() * 4 / 5; i < date.size(); ++i)
+    red += date[i].r > 100 && date[i].r > 2 * date[i].g && date[i].r > 2 * date[i].b;
   EXPECT_GT(red, 2000);
 }
 
