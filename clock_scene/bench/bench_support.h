@@ -1,10 +1,16 @@
-// NowMs, CountingDevice: what the scene's benchmarks share: a clock and a device that counts what
-// each frame draws.
+// NowMs, CountingDevice, OpenBench: what the scene's benchmarks share: a clock, a device that counts
+// what each frame draws, and that device made ready for the scene.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdio>
+
+#include "buffer_pool.h"
+#include "clock_scene_core.h"
+#include "d3d_test_device.h"
 #include "render_device_d3d8.h"
+#include "texture_manager.h"
 
 inline double NowMs() {
   static LARGE_INTEGER frequency = [] {
@@ -32,3 +38,18 @@ class CountingDevice : public D3d8RenderDevice {
   }
   long draws = 0, triangles = 0;
 };
+
+// An 800 x 600 window with its device, the texture table and the buffer pool on it, in the scene's
+// device state; false, after saying so, when there is no device.
+inline bool OpenBench(d3dtest::TestDevice& test, CountingDevice& device, const wchar_t* title) {
+  if (FAILED(test.Open(title, 800, 600, true))) {
+    std::printf("no device\n");
+    return false;
+  }
+  device.Attach(test.d3d(), test.device());
+  TheTextureManager.Init(&device, test.format());
+  TheTextureManager.quiet = 1;
+  TheBufferPool.Init(&device);
+  SetupClockDeviceState(device);
+  return true;
+}

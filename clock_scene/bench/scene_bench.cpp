@@ -37,15 +37,8 @@ bool EndsWith(const std::string& name, const char* ending) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
   d3dtest::TestDevice test;
-  if (FAILED(test.Open(L"scene bench", 800, 600, true))) {
-    std::printf("no device\n");
-    return 1;
-  }
-  CountingDevice device(test.d3d(), test.device());
-  TheTextureManager.Init(&device, test.format());
-  TheTextureManager.quiet = 1;
-  TheBufferPool.Init(&device);
-  SetupClockDeviceState(device);
+  CountingDevice device;
+  if (!OpenBench(test, device, L"scene bench")) return 1;
 
   MemoryArchive archive;
   LoadMediaData(&archive, 453);
