@@ -3,14 +3,14 @@
 
 #include "image_decode.h"
 #include "image_fixtures.h"
-#include "libjpeg_decode.h"
+#include "library_decode.h"
 #include "texture_levels.h"
 
 namespace {
 
 const std::vector<uint8_t>& Jpeg() {
   static const std::vector<uint8_t> file =
-      fixtures::EncodeJpeg(1024, 1024, fixtures::TestPicture(1024, 1024, false), 85);
+      fixtures::EncodeJpeg(1024, 1024, fixtures::ScenePicture(1024, 1024, false), 85);
   return file;
 }
 

@@ -1,22 +1,103 @@
-// Times D3DXCreateTextureFromFileInMemoryEx on a 1024 x 1024 JPEG against libjpeg's decode of the
-// same file, in one run on one device, and prints both and their ratio. Run it by hand under Wine:
+// Times D3DXCreateTextureFromFileInMemoryEx on pictures like the scene's against the plain library
+// decode of the same file (libjpeg for a JPEG; for a TGA, which no library reads, libpng on the same
+// picture as a PNG), in one run on one device, and prints both and their ratio. Run it by hand under
+// Wine:
 //   cmake/wine-run build/<tree>/bin/d3dx8_texture_timing.exe
+// Each figure is the median of kRounds; the textures of one row stay alive until the row is done,
+// so each load meets fresh memory as a scene load does.
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
+#include <png.h>
+
 #include "d3dx8.h"
+#include "image_decode.h"
 #include "image_fixtures.h"
-#include "libjpeg_decode.h"
+#include "library_decode.h"
 
 namespace {
 
-constexpr int kRounds = 10;
+constexpr int kRounds = 15;
 
 double Seconds() {
   LARGE_INTEGER now, frequency;
   QueryPerformanceCounter(&now);
   QueryPerformanceFrequency(&frequency);
   return static_cast<double>(now.QuadPart) / frequency.QuadPart;
+}
+
+// The median time of kRounds calls of `step`, in milliseconds.
+double MedianMs(const std::function<void()>& step) {
+  std::vector<double> times;
+  for (int i = 0; i < kRounds; ++i) {
+    double start = Seconds();
+    step();
+    times.push_back((Seconds() - start) * 1000);
+  }
+  std::sort(times.begin(), times.end());
+  return times[kRounds / 2];
+}
+
+struct Picture {
+  const char* name;
+  std::vector<uint8_t> file;
+  // The library decode of the same picture.
+  std::function<void(std::vector<uint8_t>*)> decode;
+  std::vector<D3DFORMAT> formats;
+};
+
+const char* FormatName(D3DFORMAT format) {
+  switch (format) {
+    case D3DFMT_X8R8G8B8:
+      return "X8R8G8B8";
+    case D3DFMT_A8R8G8B8:
+      return "A8R8G8B8";
+    case D3DFMT_DXT1:
+      return "DXT1";
+    default:
+      return "DXT3";
+  }
+}
+
+IDirect3DTexture8* Create(IDirect3DDevice8* device, const std::vector<uint8_t>& file, D3DFORMAT format) {
+  IDirect3DTexture8* texture = nullptr;
+  D3DXCreateTextureFromFileInMemoryEx(device, file.data(), static_cast<UINT>(file.size()), 0, 0, D3DX_DEFAULT,
+                                      0, format, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr,
+                                      nullptr, &texture);
+  return texture;
+}
+
+// The creation time of one picture in one format, and how much of it is the device's own work:
+// making the texture and locking each level, with nothing written.
+void TimeRow(IDirect3DDevice8* device, const Picture& picture, double decode_ms, D3DFORMAT format) {
+  std::vector<IDirect3DTexture8*> textures;
+  double create_ms = MedianMs([&] { textures.push_back(Create(device, picture.file, format)); });
+  bool made = std::find(textures.begin(), textures.end(), nullptr) == textures.end();
+  D3DSURFACE_DESC desc{};
+  if (made) textures[0]->GetLevelDesc(0, &desc);
+  UINT levels = made ? textures[0]->GetLevelCount() : 0;
+  for (IDirect3DTexture8* texture : textures)
+    if (texture) texture->Release();
+  textures.clear();
+  if (!made) {
+    std::printf("%-22s %-9s the device cannot make it\n", picture.name, FormatName(format));
+    return;
+  }
+  double device_ms = MedianMs([&] {
+    IDirect3DTexture8* texture = nullptr;
+    device->CreateTexture(desc.Width, desc.Height, levels, 0, format, D3DPOOL_MANAGED, &texture);
+    for (UINT level = 0; texture && level < levels; ++level) {
+      D3DLOCKED_RECT locked;
+      if (SUCCEEDED(texture->LockRect(level, &locked, nullptr, 0))) texture->UnlockRect(level);
+    }
+    textures.push_back(texture);
+  });
+  for (IDirect3DTexture8* texture : textures)
+    if (texture) texture->Release();
+  std::printf("%-22s %-9s %8.2f ms %8.2f ms %6.2f x %10.2f ms\n", picture.name, FormatName(format), decode_ms,
+              create_ms, create_ms / decode_ms, device_ms);
 }
 
 }  // namespace
@@ -39,29 +120,37 @@ int main() {
                                D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device)))
     return 1;
 
-  std::vector<uint8_t> file = fixtures::EncodeJpeg(1024, 1024, fixtures::TestPicture(1024, 1024, false), 85);
-  std::vector<uint8_t> rgb;
-  double start = Seconds();
-  for (int i = 0; i < kRounds; ++i) DecodeWithLibjpeg(file, &rgb);
-  double decode = (Seconds() - start) / kRounds;
-  std::printf("libjpeg decode of 1024 x 1024 JPEG: %.1f ms\n", decode * 1000);
+  auto jpeg = [](uint32_t side) {
+    return fixtures::EncodeJpeg(side, side, fixtures::ScenePicture(side, side, false), 85);
+  };
+  std::vector<uint32_t> glow = fixtures::ScenePicture(256, 256, true);
+  std::vector<uint8_t> glow_png = fixtures::EncodePng(256, 256, glow, PNG_COLOR_TYPE_RGBA);
+  // DXT3 is what the texture table asks for an opaque picture when the device compresses.
+  Picture pictures[] = {
+      {"1024 x 1024 JPEG", jpeg(1024), nullptr, {D3DFMT_X8R8G8B8, D3DFMT_DXT1, D3DFMT_DXT3}},
+      {"512 x 512 JPEG", jpeg(512), nullptr, {D3DFMT_X8R8G8B8, D3DFMT_DXT1, D3DFMT_DXT3}},
+      {"256 x 256 TGA, alpha",
+       fixtures::EncodeTga(256, 256, glow, 32, false, false),
+       [&](std::vector<uint8_t>* out) { DecodeWithLibpng(glow_png, out); },
+       {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_DXT1}},
+  };
+  for (Picture& picture : pictures)
+    if (!picture.decode)
+      picture.decode = [&picture](std::vector<uint8_t>* out) { DecodeWithLibjpeg(picture.file, out); };
 
-  const D3DFORMAT formats[] = {D3DFMT_UNKNOWN, D3DFMT_DXT1};
-  const char* names[] = {"file format (X8R8G8B8)", "DXT1"};
-  for (int f = 0; f < 2; ++f) {
-    start = Seconds();
-    for (int i = 0; i < kRounds; ++i) {
-      IDirect3DTexture8* texture = nullptr;
-      if (FAILED(D3DXCreateTextureFromFileInMemoryEx(
-              device, file.data(), static_cast<UINT>(file.size()), 0, 0, D3DX_DEFAULT, 0, formats[f],
-              D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
-        return 1;
-      texture->Release();
-    }
-    double create = (Seconds() - start) / kRounds;
-    std::printf("texture creation, %s, full mip chain: %.1f ms, %.2f x the decode\n", names[f], create * 1000,
-                create / decode);
+  std::printf("median of %d rounds; device: CreateTexture and a lock of each level, nothing written\n",
+              kRounds);
+  std::printf("%-22s %-9s %11s %11s %8s %13s\n", "picture", "format", "lib decode", "creation", "ratio",
+              "device");
+  for (const Picture& picture : pictures) {
+    std::vector<uint8_t> pixels;
+    double decode_ms = MedianMs([&] { picture.decode(&pixels); });
+    for (D3DFORMAT format : picture.formats) TimeRow(device, picture, decode_ms, format);
   }
+  d3dx::Image image;
+  const std::vector<uint8_t>& big = pictures[0].file;
+  std::printf("our DecodeImage of the %s alone: %.2f ms\n", pictures[0].name,
+              MedianMs([&] { d3dx::DecodeImage(big.data(), big.size(), &image); }));
   device->Release();
   d3d->Release();
   DestroyWindow(window);
