@@ -3,8 +3,10 @@
 // picture as a PNG), in one run on one device, and prints both and their ratio. Run it by hand under
 // Wine:
 //   cmake/wine-run build/<tree>/bin/d3dx8_texture_timing.exe
-// Each figure is the median of kRounds; the textures of one row stay alive until the row is done,
-// so each load meets fresh memory as a scene load does.
+// Each round times the library decode, the creation and the device's own share (making the texture
+// and locking each level, nothing written) one after the other, so that all three meet the same
+// load on the machine; each figure is the median of kRounds. The textures of one row stay alive
+// until the row is done, so each load meets fresh memory as a scene load does.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -13,7 +15,6 @@
 #include <png.h>
 
 #include "d3dx8.h"
-#include "image_decode.h"
 #include "image_fixtures.h"
 #include "library_decode.h"
 
@@ -28,16 +29,15 @@ double Seconds() {
   return static_cast<double>(now.QuadPart) / frequency.QuadPart;
 }
 
-// The median time of kRounds calls of `step`, in milliseconds.
-double MedianMs(const std::function<void()>& step) {
-  std::vector<double> times;
-  for (int i = 0; i < kRounds; ++i) {
-    double start = Seconds();
-    step();
-    times.push_back((Seconds() - start) * 1000);
-  }
+double Ms(const std::function<void()>& step) {
+  double start = Seconds();
+  step();
+  return (Seconds() - start) * 1000;
+}
+
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
-  return times[kRounds / 2];
+  return times[times.size() / 2];
 }
 
 struct Picture {
@@ -69,35 +69,36 @@ IDirect3DTexture8* Create(IDirect3DDevice8* device, const std::vector<uint8_t>& 
   return texture;
 }
 
-// The creation time of one picture in one format, and how much of it is the device's own work:
-// making the texture and locking each level, with nothing written.
-void TimeRow(IDirect3DDevice8* device, const Picture& picture, double decode_ms, D3DFORMAT format) {
-  std::vector<IDirect3DTexture8*> textures;
-  double create_ms = MedianMs([&] { textures.push_back(Create(device, picture.file, format)); });
-  bool made = std::find(textures.begin(), textures.end(), nullptr) == textures.end();
-  D3DSURFACE_DESC desc{};
-  if (made) textures[0]->GetLevelDesc(0, &desc);
-  UINT levels = made ? textures[0]->GetLevelCount() : 0;
-  for (IDirect3DTexture8* texture : textures)
-    if (texture) texture->Release();
-  textures.clear();
-  if (!made) {
+void TimeRow(IDirect3DDevice8* device, const Picture& picture, D3DFORMAT format) {
+  IDirect3DTexture8* first = Create(device, picture.file, format);
+  if (!first) {
     std::printf("%-22s %-9s the device cannot make it\n", picture.name, FormatName(format));
     return;
   }
-  double device_ms = MedianMs([&] {
-    IDirect3DTexture8* texture = nullptr;
-    device->CreateTexture(desc.Width, desc.Height, levels, 0, format, D3DPOOL_MANAGED, &texture);
-    for (UINT level = 0; texture && level < levels; ++level) {
-      D3DLOCKED_RECT locked;
-      if (SUCCEEDED(texture->LockRect(level, &locked, nullptr, 0))) texture->UnlockRect(level);
-    }
-    textures.push_back(texture);
-  });
+  D3DSURFACE_DESC desc;
+  first->GetLevelDesc(0, &desc);
+  UINT levels = first->GetLevelCount();
+  std::vector<IDirect3DTexture8*> textures{first};
+  std::vector<uint8_t> pixels;
+  std::vector<double> decode, create, own;
+  for (int i = 0; i < kRounds; ++i) {
+    decode.push_back(Ms([&] { picture.decode(&pixels); }));
+    create.push_back(Ms([&] { textures.push_back(Create(device, picture.file, format)); }));
+    own.push_back(Ms([&] {
+      IDirect3DTexture8* texture = nullptr;
+      device->CreateTexture(desc.Width, desc.Height, levels, 0, format, D3DPOOL_MANAGED, &texture);
+      for (UINT level = 0; texture && level < levels; ++level) {
+        D3DLOCKED_RECT locked;
+        if (SUCCEEDED(texture->LockRect(level, &locked, nullptr, 0))) texture->UnlockRect(level);
+      }
+      textures.push_back(texture);
+    }));
+  }
   for (IDirect3DTexture8* texture : textures)
     if (texture) texture->Release();
+  double decode_ms = Median(decode), create_ms = Median(create);
   std::printf("%-22s %-9s %8.2f ms %8.2f ms %6.2f x %10.2f ms\n", picture.name, FormatName(format), decode_ms,
-              create_ms, create_ms / decode_ms, device_ms);
+              create_ms, create_ms / decode_ms, Median(own));
 }
 
 }  // namespace
@@ -142,15 +143,8 @@ int main() {
               kRounds);
   std::printf("%-22s %-9s %11s %11s %8s %13s\n", "picture", "format", "lib decode", "creation", "ratio",
               "device");
-  for (const Picture& picture : pictures) {
-    std::vector<uint8_t> pixels;
-    double decode_ms = MedianMs([&] { picture.decode(&pixels); });
-    for (D3DFORMAT format : picture.formats) TimeRow(device, picture, decode_ms, format);
-  }
-  d3dx::Image image;
-  const std::vector<uint8_t>& big = pictures[0].file;
-  std::printf("our DecodeImage of the %s alone: %.2f ms\n", pictures[0].name,
-              MedianMs([&] { d3dx::DecodeImage(big.data(), big.size(), &image); }));
+  for (const Picture& picture : pictures)
+    for (D3DFORMAT format : picture.formats) TimeRow(device, picture, format);
   device->Release();
   d3d->Release();
   DestroyWindow(window);
