@@ -8,6 +8,8 @@
 #define STB_DXT_IMPLEMENTATION
 #include <stb_dxt.h>
 
+#include "byte_reader.h"
+
 namespace d3dx {
 namespace {
 
@@ -140,11 +142,6 @@ void Unpack565(uint32_t c, int rgb[3]) {
   rgb[2] = (c & 31) * 255 / 31;
 }
 
-void Put16(uint8_t* out, uint32_t v) {
-  out[0] = static_cast<uint8_t>(v);
-  out[1] = static_cast<uint8_t>(v >> 8);
-}
-
 // A DXT1 block with transparent texels uses the three-colour mode (first endpoint not above the
 // second), where index 3 means transparent black; stb_dxt only writes four-colour blocks.
 int Distance(const uint8_t* a, const int* b) {
@@ -196,9 +193,9 @@ void EncodeDxt1Transparent(const uint8_t rgba[64], uint8_t out[8]) {
     }
     indices |= best << (2 * i);
   }
-  Put16(out, c0);
-  Put16(out + 2, c1);
-  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
+  StoreLe16(out, static_cast<uint16_t>(c0));
+  StoreLe16(out + 2, static_cast<uint16_t>(c1));
+  StoreLe32(out + 4, indices);
 }
 
 void EncodeBlock(uint8_t rgba[64], PixelFormat format, uint8_t* out) {
@@ -360,7 +357,7 @@ void WriteLevel(const Image& level, PixelFormat format, uint8_t* out, size_t pit
       if (format == PixelFormat::kX8R8G8B8)
         for (uint32_t x = 0; x < level.width; ++x) dst[x * 4 + 3] = 0xFF;
     } else {
-      for (uint32_t x = 0; x < level.width; ++x) Put16(dst + x * 2, To16(src[x], format));
+      for (uint32_t x = 0; x < level.width; ++x) StoreLe16(dst + x * 2, To16(src[x], format));
     }
   }
 }
