@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "d3dx8.h"
 #include "geometry.h"
 #include "saver_app.h"
 
@@ -158,7 +159,7 @@ void SaverApp::SetupDeviceState(IDirect3DDevice8* target) {
 
   D3DXMATRIX world;
   D3DXMatrixIdentity(&world);
-  target->SetTransform(D3DTS_WORLD, &world);
+  d3dx::SetTransform(target, D3DTS_WORLD, world);
   // 13.5 is half of a 27-degree field of view, but taken as radians: the scene has always been
   // framed with this slightly wider lens (1 / tan(13.5) = 0.7401).
   D3DXMATRIX projection;
@@ -167,7 +168,7 @@ void SaverApp::SetupDeviceState(IDirect3DDevice8* target) {
   projection._33 = 1.0f;
   projection._34 = 1.0f;
   projection._43 = 0.0f;
-  target->SetTransform(D3DTS_PROJECTION, &projection);
+  d3dx::SetTransform(target, D3DTS_PROJECTION, projection);
 }
 
 HRESULT SaverApp::FrameMove(IDirect3DDevice8* target, float, int) {
@@ -177,6 +178,6 @@ HRESULT SaverApp::FrameMove(IDirect3DDevice8* target, float, int) {
   MakeVector(&at, 0.0f, 0.0f, 0.0f);
   MakeVector(&up, 0.0f, 1.0f, 0.0f);
   BuildLookAtMatrix(&view, eye, at, up);
-  target->SetTransform(D3DTS_VIEW, &view);
+  d3dx::SetTransform(target, D3DTS_VIEW, view);
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <d3d8.h>
 #include <windows.h>
 
+#include "d3dx8.h"
+
 static_assert(kGeometryInvalidArg == E_INVALIDARG, "look-at failure must be E_INVALIDARG");
 static_assert(kGeometryFail == E_FAIL, "lock failure must be E_FAIL");
 
@@ -28,8 +30,8 @@ long WriteLockedQuad(IDirect3DVertexBuffer8* buffer, Write write) {
 void ExtractFrustumPlanes(IDirect3DDevice8* device, Plane planes[kFrustumPlaneCount]) {
   D3DXMATRIX view;
   D3DXMATRIX projection;
-  device->GetTransform(D3DTS_VIEW, &view);
-  device->GetTransform(D3DTS_PROJECTION, &projection);
+  d3dx::GetTransform(device, D3DTS_VIEW, &view);
+  d3dx::GetTransform(device, D3DTS_PROJECTION, &projection);
   FrustumPlanesFromMatrices(view, projection, planes);
 }
 

@@ -2,6 +2,7 @@
 #include <d3d8.h>
 #include <windows.h>
 
+#include "d3dx8.h"
 #include "emd_model.h"
 #include "media_data.h"
 
@@ -30,10 +31,10 @@ class D3d8ModelDevice : public ModelDrawDevice {
   explicit D3d8ModelDevice(IDirect3DDevice8* device) : device_(device) {}
   D3DXMATRIX GetWorld() override {
     D3DXMATRIX world;
-    if (FAILED(device_->GetTransform(D3DTS_WORLD, &world))) D3DXMatrixIdentity(&world);
+    if (FAILED(d3dx::GetTransform(device_, D3DTS_WORLD, &world))) D3DXMatrixIdentity(&world);
     return world;
   }
-  void SetWorld(const D3DXMATRIX& world) override { device_->SetTransform(D3DTS_WORLD, &world); }
+  void SetWorld(const D3DXMATRIX& world) override { d3dx::SetTransform(device_, D3DTS_WORLD, world); }
   uint32_t GetRenderState(uint32_t state) override {
     DWORD value = 0;
     device_->GetRenderState(static_cast<D3DRENDERSTATETYPE>(state), &value);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "d3d_test_device.h"
+#include "d3dx8.h"
 #include "emd_model.h"
 #include "geometry_d3d8.h"
 #include "media_data.h"
@@ -42,8 +43,8 @@ class ModelDeviceTest : public ::testing::Test {
     D3DXMatrixIdentity(&view);
     const float q = 100.0f / 99.0f;
     projection = D3DXMATRIX(0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, q, 1, 0, 0, -q, 0);
-    device_->SetTransform(D3DTS_VIEW, &view);
-    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    d3dx::SetTransform(device_, D3DTS_VIEW, view);
+    d3dx::SetTransform(device_, D3DTS_PROJECTION, projection);
     ExtractFrustumPlanes(device_, FrustumPlanes);
 
     MemoryArchive archive;
@@ -106,9 +107,9 @@ TEST_F(ModelDeviceTest, ModelOutsideTheFrustumIsNotDrawn) {
   // The frustum of a camera that looks the other way; the device still looks at the model.
   D3DXMATRIX back, identity;
   D3DXMatrixRotationY(&back, 3.14159265f);
-  device_->SetTransform(D3DTS_VIEW, &back);
+  d3dx::SetTransform(device_, D3DTS_VIEW, back);
   ExtractFrustumPlanes(device_, FrustumPlanes);
-  device_->SetTransform(D3DTS_VIEW, D3DXMatrixIdentity(&identity));
+  d3dx::SetTransform(device_, D3DTS_VIEW, *D3DXMatrixIdentity(&identity));
   Draw();
   EXPECT_EQ(0, model_.drawnTriangles);
   for (float x : {-1.75f, 1.75f}) {
