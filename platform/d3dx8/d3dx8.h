@@ -1,8 +1,7 @@
 // d3dx8.h: ID3DXBuffer, D3DXIMAGE_INFO, the D3DX_* constants and D3DXERR_INVALIDDATA,
-// D3DXCreateTexture, D3DXCreateTextureFromFileInMemoryEx and D3DXAssembleShader, and d3dx::ToD3D,
-// d3dx::FromD3D, d3dx::SetTransform and d3dx::GetTransform between the math records and the
-// device's own; brings in d3dx8math.h. Windows only (it needs <d3d8.h>); pure code includes
-// d3dx8math.h alone.
+// D3DXCreateTexture, D3DXCreateTextureFromFileInMemoryEx and D3DXAssembleShader, and d3dx::ToD3D
+// and d3dx::FromD3D between the math records and the device's own; brings in d3dx8math.h. Windows
+// only (it needs <d3d8.h>); pure code includes d3dx8math.h alone.
 #pragma once
 
 #include <d3d8.h>
@@ -44,20 +43,6 @@ inline D3DXMATRIX FromD3D(const D3DMATRIX& m) {
   D3DXMATRIX out;
   std::memcpy(&out, &m, sizeof out);
   return out;
-}
-
-// The device's SetTransform and GetTransform with the math record; GetTransform leaves *m as it
-// was when the device fails.
-inline HRESULT SetTransform(IDirect3DDevice8* device, D3DTRANSFORMSTATETYPE state, const D3DXMATRIX& m) {
-  const D3DMATRIX matrix = ToD3D(m);
-  return device->SetTransform(state, &matrix);
-}
-
-inline HRESULT GetTransform(IDirect3DDevice8* device, D3DTRANSFORMSTATETYPE state, D3DXMATRIX* m) {
-  D3DMATRIX matrix;
-  const HRESULT result = device->GetTransform(state, &matrix);
-  if (SUCCEEDED(result)) *m = FromD3D(matrix);
-  return result;
 }
 
 }  // namespace d3dx

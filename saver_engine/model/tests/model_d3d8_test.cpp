@@ -6,10 +6,10 @@
 #include <windows.h>
 
 #include "d3d_test_device.h"
-#include "d3dx8.h"
 #include "emd_model.h"
-#include "geometry_d3d8.h"
+#include "geometry_device.h"
 #include "media_data.h"
+#include "render_device_d3d8.h"
 
 namespace {
 
@@ -24,8 +24,9 @@ class ModelDeviceTest : public ::testing::Test {
     ASSERT_EQ(D3D_OK, test_.Open(L"Model draw test", kWidth, kHeight, true));
     device_ = test_.device();
     TheTextureManager.quiet = 1;
-    TheTextureManager.InitTextureManager(test_.d3d(), device_, test_.format(), test_.window());
-    TheBufferPool.InitBufferPool(device_);
+    renderDevice_.Attach(test_.d3d(), device_);
+    TheTextureManager.Init(&renderDevice_, test_.format());
+    TheBufferPool.Init(&renderDevice_);
   }
 
   static void TearDownTestSuite() {
@@ -43,9 +44,9 @@ class ModelDeviceTest : public ::testing::Test {
     D3DXMatrixIdentity(&view);
     const float q = 100.0f / 99.0f;
     projection = D3DXMATRIX(0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, q, 1, 0, 0, -q, 0);
-    d3dx::SetTransform(device_, D3DTS_VIEW, view);
-    d3dx::SetTransform(device_, D3DTS_PROJECTION, projection);
-    ExtractFrustumPlanes(device_, FrustumPlanes);
+    renderDevice_.SetTransform(TransformType::View, view);
+    renderDevice_.SetTransform(TransformType::Projection, projection);
+    ExtractFrustumPlanes(renderDevice_, FrustumPlanes);
 
     MemoryArchive archive;
     LoadMediaData(&archive, 453);
@@ -63,7 +64,7 @@ class ModelDeviceTest : public ::testing::Test {
   void Draw() {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
     device_->BeginScene();
-    model_.RenderModel(device_);
+    model_.RenderModel(renderDevice_);
     device_->EndScene();
     device_->Present(nullptr, nullptr, nullptr, nullptr);
   }
@@ -76,11 +77,13 @@ class ModelDeviceTest : public ::testing::Test {
   }
 
   static d3dtest::TestDevice test_;
+  static D3d8RenderDevice renderDevice_;
   static IDirect3DDevice8* device_;
   EmdModel model_;
 };
 
 d3dtest::TestDevice ModelDeviceTest::test_;
+D3d8RenderDevice ModelDeviceTest::renderDevice_;
 IDirect3DDevice8* ModelDeviceTest::device_ = nullptr;
 
 TEST_F(ModelDeviceTest, OpaqueAndBlendedGroupsBothShow) {
@@ -107,9 +110,9 @@ TEST_F(ModelDeviceTest, ModelOutsideTheFrustumIsNotDrawn) {
   // The frustum of a camera that looks the other way; the device still looks at the model.
   D3DXMATRIX back, identity;
   D3DXMatrixRotationY(&back, 3.14159265f);
-  d3dx::SetTransform(device_, D3DTS_VIEW, back);
-  ExtractFrustumPlanes(device_, FrustumPlanes);
-  d3dx::SetTransform(device_, D3DTS_VIEW, *D3DXMatrixIdentity(&identity));
+  renderDevice_.SetTransform(TransformType::View, back);
+  ExtractFrustumPlanes(renderDevice_, FrustumPlanes);
+  renderDevice_.SetTransform(TransformType::View, *D3DXMatrixIdentity(&identity));
   Draw();
   EXPECT_EQ(0, model_.drawnTriangles);
   for (float x : {-1.75f, 1.75f}) {
