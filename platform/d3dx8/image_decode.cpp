@@ -7,6 +7,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "byte_reader.h"
+
 // Pixels are handed to the decoders as B, G, R, A bytes, which is 0xAARRGGBB only on a
 // little-endian machine; every target of this library is one.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "pixel byte order assumes little-endian");
@@ -15,13 +17,6 @@ namespace d3dx {
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
-
-uint32_t U16(const uint8_t* p) {
-  return p[0] | (p[1] << 8);
-}
-uint32_t U32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 uint32_t Bgr(const uint8_t* p, uint32_t alpha) {
   return (alpha << 24) | (static_cast<uint32_t>(p[2]) << 16) | (p[1] << 8) | p[0];
@@ -199,20 +194,20 @@ DecodeResult DecodePng(const uint8_t* bytes, size_t size, ImageInfo* picture, Ro
 
 DecodeResult DecodeBmp(const uint8_t* bytes, size_t size, ImageInfo* picture, RowSink* sink) {
   if (size < 26) return DecodeResult::kInvalidData;
-  uint32_t data_offset = U32(bytes + 10);
-  uint32_t header_size = U32(bytes + 14);
+  uint32_t data_offset = LoadLe32(bytes + 10);
+  uint32_t header_size = LoadLe32(bytes + 14);
   int64_t width, height;
   uint32_t bits, compression = 0, colors_used = 0;
   if (header_size == 12) {
-    width = U16(bytes + 18);
-    height = static_cast<int16_t>(U16(bytes + 20));
-    bits = U16(bytes + 24);
+    width = LoadLe16(bytes + 18);
+    height = static_cast<int16_t>(LoadLe16(bytes + 20));
+    bits = LoadLe16(bytes + 24);
   } else if (header_size >= 40 && header_size <= size - 14) {
-    width = static_cast<int32_t>(U32(bytes + 18));
-    height = static_cast<int32_t>(U32(bytes + 22));
-    bits = U16(bytes + 28);
-    compression = U32(bytes + 30);
-    colors_used = U32(bytes + 46);
+    width = static_cast<int32_t>(LoadLe32(bytes + 18));
+    height = static_cast<int32_t>(LoadLe32(bytes + 22));
+    bits = LoadLe16(bytes + 28);
+    compression = LoadLe32(bytes + 30);
+    colors_used = LoadLe32(bytes + 46);
   } else {
     return DecodeResult::kInvalidData;
   }
@@ -228,7 +223,7 @@ DecodeResult DecodeBmp(const uint8_t* bytes, size_t size, ImageInfo* picture, Ro
     if (palette_size > (1u << bits)) return DecodeResult::kInvalidData;
     size_t entry = header_size == 12 ? 3 : 4;
     size_t start = 14 + static_cast<size_t>(header_size);
-    if (palette_size * entry > size - start) return DecodeResult::kInvalidData;
+    if (!(CheckedSize(palette_size) * entry).FitsIn(size - start)) return DecodeResult::kInvalidData;
     for (uint32_t i = 0; i < palette_size; ++i) palette[i] = Bgr(bytes + start + i * entry, 0xFF);
   }
 
@@ -236,7 +231,8 @@ DecodeResult DecodeBmp(const uint8_t* bytes, size_t size, ImageInfo* picture, Ro
   DecodeResult sized =
       Measure(static_cast<uint64_t>(width), static_cast<uint64_t>(height), PixelFormat::kX8R8G8B8, picture);
   if (sized != DecodeResult::kOk) return sized;
-  if (data_offset > size || stride * picture->height > size - data_offset) return DecodeResult::kInvalidData;
+  if (data_offset > size || !(CheckedSize(stride) * picture->height).FitsIn(size - data_offset))
+    return DecodeResult::kInvalidData;
   if (!sink) return DecodeResult::kOk;
   for (uint32_t y = 0; y < picture->height; ++y) {
     const uint8_t* src = bytes + data_offset + (top_down ? y : picture->height - 1 - y) * stride;
@@ -265,8 +261,9 @@ DecodeResult DecodeTga(const uint8_t* bytes, size_t size, ImageInfo* picture, Ro
                        std::vector<uint32_t>* whole) {
   if (size < 18) return DecodeResult::kInvalidData;
   uint32_t id_length = bytes[0], map_type = bytes[1], type = bytes[2];
-  uint32_t map_length = U16(bytes + 5), map_bits = bytes[7];
-  uint32_t width = U16(bytes + 12), height = U16(bytes + 14), bits = bytes[16], descriptor = bytes[17];
+  uint32_t map_length = LoadLe16(bytes + 5), map_bits = bytes[7];
+  uint32_t width = LoadLe16(bytes + 12), height = LoadLe16(bytes + 14), bits = bytes[16],
+           descriptor = bytes[17];
   bool rle = type == 10 || type == 11;
   bool gray = type == 3 || type == 11;
   if (map_type > 1 || !(type == 2 || type == 3 || type == 10 || type == 11))
@@ -290,7 +287,7 @@ DecodeResult DecodeTga(const uint8_t* bytes, size_t size, ImageInfo* picture, Ro
   // Rows go to the sink from the top. Without runs any row can be found, so a bottom-up file is
   // read from its last row; runs must be read in order, so such a file is gathered whole first.
   size_t start = pos, row_bytes = width * pixel_bytes;
-  if (!rle && row_bytes * height > size - start) return DecodeResult::kInvalidData;
+  if (!rle && !(CheckedSize(row_bytes) * height).FitsIn(size - start)) return DecodeResult::kInvalidData;
   bool gather = rle && !top_down;
   if (gather) whole->resize(static_cast<size_t>(width) * height);
   size_t run = 0;

@@ -8,6 +8,8 @@
 #define STB_DXT_IMPLEMENTATION
 #include <stb_dxt.h>
 
+#include "byte_reader.h"
+
 namespace d3dx {
 namespace {
 
@@ -128,11 +130,6 @@ void Unpack565(uint32_t c, int rgb[3]) {
   rgb[2] = (c & 31) * 255 / 31;
 }
 
-void Put16(uint8_t* out, uint32_t v) {
-  out[0] = static_cast<uint8_t>(v);
-  out[1] = static_cast<uint8_t>(v >> 8);
-}
-
 bool Wide(PixelFormat format) {
   return format == PixelFormat::kA8R8G8B8 || format == PixelFormat::kX8R8G8B8;
 }
@@ -188,9 +185,9 @@ void EncodeDxt1Transparent(const uint8_t rgba[64], uint8_t out[8]) {
     }
     indices |= best << (2 * i);
   }
-  Put16(out, c0);
-  Put16(out + 2, c1);
-  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
+  StoreLe16(out, static_cast<uint16_t>(c0));
+  StoreLe16(out + 2, static_cast<uint16_t>(c1));
+  StoreLe32(out + 4, indices);
 }
 
 void EncodeBlock(uint8_t rgba[64], PixelFormat format, uint8_t* out) {
@@ -343,7 +340,7 @@ void WriteRow(const uint32_t* texels, uint32_t width, PixelFormat format, uint8_
     if (format == PixelFormat::kX8R8G8B8)
       for (uint32_t x = 0; x < width; ++x) out[x * 4 + 3] = 0xFF;
   } else {
-    for (uint32_t x = 0; x < width; ++x) Put16(out + x * 2, To16(texels[x], format));
+    for (uint32_t x = 0; x < width; ++x) StoreLe16(out + x * 2, To16(texels[x], format));
   }
 }
 

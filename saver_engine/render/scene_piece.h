@@ -20,9 +20,9 @@
 class ScenePiece {
  public:
   virtual ~ScenePiece() = default;
-  virtual void CreateDeviceObjects(RenderDevice& device) { (void)device; }
-  virtual void InvalidateDeviceObjects(RenderDevice& device) { (void)device; }
-  virtual void RestoreDeviceObjects(RenderDevice& device) { (void)device; }
-  virtual void FrameMove(float dt) { (void)dt; }
-  virtual void Render(RenderDevice& device) { (void)device; }
+  virtual void CreateDeviceObjects(RenderDevice&) {}
+  virtual void InvalidateDeviceObjects(RenderDevice&) {}
+  virtual void RestoreDeviceObjects(RenderDevice&) {}
+  virtual void FrameMove(float /*dt*/) {}
+  virtual void Render(RenderDevice&) {}
 };
