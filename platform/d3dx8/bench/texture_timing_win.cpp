@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 25;
 
 double Seconds() {
   LARGE_INTEGER now, frequency;
@@ -96,9 +96,12 @@ void TimeRow(IDirect3DDevice8* device, const Picture& picture, D3DFORMAT format)
   }
   for (IDirect3DTexture8* texture : textures)
     if (texture) texture->Release();
-  double decode_ms = Median(decode), create_ms = Median(create);
-  std::printf("%-22s %-9s %8.2f ms %8.2f ms %6.2f x %10.2f ms\n", picture.name, FormatName(format), decode_ms,
-              create_ms, create_ms / decode_ms, Median(own));
+  std::vector<double> ours;
+  for (int i = 0; i < kRounds; ++i) ours.push_back(create[i] - own[i]);
+  double decode_ms = Median(decode), create_ms = Median(create), ours_ms = Median(ours);
+  std::printf("%-22s %-9s %8.2f ms %8.2f ms %6.2f x %8.2f ms %8.2f ms %6.2f x\n", picture.name,
+              FormatName(format), decode_ms, create_ms, create_ms / decode_ms, Median(own), ours_ms,
+              ours_ms / decode_ms);
 }
 
 }  // namespace
@@ -139,10 +142,12 @@ int main() {
     if (!picture.decode)
       picture.decode = [&picture](std::vector<uint8_t>* out) { DecodeWithLibjpeg(picture.file, out); };
 
-  std::printf("median of %d rounds; device: CreateTexture and a lock of each level, nothing written\n",
-              kRounds);
-  std::printf("%-22s %-9s %11s %11s %8s %13s\n", "picture", "format", "lib decode", "creation", "ratio",
-              "device");
+  std::printf(
+      "median of %d rounds; device: CreateTexture and a lock of each level, nothing written;\n"
+      "ours: creation less the device's share, round by round\n",
+      kRounds);
+  std::printf("%-22s %-9s %11s %11s %8s %11s %11s %8s\n", "picture", "format", "lib decode", "creation",
+              "ratio", "device", "ours", "ratio");
   for (const Picture& picture : pictures)
     for (D3DFORMAT format : picture.formats) TimeRow(device, picture, format);
   device->Release();
