@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "byte_cursor.h"
+#include "byte_fields.h"
 #include "text_words.h"
 
 namespace {
@@ -28,7 +28,7 @@ void ForEachField(InstanceRecord& r, Visit visit) {
 }
 
 struct FieldReader {
-  ByteCursor& in;
+  ByteReader& in;
   bool ok = true;
   void operator()(float* f) { ok = ok && in.F32(f); }
   void operator()(int32_t* i) { ok = ok && in.I32(i); }
@@ -74,15 +74,20 @@ bool NameFits(const std::string& name) {
 }  // namespace
 
 int32_t ReadMap(const uint8_t* data, size_t size, MapFile* out) {
-  ByteCursor in(data, size);
+  ByteReader in(data, size);
   uint32_t modelCount, instanceCount;
-  if (!in.Count(&modelCount, kModelMinBytes) || modelCount > kMaxModelSlots) return kMapFileFail;
+  if (!in.U32(&modelCount) || modelCount > kMaxModelSlots ||
+      !(CheckedSize(modelCount) * kModelMinBytes).FitsIn(in.Left()))
+    return kMapFileFail;
   MapFile map;
   map.models.resize(modelCount);
   for (MapModel& model : map.models)
-    if (!in.Text(&model.mesh, kMaxSlotNameLength) || !in.Text(&model.animation, kMaxSlotNameLength))
+    if (!ReadTextField(in, &model.mesh, kMaxSlotNameLength) ||
+        !ReadTextField(in, &model.animation, kMaxSlotNameLength))
       return kMapFileFail;
-  if (!in.Count(&instanceCount, kInstanceRecordBytes) || instanceCount > kMaxInstances) return kMapFileFail;
+  if (!in.U32(&instanceCount) || instanceCount > kMaxInstances ||
+      !(CheckedSize(instanceCount) * kInstanceRecordBytes).FitsIn(in.Left()))
+    return kMapFileFail;
   map.instances.resize(instanceCount);
   for (InstanceRecord& record : map.instances) {
     FieldReader reader{in};
@@ -110,7 +115,8 @@ std::vector<uint8_t> WriteMap(const MapFile& map) {
 
 bool HasTextForm(const MapFile& map) {
   for (const MapModel& model : map.models)
-    if (!NameFits(model.mesh) || !NameFits(model.animation) || model.alphaReference < 0 || model.alphaReference > 255)
+    if (!NameFits(model.mesh) || !NameFits(model.animation) || model.alphaReference < 0 ||
+        model.alphaReference > 255)
       return false;
   return true;
 }

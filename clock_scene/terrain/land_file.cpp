@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "byte_cursor.h"
+#include "byte_fields.h"
 
 namespace {
 
@@ -16,20 +16,20 @@ bool UsableSize(float size) {
 }  // namespace
 
 int32_t ReadLand(const uint8_t* data, size_t size, LandFile* out) {
-  ByteCursor in(data, size);
+  ByteReader in(data, size);
   int32_t nameCount;
   if (!in.I32(&nameCount) || nameCount < 0 || nameCount > kMaxTerrainNames) return kLandFileFail;
   LandFile land;
   land.names.resize(static_cast<size_t>(nameCount));
   for (std::string& name : land.names)
-    if (!in.Text(&name, kMaxTerrainNameLength)) return kLandFileFail;
+    if (!ReadTextField(in, &name, kMaxTerrainNameLength)) return kLandFileFail;
   if (!in.F32(&land.sizeX) || !in.F32(&land.sizeZ) || !in.I32(&land.nX) || !in.I32(&land.nZ))
     return kLandFileFail;
   if (!UsableSize(land.sizeX) || !UsableSize(land.sizeZ) || land.nX < 2 || land.nZ < 2) return kLandFileFail;
-  const uint64_t count = static_cast<uint64_t>(land.nX) * static_cast<uint64_t>(land.nZ);
-  if (count * kVertexRecordBytes > in.left()) return kLandFileFail;
+  const CheckedSize count = CheckedSize(static_cast<uint64_t>(land.nX)) * static_cast<uint64_t>(land.nZ);
+  if (!(count * kVertexRecordBytes).FitsIn(in.Left())) return kLandFileFail;
   if (static_cast<int64_t>(land.nX - 1) * (land.nZ - 1) > kMaxTerrainCells) return kLandFileFail;
-  land.vertices.resize(count);
+  land.vertices.resize(static_cast<size_t>(count.Value()));
   for (TerrainVertex& v : land.vertices) {
     if (!in.I32(&v.texture) || !in.F32(&v.x) || !in.F32(&v.y) || !in.F32(&v.z)) return kLandFileFail;
     if (v.texture < 0 || v.texture > nameCount) return kLandFileFail;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "byte_cursor.h"
+#include "byte_fields.h"
 #include "text_words.h"
 
 namespace {
@@ -13,19 +13,19 @@ constexpr uint64_t kTrackHeaderBytes = 2 + 2 + 3;
 // Position, has target, speed, pause.
 constexpr uint64_t kPointMinBytes = 3 * 4 + 1 + 2 * 4;
 
-bool ReadPoint(ByteCursor& in, TrackPoint* p) {
+bool ReadPoint(ByteReader& in, TrackPoint* p) {
   uint8_t hasTarget;
-  if (!in.F32(&p->x) || !in.F32(&p->y) || !in.F32(&p->z) || !in.U8(&hasTarget)) return false;
+  if (!in.F32(&p->x) || !in.F32(&p->y) || !in.F32(&p->z) || !in.Bytes(&hasTarget, 1)) return false;
   p->hasTarget = hasTarget == 1;
   if (p->hasTarget && (!in.F32(&p->tx) || !in.F32(&p->ty) || !in.F32(&p->tz))) return false;
   return in.F32(&p->speed) && in.F32(&p->pause);
 }
 
-bool ReadTrack(ByteCursor& in, TrackRecord* track) {
-  uint16_t count;
+bool ReadTrack(ByteReader& in, TrackRecord* track) {
+  uint16_t count, filler;
   uint8_t flags[3];
-  if (!in.U16(&count) || !in.Skip(2) || !in.Bytes(flags, 3)) return false;
-  if (count > kMaxTrackPoints || count * kPointMinBytes > in.left()) return false;
+  if (!in.U16(&count) || !in.U16(&filler) || !in.Bytes(flags, 3)) return false;
+  if (count > kMaxTrackPoints || !(CheckedSize(count) * kPointMinBytes).FitsIn(in.Left())) return false;
   track->looped = flags[0] == 1;
   track->noCamera = flags[1] == 1;
   track->watch = flags[2] == 1;
@@ -38,9 +38,10 @@ bool ReadTrack(ByteCursor& in, TrackRecord* track) {
 }  // namespace
 
 int32_t ReadTracks(const uint8_t* data, size_t size, std::vector<TrackRecord>* out) {
-  ByteCursor in(data, size);
+  ByteReader in(data, size);
   uint32_t count;
-  if (!in.Count(&count, kTrackHeaderBytes) || count > kMaxTracks) return kTrackFileFail;
+  if (!in.U32(&count) || count > kMaxTracks || !(CheckedSize(count) * kTrackHeaderBytes).FitsIn(in.Left()))
+    return kTrackFileFail;
   std::vector<TrackRecord> tracks(count);
   for (TrackRecord& track : tracks)
     if (!ReadTrack(in, &track)) return kTrackFileFail;

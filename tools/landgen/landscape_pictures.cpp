@@ -62,7 +62,7 @@ Colour Grass(int x, int y, const GrassStyle& style, uint32_t seed) {
   Colour c = Mix(style.low, style.high, 0.5f + style.patches * broad);
   c = Mix(c, Colour{c.r * 1.12f + 0.03f, c.g * 1.04f, c.b * 0.85f}, 0.5f + 0.8f * hue);
   // Blades: fine speckle, dark gaps between them and the odd light tip.
-  const float fine = Tile(x, y, n, 64, seed + 9, 2);
+  const float fine = Tile(x, y, n, 64, seed + 9, 2) * 0.7f + Tile(x, y, n, 128, seed + 11) * 0.3f;
   const float tips = Tile(x, y, n, 128, seed + 13);
   float shade = 1 + style.detail * fine;
   if (tips > 0.55f) shade += 0.10f;
@@ -80,7 +80,7 @@ void Picture::Set(int x, int y, float r, float g, float b, float a) {
 }
 
 Picture GroundPicture(GroundTexture texture) {
-  const int n = kGroundPictureSize;
+  const int n = texture == kGravel ? kGravelPictureSize : kGroundPictureSize;
   Picture picture(n, n, 3);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
@@ -100,13 +100,13 @@ Picture GroundPicture(GroundTexture texture) {
           break;
         case kGravel: {
           uint32_t which;
-          const float d = Pebbles(x, y, n, 28, 505, &which);
+          const float d = Pebbles(x, y, n, 64, 505, &which);
           const float tone = 0.86f + 0.22f * Hash01(which, 7);
           const Colour stone =
               Mix(Colour{0.60f, 0.55f, 0.46f}, Colour{0.70f, 0.66f, 0.58f}, Hash01(which, 8));
           // Each pebble rounded, with darker sand in the gaps.
-          const float body = 1 - Smoothstep(3.0f, 5.2f, d);
-          c = Mix(Colour{0.44f, 0.39f, 0.31f}, Scale(stone, tone * (1.05f - 0.012f * d)), body);
+          const float body = 1 - Smoothstep(2.6f, 4.6f, d);
+          c = Mix(Colour{0.44f, 0.39f, 0.31f}, Scale(stone, tone * (1.05f - 0.014f * d)), body);
           c = Scale(c, 1 + 0.05f * Tile(x, y, n, 32, 506));
           break;
         }
@@ -114,7 +114,7 @@ Picture GroundPicture(GroundTexture texture) {
           const float mottle = Tile(x, y, n, 8, 606, 3);
           c = Scale(Colour{0.80f, 0.76f, 0.68f}, 1 + 0.06f * mottle + 0.03f * Tile(x, y, n, 64, 607));
           // Square paving with thin joints.
-          const int jx = x % 64, jy = y % 64;
+          const int jx = x % (n / 4), jy = y % (n / 4);
           if (jx < 2 || jy < 2) c = Scale(c, 0.82f);
           break;
         }

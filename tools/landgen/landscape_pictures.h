@@ -18,10 +18,12 @@ struct Picture {
 };
 
 constexpr int kGroundPictureSize = 256;
+// The gravel's pebbles want twice the pixels to look like gravel near the camera.
+constexpr int kGravelPictureSize = 512;
 constexpr int kDialPictureSize = 1024;
 constexpr int kWingPictureSize = 128;
 
-// A 256 x 256 picture that tiles, for one of the ground's textures.
+// A square picture that tiles, for one of the ground's textures.
 Picture GroundPicture(GroundTexture texture);
 // Hazy mountain flanks, 512 x 256, tiling across; the ridge at the top.
 Picture MountainsPicture();

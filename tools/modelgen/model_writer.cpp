@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "byte_cursor.h"
+#include "byte_fields.h"
 
 namespace {
 

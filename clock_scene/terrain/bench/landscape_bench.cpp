@@ -32,15 +32,29 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-template <typename Frame>
-double FrameTime(d3dtest::TestDevice& test, int frames, Frame frame) {
-  for (int i = 0; i < 10; ++i) frame();
-  test.Pixel(0, 0);
-  const double start = Now();
-  for (int i = 0; i < frames; ++i) frame();
-  // Reading the back buffer waits for the last frame to be drawn.
-  test.Pixel(kWidth / 2, kHeight / 2);
-  return (Now() - start) / frames;
+// Milliseconds a frame of each kind, in rounds that take turns, so that a machine busy with other
+// work slows both alike; the median round of each.
+template <typename First, typename Second>
+void FrameTimes(d3dtest::TestDevice& test, int frames, First first, Second second, double* firstMs,
+                double* secondMs) {
+  const int rounds = 10, perRound = std::max(1, frames / rounds);
+  std::vector<double> a, b;
+  for (int i = 0; i < 10; ++i) {
+    first();
+    second();
+  }
+  for (int round = 0; round < rounds; ++round) {
+    for (int kind = 0; kind < 2; ++kind) {
+      // Reading the back buffer waits until the frames before are drawn.
+      test.Pixel(0, 0);
+      const double start = Now();
+      for (int i = 0; i < perRound; ++i) kind == 0 ? first() : second();
+      test.Pixel(kWidth / 2, kHeight / 2);
+      (kind == 0 ? a : b).push_back((Now() - start) / perRound);
+    }
+  }
+  *firstMs = Median(a);
+  *secondMs = Median(b);
 }
 
 }  // namespace
@@ -112,19 +126,22 @@ int main(int argc, char** argv) {
   device.Unlock(synthetic);
   const int triangles = static_cast<int>(all.size() / 3);
 
-  const double terrainFrame = FrameTime(test, frames, [&] { stage->Draw(false, true); });
-  const double syntheticFrame = FrameTime(test, frames, [&] {
-    device.Clear(kClearTarget | kClearZBuffer, kStageSky, 1.0f);
-    device.BeginScene();
-    device.SetRenderState(RenderState::Lighting, 1);
-    device.SetRenderState(RenderState::AlphaBlendEnable, 0);
-    device.SetVertexShader(kFvfLitVertex);
-    device.SetStreamSource(0, synthetic, sizeof(LitVertex));
-    TheTextureManager.BindTexture(0, terrain.textures[1].texture);
-    device.DrawPrimitive(PrimitiveType::TriangleList, 0, triangles);
-    device.EndScene();
-    device.Present();
-  });
+  double terrainFrame, syntheticFrame;
+  FrameTimes(
+      test, frames, [&] { stage->Draw(false, true); },
+      [&] {
+        device.Clear(kClearTarget | kClearZBuffer, kStageSky, 1.0f);
+        device.BeginScene();
+        device.SetRenderState(RenderState::Lighting, 1);
+        device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+        device.SetVertexShader(kFvfLitVertex);
+        device.SetStreamSource(0, synthetic, sizeof(LitVertex));
+        TheTextureManager.BindTexture(0, terrain.textures[1].texture);
+        device.DrawPrimitive(PrimitiveType::TriangleList, 0, triangles);
+        device.EndScene();
+        device.Present();
+      },
+      &terrainFrame, &syntheticFrame);
   std::printf("frame (%d frames, %dx%d, %d triangles): terrain %.3f ms, synthetic %.3f ms, ratio %.2f\n",
               frames, kWidth, kHeight, triangles, terrainFrame, syntheticFrame,
               terrainFrame / syntheticFrame);

@@ -162,7 +162,7 @@ TEST_F(LandscapeDeviceTest, ButterfliesShowWhereTheyFly) {
 }
 
 TEST_F(LandscapeDeviceTest, PicturesFromThreeCameraTracks) {
-  for (const auto& shot : {std::make_pair(5, 12.0f), std::make_pair(9, 10.0f), std::make_pair(16, 8.0f),
+  for (const auto& shot : {std::make_pair(6, 9.0f), std::make_pair(9, 10.0f), std::make_pair(16, 8.0f),
                            std::make_pair(18, 8.0f)}) {
     stage_->FlyTo(shot.first, shot.second);
     stage_->SetView();
