@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
+#include "geometry.h"
 #include "grass_shader.h"
 #include "memory_archive.h"
 #include "shader_media.h"
@@ -36,7 +36,7 @@ int ClumpsOf(int type, int cell) {
 
 GrassVertex* WriteQuad(GrassVertex* out, const GrassClump& clump, float size, float degrees) {
   D3DXMATRIX turn, scale, m;
-  D3DXMatrixRotationY(&turn, degrees * 0.017453292f);
+  D3DXMatrixRotationY(&turn, degrees * kRadiansPerDegree);
   D3DXMatrixScaling(&scale, size, 2.25f * size, size);
   D3DXMatrixMultiply(&m, &turn, &scale);
   // The buffer holds four times the world's positions; the shader's transform scales them back.

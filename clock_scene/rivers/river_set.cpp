@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "shader_media.h"
 #include "texture_stages.h"
 #include "vertex_records.h"
+#include "whole_file.h"
 
 uint32_t RiverShader = 0;
 
@@ -40,18 +40,6 @@ D3DXVECTOR3 Position(const RiverPoint& p) {
 
 bool IsThroughPoint(int index) {
   return index % 3 == 0;
-}
-
-std::vector<uint8_t> ReadWholeFile(const char* fileName, bool* opened) {
-  std::vector<uint8_t> bytes;
-  std::FILE* file = std::fopen(fileName, "rb");
-  *opened = file != nullptr;
-  if (!file) return bytes;
-  uint8_t chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  std::fclose(file);
-  return bytes;
 }
 
 D3DXMATRIX WorldViewProjection(RenderDevice& device) {
@@ -87,19 +75,14 @@ std::vector<uint8_t> RiverSet::RiverFileBytes() const {
 
 int32_t RiverSet::SaveRivers(const char* fileName) const {
   const std::vector<uint8_t> bytes = RiverFileBytes();
-  std::FILE* file = std::fopen(fileName, "wb");
-  if (!file) return kErrFail;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written ? kD3dOk : kErrFail;
+  return WriteWholeFile(fileName, bytes.data(), bytes.size()) ? kD3dOk : kErrFail;
 }
 
 int32_t RiverSet::LoadRivers(const char* fileName, const uint8_t* bytes, size_t byteCount,
                              MemoryArchive* media) {
   std::vector<uint8_t> whole;
   if (!bytes) {
-    bool opened = false;
-    whole = ReadWholeFile(fileName, &opened);
-    if (!opened) return kErrFail;
+    if (!ReadWholeFile(fileName, &whole)) return kErrFail;
     bytes = whole.data();
     byteCount = whole.size();
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "byte_fields.h"
 #include "date_glyphs.h"
 
 namespace {
@@ -68,11 +69,7 @@ GrassCells MeadowGrassMap() {
 }
 
 std::vector<uint8_t> EncodeGrassMap(const GrassCells& cells) {
-  std::vector<uint8_t> bytes;
-  for (int i = 0; i < cells.size * cells.size; ++i) {
-    const uint32_t v = static_cast<uint32_t>(cells.cells[i]);
-    bytes.insert(bytes.end(), {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8),
-                               static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 24)});
-  }
-  return bytes;
+  ByteWriter out;
+  for (int i = 0; i < cells.size * cells.size; ++i) out.I32(cells.cells[i]);
+  return out.bytes;
 }
