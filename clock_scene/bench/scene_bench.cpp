@@ -18,7 +18,7 @@
 #include "bench_support.h"
 #include "clock_scene_core.h"
 #include "d3d_test_device.h"
-#include "libjpeg_decode.h"
+#include "library_decode.h"
 #include "media_data.h"
 #include "memory_archive.h"
 
