@@ -114,8 +114,8 @@ void SettingsInstall::WriteDocument(const std::string& xml) const {
   WriteFileText(DocumentPath(), xml);
 }
 
-uidriver::Process SettingsInstall::Start(const wchar_t* args) const {
-  return uidriver::Launch(uidriver::WinePath(ROTAVER_SCR), args);
+uidriver::Process SettingsInstall::Start(const wchar_t* args, const std::wstring& program) const {
+  return uidriver::Launch(program.empty() ? uidriver::WinePath(ROTAVER_SCR) : program, args);
 }
 
 HWND MainWindow(const uidriver::Process& process, DWORD timeoutMs) {

@@ -55,8 +55,9 @@ class SettingsInstall {
   RegistryValueGuard& DesktopSaver() { return *m_desktopSaver; }
   RegistryValueGuard& ScreenSaveActive() { return *m_screenSaveActive; }
 
-  // rotaver.scr with the arguments ("/c" for settings).
-  uidriver::Process Start(const wchar_t* args) const;
+  // rotaver.scr with the arguments ("/c" for settings); another build of it when a program (a
+  // Windows path) is given.
+  uidriver::Process Start(const wchar_t* args, const std::wstring& program = L"") const;
 
  private:
   RegistryValueGuard& Value(const char* name);
