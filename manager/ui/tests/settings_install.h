@@ -22,6 +22,8 @@ struct SaverEntry {
   std::string screenshot;  // a file name under Screenshots\, or empty for none
   std::string installSize = "1572864";
   std::string installHref = "http://127.0.0.1/none.exe";
+  std::string version = "1.0";
+  std::string registerPath = "";  // none when empty
 };
 
 struct RotationFields {
