@@ -45,7 +45,6 @@ class CManagerDialog : public CDialog, public CMenuTabHost {
   // The headers of the News & Polls pane; the news items, the subscription box and the poll box
   // take their places between them.
   void FillNews();
-  void LayoutContactPane();
   void WarnNoActiveScreensavers();
   // Ends the dialog as Cancel does.
   void CloseMainDialog();
@@ -59,7 +58,6 @@ class CManagerDialog : public CDialog, public CMenuTabHost {
   HWND DisabledNote() const { return m_disabledNote; }
   HWND DownloadNote() const { return m_downloadNote; }
   int HeaderHeight() const { return m_headerHeight; }
-  bool IsFirstPaintPending() const { return m_firstPaint; }
 
   void OnMenuTabSelected(HWND tab, const std::string& text) override;
 
