@@ -75,6 +75,10 @@ class WorkerTransport final : public CatalogTransport {
       ReadReply(net_.progress, ticket_, nullptr);
     }
     CloseTempFile();
+    // A screenshot of no bytes is no picture: it is refused like a download cut short.
+    if (IsDownloadFinished() && GetLastWebError().empty() &&
+        !IsDownloadComplete(GetDownloadedBytes(), IsDownloadSizeKnown(), GetDownloadTotal(), ""))
+      SetLastWebError(kConnectionProblem);
     if (!IsDownloadFinished() || !GetLastWebError().empty() || IsCancelled()) {
       DeleteTempFile();
       return false;
@@ -244,6 +248,7 @@ INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& cap
     shown->SetStatus(ticket, status);
     SetResponse("");
     if (!OpenUrl(url, body)) {
+      SetLastWebError(kBusy);
       shown->FinishTask(ticket, kBusy, MB_ICONEXCLAMATION, owner);
       return;
     }

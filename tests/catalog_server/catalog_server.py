@@ -7,7 +7,8 @@ Binds 127.0.0.1 on a free port and writes the port to FILE once it listens. Serv
 under /manager/ in the state of the current scenario, screenshots under /shots/, installers under
 /installers/ (the given test installer followed by a trailer that tells it what to install) and
 bodies of given sizes under /bodies/. Faults: redirects with and without Location, 404, 500, a
-stalled reply, a reply cut off mid-body, malformed XML, missing attributes and hostile file names.
+stalled reply, a reply cut off mid-body, empty replies (the catalog's and a screenshot), malformed
+XML, missing attributes and hostile file names.
 
 Control (never logged): GET /_control/scenario/<name>, /_control/log (the request log, one
 request per line: method, path, then tab-separated User-Agent, Content-Type and the body, each
@@ -186,6 +187,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return None
 
     def fault(self, scenario, path):
+        if scenario == "empty-shot" and path == "/shots/fresh.jpg":
+            return 200, b""
         if path != "/manager/xml/main.xml":
             return None
         if scenario == "redirect-loop":
