@@ -17,6 +17,21 @@ std::string Port() {
   return port ? port : "";
 }
 
+bool PointManagerAtServer() {
+  if (Port().empty()) return false;
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quillmark Software\\Screensaver Manager", 0, nullptr, 0,
+                      KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const std::string server = "127.0.0.1:" + Port();
+  bool written = true;
+  for (const char* name : {"CatalogServer", "SiteServer"})
+    written &= RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
+                              static_cast<DWORD>(server.size() + 1)) == ERROR_SUCCESS;
+  RegCloseKey(key);
+  return written;
+}
+
 std::string Url(const std::string& path) {
   return "http://127.0.0.1:" + Port() + path;
 }

@@ -1,6 +1,6 @@
-// catalog_client.h: Port, HttpGet, Scenario, Log, Count, User, Answer and AnswerBox: the Windows
-// tests' side of the loopback catalog server (run_with_catalog_server), and the user's thread that
-// answers the manager's boxes while the test's own thread sits in a task.
+// catalog_client.h: Port, PointManagerAtServer, Url, HttpGet, Scenario, Log, Count, User, Answer and
+// AnswerBox: the Windows tests' side of the loopback catalog server (run_with_catalog_server), and the user's
+// thread that answers the manager's boxes while the test's own thread sits in a task.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +13,9 @@ namespace catalogtest {
 
 // The server's port (ZENTREL_CATALOG_PORT); empty when the test was not started by the wrapper.
 std::string Port();
+// Makes the manager's registry key when missing and names the server in it as the catalog server
+// ("CatalogServer") and the site server ("SiteServer"); false without a server.
+bool PointManagerAtServer();
 // "http://127.0.0.1:<port>" + path.
 std::string Url(const std::string& path);
 // A GET outside the manager's client, for the server's control requests and reference replies.

@@ -10,7 +10,6 @@
 #include "catalog_client.h"
 #include "community_tasks.h"
 #include "progress_dialog.h"
-#include "registry_path.h"
 #include "uidriver.h"
 #include "web_client.h"
 #include "win32_services.h"
@@ -53,15 +52,7 @@ const Post kPosts[] = {
 class CommunityTasksWineTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(catalogtest::Port().empty()) << "run through run_with_catalog_server";
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quillmark Software\\Screensaver Manager", 0,
-                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
-    const std::string server = "127.0.0.1:" + catalogtest::Port();
-    RegWriteString(registry, std::string(kManagerKeyPath) + "\\CatalogServer", server);
-    RegWriteString(registry, std::string(kManagerKeyPath) + "\\SiteServer", server);
+    ASSERT_TRUE(catalogtest::PointManagerAtServer()) << "run through run_with_catalog_server";
     SetWebTimeouts(3000, 3000, 3000);
     Scenario("update");
   }

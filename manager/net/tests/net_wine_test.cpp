@@ -101,14 +101,9 @@ class NetWineTest : public testing::Test {
     for (const char* shot : {"kept.jpg", "changed.jpg"})
       std::ofstream(install + "Screenshots\\" + shot) << "picture";
     std::ofstream(install + "XML\\configuration.xml") << Document();
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quillmark Software\\Screensaver Manager", 0,
-                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(catalogtest::PointManagerAtServer());
     for (const char* ident : {"fresh", "slow", "cut", "manager"})
       RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string("Software\\Quillmark Test\\") + ident).c_str());
-    Write("CatalogServer", "127.0.0.1:" + Port());
     WriteDword("WasFirstWebUpdate", 1);
     WriteDword("IsLockedPreview", 0);
     ASSERT_TRUE(config.Load(install));
@@ -155,9 +150,6 @@ class NetWineTest : public testing::Test {
            kOld + "\" idanswer=\"2\"><Case id=\"2\" label=\"old\"/></Poll></Configuration>\n";
   }
 
-  void Write(const char* name, const std::string& text) {
-    RegWriteString(registry, std::string(kManagerKeyPath) + "\\" + name, text);
-  }
   void WriteDword(const char* name, DWORD value) {
     RegWriteDword(registry, std::string(kManagerKeyPath) + "\\" + name, value);
   }
