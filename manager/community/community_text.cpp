@@ -186,6 +186,7 @@ bool ParsePollResults(const std::string& text, PollResults& results) {
     if (!IsDecimalNumber(row.part)) return false;
     parsed.rows.push_back(row);
   }
+  if (parsed.rows.empty()) return false;
   results = parsed;
   return true;
 }

@@ -89,6 +89,6 @@ struct PollResults {
   std::vector<PollResultRow> rows;
 };
 constexpr std::size_t kMaxPollResultRows = 100;
-// False for a reply that is not XML, has no Poll root, a part that is not a decimal number or
-// more than kMaxPollResultRows answers.
+// False for a reply that is not XML, has no Poll root, no answer, more than kMaxPollResultRows
+// answers or a part that is not a decimal number.
 bool ParsePollResults(const std::string& text, PollResults& results);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "progress_dialog.h"
 #include "subscribe_dialog.h"
 #include "uidriver.h"
+#include "vote_results_dialog.h"
 #include "web_client.h"
 #include "win32_services.h"
 
@@ -257,6 +259,88 @@ TEST_F(CommunityDialogsWineTest, TheNewsletterBoxChecksTheAddressAndTellsEachAns
   ::SetFocus(uidriver::Item(dialog, 1073));
   EXPECT_EQ(GetText(dialog, 1032), kEmailPlaceholder);
   box.DestroyWindow();
+}
+
+// One row of the results popup as the user sees it, in the popup's client coordinates.
+struct ShownRow {
+  std::string label, percent;
+  RECT rowRect, labelRect, percentRect;
+  HFONT font;
+};
+
+RECT ClientRectOf(HWND window, HWND popup) {
+  RECT rect;
+  ::GetWindowRect(window, &rect);
+  ::MapWindowPoints(nullptr, popup, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+std::vector<ShownRow> RowsOf(HWND popup) {
+  std::vector<ShownRow> rows;
+  for (HWND child : uidriver::Children(popup)) {
+    if (::GetParent(child) != popup || uidriver::ClassName(child) != L"#32770") continue;
+    HWND label = uidriver::Item(child, 1081);
+    HWND percent = uidriver::Item(child, 1080);
+    rows.push_back({Narrow(uidriver::Text(label)), Narrow(uidriver::Text(percent)),
+                    ClientRectOf(child, popup), ClientRectOf(label, popup), ClientRectOf(percent, popup),
+                    reinterpret_cast<HFONT>(::SendMessageA(label, WM_GETFONT, 0, 0))});
+  }
+  std::sort(rows.begin(), rows.end(),
+            [](const ShownRow& a, const ShownRow& b) { return a.labelRect.top < b.labelRect.top; });
+  return rows;
+}
+
+TEST_F(CommunityDialogsWineTest, TheResultsPopupShowsEachAnswerWithItsFigure) {
+  PollResults results;
+  ASSERT_TRUE(FetchPollResults(context.poster, host, "12", results));
+  CDialogVoteResults popup(context);
+  for (const std::string own : {"2", ""}) {
+    std::wstring question;
+    std::vector<ShownRow> rows;
+    RECT frame = {}, ok = {};
+    {
+      catalogtest::User user([&] {
+        HWND window = uidriver::WaitForWindow(L"#32770", L"Poll results", 10000, ::GetCurrentProcessId());
+        if (!window) return;
+        ::Sleep(300);
+        question = uidriver::ItemText(window, 1078);
+        rows = RowsOf(window);
+        ::GetWindowRect(window, &frame);
+        ok = ClientRectOf(uidriver::Item(window, 1079), window);
+        if (!own.empty())
+          uidriver::SaveScreenshot(uidriver::ScreenshotDir() + L"community_poll_results.png", window);
+        uidriver::Click(window, 1079);
+      });
+      popup.Prepare(results, own, host);
+      EXPECT_EQ(popup.DoModal(), 1);
+    }
+    EXPECT_EQ(Narrow(question), "Which falls do you like best?");
+    ASSERT_EQ(rows.size(), 3u);
+    const char* const labels[] = {"Fresh Falls", "The Changed Falls of the North", "Kept"};
+    const char* const figures[] = {"52.5%", "35%", "12.5%"};
+    LONG widest = 0;
+    for (const ShownRow& row : rows) widest = std::max(widest, row.labelRect.right - row.labelRect.left);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(rows[i].label, labels[i]);
+      EXPECT_EQ(rows[i].percent, figures[i]);
+      EXPECT_EQ(rows[i].labelRect.left, 15);
+      // Every figure stands at the same place, 10 pixels right of the longest label.
+      EXPECT_EQ(rows[i].percentRect.left, 15 + widest + 10) << labels[i];
+      EXPECT_EQ(rows[i].font, own == "2" && i == 1 ? look.look.verdanaUnderline : look.look.verdana)
+          << labels[i];
+      if (i > 0) {
+        EXPECT_GT(rows[i].labelRect.top, rows[i - 1].labelRect.top);
+      }
+    }
+    // The window is sized for the widest row with 15 pixels on each side and the OK button below,
+    // counting a resizing frame's width around it.
+    const LONG width = widest + 10 + (rows[0].percentRect.right - rows[0].percentRect.left);
+    EXPECT_EQ(frame.right - frame.left, width + 30 + 2 * ::GetSystemMetrics(SM_CXFRAME));
+    EXPECT_EQ(frame.bottom - frame.top,
+              ok.bottom + 10 + ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME));
+    EXPECT_EQ(ok.left, (width - (ok.right - ok.left) + 30) / 2);
+    EXPECT_EQ(ok.top, rows.back().rowRect.bottom + 10);
+  }
 }
 
 }  // namespace

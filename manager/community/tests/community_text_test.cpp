@@ -216,6 +216,8 @@ TEST(ParsePollResults, RefusesRepliesThatAreNotResults) {
       "<Poll question=\"q\"><Case id=\"1\" label=\"a\" part=\"12345678901234567\"/></Poll>",
       "<Poll question=\"q\"><Case",
       many,
+      "<Poll question=\"No answers\"/>",
+      "<Poll question=\"q\"><Other id=\"1\"/></Poll>",
   };
   for (const std::string& text : cases) {
     PollResults results;
@@ -223,7 +225,4 @@ TEST(ParsePollResults, RefusesRepliesThatAreNotResults) {
     EXPECT_FALSE(ParsePollResults(text, results)) << text.substr(0, 80);
     EXPECT_EQ(results.question, "kept");
   }
-  PollResults empty;
-  EXPECT_TRUE(ParsePollResults("<Poll/>", empty));
-  EXPECT_TRUE(empty.rows.empty());
 }
