@@ -110,17 +110,6 @@ function(zentrel_fuzz_target name)
   endif()
 endfunction()
 
-# Adds every immediate subfolder of the current source folder that has a CMakeLists.txt, so each
-# module owns its folder and nobody edits a shared list to add one.
-function(zentrel_add_subfolders)
-  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
-      add_subdirectory(${child})
-    endif()
-  endforeach()
-endfunction()
-
 # A shipped program must start on a bare Windows: it may import only DLLs that Windows has.
 function(zentrel_check_imports target)
   if(NOT ZENTREL_WIN32 OR ZENTREL_FUZZ)
@@ -130,4 +119,13 @@ function(zentrel_check_imports target)
     COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-imports ${CMAKE_OBJDUMP} $<TARGET_FILE:${target}>)
   # Runs without Wine, so it runs in the shipped tree even where that tree's Wine tests cannot.
   set_tests_properties(${target}_imports_system_dlls_only PROPERTIES LABELS no-wine)
+endfunction()
+
+# zentrel_scene_media(TARGET target ENTRIES NAME=PATH ...): files that a media tool's custom target
+# makes, under the names the scene extracts them by. resources/zentrel packs the entries of every
+# tool into the scene's archive, "MediaData" 453, so each tool lists only its own files.
+function(zentrel_scene_media)
+  cmake_parse_arguments(M "" "TARGET" "ENTRIES" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY ZENTREL_SCENE_MEDIA_ENTRIES ${M_ENTRIES})
+  set_property(GLOBAL APPEND PROPERTY ZENTREL_SCENE_MEDIA_TARGETS ${M_TARGET})
 endfunction()

@@ -5,13 +5,15 @@
 // object of its class; the program's entry function runs Startup and then RunByMode of it.
 #pragma once
 
-#include <windows.h>
 #include <d3d8.h>
+#include <windows.h>
 
 #include "buffer_pool.h"
+#include "clock_overlay.h"
 #include "display_setup.h"
+#include "frame_signal.h"
 #include "log_file.h"
-#include "overlay_layout.h"
+#include "render_device_d3d8.h"
 #include "saver_settings.h"
 #include "texture_manager.h"
 
@@ -26,6 +28,8 @@ constexpr int kPreviewBitmapId = 432;
 constexpr UINT_PTR kPreviewStartTimer = 1;
 constexpr UINT_PTR kFrameRateTimer = 7;
 constexpr int kMouseMovesTolerated = 30;
+// Resource id of the glyph archive, of type "MediaData".
+constexpr int kGlyphArchiveId = 452;
 
 struct MonitorRecord {
   wchar_t adapterDescription[128];
@@ -63,7 +67,7 @@ class SaverApp {
   virtual HRESULT Render(IDirect3DDevice8* device, int unused);
   virtual HRESULT ReleaseScene(int unused);
   // Resources in the default pool die with a device reset: the scene drops them before the reset
-  // and makes them again after a reset that succeeded.
+  // and makes them again after a reset that succeeded (see ScenePiece).
   virtual void InvalidateDeviceObjects();
   virtual void RestoreDeviceObjects(IDirect3DDevice8* device);
 
@@ -100,8 +104,6 @@ class SaverApp {
   static INT_PTR CALLBACK StaticAboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-  void InitSettingsControls(HWND dialog);
-  void SetConfigDialogTexts(HWND dialog);
 
   unsigned char quit = 0;
   // Set by the derived class's SetDefaults: run full screen in an 800 x 600 windowed device.
@@ -121,16 +123,10 @@ class SaverApp {
   int hasSoundEffects = 1;
   DisplaySetup displaySetup;
   IDirect3DDevice8* device = nullptr;
-  unsigned char glyphColour[3] = {255, 255, 255};
-  TextureRef glyphTextures[kGlyphCount];
-  ItemHandle overlayQuad = -1;
-  float glyphHeight = 0.048f;
-  float glyphWidth = 0.037f;
-  float glyphSpacing = 1.0f;
-  float clockX = 0.7f;
-  float clockY = 0.92f;
-  float fpsX = 0.01f;
-  float fpsY = 0.01f;
+  // The device as every piece of drawing sees it.
+  D3d8RenderDevice renderDevice;
+  // The time and frame-rate overlay: its glyph colour, textures, quad and layout.
+  ClockOverlay overlay;
   int frameParity = 1;
   int framesPerSecond = 0;
   int frameCount = 0;
@@ -146,10 +142,11 @@ class SaverApp {
   void HandleLostDevice(HRESULT cooperativeLevel);
   void SetGamma(int gamma);
   void TakeChosenMode();
+  void ShowSettingsControls(HWND dialog);
   void OnDisplayListChosen(HWND dialog, int listId);
-  void EnableSoundControls(HWND dialog);
 
   bool shutDown_ = false;
+  UINT_PTR framesPresented_ = 0;
   bool deviceObjectsLost_ = false;
 };
 

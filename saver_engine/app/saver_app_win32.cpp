@@ -1,13 +1,13 @@
 #include <windows.h>
+
 #include <commctrl.h>
 #include <mmsystem.h>
 
 #include "caption_table.h"
 #include "def_settings.h"
-#include "frame_clock.h"
 #include "registry_settings.h"
-#include "saver_cmdline.h"
 #include "saver_app.h"
+#include "saver_cmdline.h"
 
 SaverApp* TheSaverApp = nullptr;
 
@@ -27,16 +27,24 @@ void SaverApp::ReadSettings() {}
 void SaverApp::WriteSettings() {}
 void SaverApp::ResetSettings() {}
 void SaverApp::OnSettingsInit(HWND) {}
-INT_PTR SaverApp::OnSettingsCommand(HWND, UINT, WPARAM, LPARAM) { return 0; }
+INT_PTR SaverApp::OnSettingsCommand(HWND, UINT, WPARAM, LPARAM) {
+  return 0;
+}
 LRESULT SaverApp::OnWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 void SaverApp::StartSound() {}
 void SaverApp::StopSound() {}
 void SaverApp::QueryDeviceCaps() {}
-HRESULT SaverApp::LoadScene(IDirect3DDevice8*, int) { return 0; }
-HRESULT SaverApp::AfterLoad(IDirect3DDevice8*, int) { return 0; }
-HRESULT SaverApp::ReleaseScene(int) { return 0; }
+HRESULT SaverApp::LoadScene(IDirect3DDevice8*, int) {
+  return 0;
+}
+HRESULT SaverApp::AfterLoad(IDirect3DDevice8*, int) {
+  return 0;
+}
+HRESULT SaverApp::ReleaseScene(int) {
+  return 0;
+}
 void SaverApp::InvalidateDeviceObjects() {}
 void SaverApp::RestoreDeviceObjects(IDirect3DDevice8*) {}
 
@@ -124,6 +132,7 @@ int SaverApp::RunByMode() {
       TakeChosenMode();
       settings.FSAA = displaySetup.chosenMode.multisampleType;
       RunSaver();
+      RemovePropW(mainWindow, kFramesPresentedProperty);
       DestroyWindow(mainWindow);
       break;
   }
@@ -191,23 +200,6 @@ void SaverApp::ShutdownSaver() {
   }
   quit = 1;
   log.CloseLog();
-}
-
-HRESULT SaverApp::StepFrame() {
-  if (!device) return E_FAIL;
-  const DWORD now = timeGetTime();
-  const float elapsed = FrameElapsedMs(now, lastFrameTime);
-  lastFrameTime = now;
-  const HRESULT level = device->TestCooperativeLevel();
-  if (FAILED(level)) {
-    HandleLostDevice(level);
-    return level;
-  }
-  FrameMove(device, elapsed, 0);
-  Render(device, 0);
-  frameParity = 1 - frameParity;
-  ++frameCount;
-  return 0;
 }
 
 SaverMode SaverApp::ParseCommandLine(const char* commandLine) {

@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <mmsystem.h>
 
 #include <cmath>
@@ -75,7 +76,8 @@ int SaverApp::CreateDevice3D(HWND window) {
   if (FAILED(d3d->CheckDepthStencilMatch(0, D3DDEVTYPE_HAL, pp.BackBufferFormat, pp.BackBufferFormat,
                                          pp.AutoDepthStencilFormat)))
     pp.AutoDepthStencilFormat = D3DFMT_D16;
-  if (FAILED(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, pp.BackBufferFormat, pp.Windowed, pp.MultiSampleType)))
+  if (FAILED(d3d->CheckDeviceMultiSampleType(0, D3DDEVTYPE_HAL, pp.BackBufferFormat, pp.Windowed,
+                                             pp.MultiSampleType)))
     pp.MultiSampleType = D3DMULTISAMPLE_NONE;
 
   const DWORD vertexProcessing = HardwareVertexProcessing(displaySetup.Current().caps)
@@ -89,15 +91,22 @@ int SaverApp::CreateDevice3D(HWND window) {
     pp.BackBufferWidth = 640;
     pp.BackBufferHeight = 480;
     device = nullptr;
-    if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device))) {
+    if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp,
+                                 &device))) {
       device = nullptr;
       log.WriteLog("Cant create any HAL D3D_Device!");
       return 2;
     }
   }
 
-  TheTextureManager.InitTextureManager(d3d, device, pp.BackBufferFormat, window);
-  TheBufferPool.InitBufferPool(device);
+  renderDevice.Attach(d3d, device);
+  TheTextureManager.Init(&renderDevice, pp.BackBufferFormat);
+  TheTextureManager.showWarning = [window](const char* text) {
+    MessageBoxA(window, text, "Warning!", MB_ICONWARNING);
+    // The box brought the pointer back; the saver keeps it hidden.
+    SetCursor(nullptr);
+  };
+  TheBufferPool.Init(&renderDevice);
   SetGamma(settings.GmCntrl);
   log.WriteLog("Create D3D_Device Complete");
   SetupDeviceState(device);
@@ -109,6 +118,7 @@ int SaverApp::CreateDevice3D(HWND window) {
 void SaverApp::ReleaseDevice() {
   if (device) device->Release();
   device = nullptr;
+  renderDevice.Attach(nullptr, nullptr);
   displaySetup.ReleaseD3D();
 }
 
@@ -120,6 +130,7 @@ void SaverApp::HandleLostDevice(HRESULT cooperativeLevel) {
   // A reset fails while anything of the default pool is alive, so everything there goes first.
   if (!deviceObjectsLost_) {
     InvalidateDeviceObjects();
+    TheTextureManager.ReleaseDefaultPoolTextures();
     deviceObjectsLost_ = true;
   }
   if (FAILED(device->Reset(&presentParameters))) {
@@ -127,6 +138,7 @@ void SaverApp::HandleLostDevice(HRESULT cooperativeLevel) {
     return;
   }
   SetupDeviceState(device);
+  TheTextureManager.RecreateDefaultPoolTextures();
   RestoreDeviceObjects(device);
   deviceObjectsLost_ = false;
   frameParity = 1;
@@ -135,30 +147,32 @@ void SaverApp::HandleLostDevice(HRESULT cooperativeLevel) {
   lastFrameTime = timeGetTime();
 }
 
-void SaverApp::SetupDeviceState(IDirect3DDevice8* target) {
-  target->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-  target->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-  target->SetRenderState(D3DRS_ALPHAREF, 0x20);
-  target->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL);
-  target->SetRenderState(D3DRS_DITHERENABLE, TRUE);
-  target->SetRenderState(D3DRS_ZENABLE, TRUE);
-  target->SetRenderState(D3DRS_LIGHTING, FALSE);
-  target->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-  target->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-  target->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-  target->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
-  target->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-  target->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP);
-  target->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP);
+void SaverApp::SetupDeviceState(IDirect3DDevice8*) {
+  RenderDevice& target = renderDevice;
+  target.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+  target.SetRenderState(RenderState::DestBlend, kBlendOne);
+  target.SetRenderState(RenderState::AlphaRef, 0x20);
+  target.SetRenderState(RenderState::AlphaFunc, kCmpGreaterEqual);
+  target.SetRenderState(RenderState::DitherEnable, 1);
+  target.SetRenderState(RenderState::ZEnable, 1);
+  target.SetRenderState(RenderState::Lighting, 0);
+  target.SetTextureStageState(0, StageState::ColorArg1, kTaTexture);
+  target.SetTextureStageState(0, StageState::ColorArg2, kTaDiffuse);
+  target.SetTextureStageState(0, StageState::ColorOp, kTopModulate);
+  target.SetTextureStageState(0, StageState::MinFilter, kFilterLinear);
+  target.SetTextureStageState(0, StageState::MagFilter, kFilterLinear);
+  target.SetTextureStageState(0, StageState::AddressU, kAddressWrap);
+  target.SetTextureStageState(0, StageState::AddressV, kAddressWrap);
 
-  D3DMATERIAL8 material = {};
-  material.Diffuse = material.Ambient = material.Specular = D3DCOLORVALUE{1.0f, 1.0f, 1.0f, 1.0f};
-  material.Power = 50.0f;
-  target->SetMaterial(&material);
+  MaterialColours material;
+  for (float* colour : {material.diffuse, material.ambient, material.specular})
+    for (int i = 0; i < 4; ++i) colour[i] = 1.0f;
+  material.power = 50.0f;
+  target.SetMaterial(material);
 
   D3DXMATRIX world;
   D3DXMatrixIdentity(&world);
-  target->SetTransform(D3DTS_WORLD, &world);
+  target.SetTransform(TransformType::World, world);
   // 13.5 is half of a 27-degree field of view, but taken as radians: the scene has always been
   // framed with this slightly wider lens (1 / tan(13.5) = 0.7401).
   D3DXMATRIX projection;
@@ -167,16 +181,16 @@ void SaverApp::SetupDeviceState(IDirect3DDevice8* target) {
   projection._33 = 1.0f;
   projection._34 = 1.0f;
   projection._43 = 0.0f;
-  target->SetTransform(D3DTS_PROJECTION, &projection);
+  target.SetTransform(TransformType::Projection, projection);
 }
 
-HRESULT SaverApp::FrameMove(IDirect3DDevice8* target, float, int) {
+HRESULT SaverApp::FrameMove(IDirect3DDevice8*, float, int) {
   D3DXMATRIX view;
   D3DXVECTOR3 eye, at, up;
   MakeVector(&eye, 0.0f, 0.0f, -1.0f);
   MakeVector(&at, 0.0f, 0.0f, 0.0f);
   MakeVector(&up, 0.0f, 1.0f, 0.0f);
   BuildLookAtMatrix(&view, eye, at, up);
-  target->SetTransform(D3DTS_VIEW, &view);
+  renderDevice.SetTransform(TransformType::View, view);
   return 0;
 }

@@ -2,57 +2,57 @@
 
 #include <cstring>
 
-#include "geometry/geometry.h"
+#include "geometry.h"
 
 BufferPool TheBufferPool;
 
-void BufferPool::Init(BufferDevice* device) {
+void BufferPool::Init(RenderDevice* device) {
   if (!device) return;
   device_ = device;
-  viewport_ = device->Viewport();
+  viewport_ = device->GetViewport();
 }
 
 int32_t BufferPool::CreatePooledVertexBuffer(ItemHandle* handle, uint32_t format, int vertexCount) {
-  if (!device_ || !handle) return kPoolFail;
+  if (!device_ || !handle) return kErrFail;
   const int stride = VertexStride(format);
-  if (stride == 0 || vertexCount <= 0) return kPoolInvalidArg;
+  if (stride == 0 || vertexCount <= 0) return kErrInvalidArg;
   const uint64_t bytes = static_cast<uint64_t>(vertexCount) * static_cast<uint64_t>(stride);
-  if (bytes > UINT32_MAX) return kPoolInvalidArg;
+  if (bytes > UINT32_MAX) return kErrInvalidArg;
 
   PooledVertexBuffer* record;
   if (*handle < 0 || *handle >= vertexBufferCount_) {
-    if (vertexBufferCount_ >= kPooledBufferCount) return kPoolTableFull;
+    if (vertexBufferCount_ >= kPooledBufferCount) return kErrOutOfMemory;
     *handle = vertexBufferCount_++;
     record = &vertexBuffers_[*handle];
   } else {
     record = &vertexBuffers_[*handle];
-    if (record->buffer) device_->ReleaseVertexBuffer(record->buffer);
+    if (record->buffer) device_->Release(record->buffer);
   }
   record->buffer = nullptr;
   record->valid = 0;
   record->format = format;
   record->stride = stride;
   record->bytes = static_cast<uint32_t>(bytes);
-  const int32_t result = device_->CreateVertexBuffer(record->bytes, format, &record->buffer);
+  const int32_t result = device_->CreateVertexBuffer(record->bytes, 0, format, kPoolManaged, &record->buffer);
   if (result < 0 || !record->buffer) {
     record->buffer = nullptr;
-    return result < 0 ? result : kPoolFail;
+    return result < 0 ? result : kErrFail;
   }
   record->valid = 1;
   return 0;
 }
 
 int32_t BufferPool::CreatePooledIndexBuffer(ItemHandle* handle, int indexCount) {
-  if (!device_ || !handle) return kPoolFail;
-  if (indexCount <= 0 || static_cast<uint64_t>(indexCount) * 2 > UINT32_MAX) return kPoolInvalidArg;
-  if (indexBufferCount_ >= kPooledBufferCount) return kPoolTableFull;
+  if (!device_ || !handle) return kErrFail;
+  if (indexCount <= 0 || static_cast<uint64_t>(indexCount) * 2 > UINT32_MAX) return kErrInvalidArg;
+  if (indexBufferCount_ >= kPooledBufferCount) return kErrOutOfMemory;
   *handle = indexBufferCount_++;
   PooledIndexBuffer& record = indexBuffers_[*handle];
   record.bytes = static_cast<uint32_t>(indexCount) * 2;
-  const int32_t result = device_->CreateIndexBuffer(record.bytes, &record.buffer);
+  const int32_t result = device_->CreateIndexBuffer(record.bytes, 0, kPoolManaged, &record.buffer);
   if (result < 0 || !record.buffer) {
     record.buffer = nullptr;
-    return result < 0 ? result : kPoolFail;
+    return result < 0 ? result : kErrFail;
   }
   record.valid = 1;
   return 0;
@@ -80,51 +80,53 @@ const PooledIndexBuffer* BufferPool::IndexRecord(ItemHandle handle) const {
 
 void* BufferPool::LockPooledVertexBuffer(ItemHandle handle) {
   PooledVertexBuffer* record = LiveVertexRecord(handle);
-  return record ? device_->LockVertexBuffer(record->buffer) : nullptr;
+  return record ? device_->Lock(record->buffer) : nullptr;
 }
 
 void BufferPool::UnlockPooledVertexBuffer(ItemHandle handle) {
-  if (PooledVertexBuffer* record = LiveVertexRecord(handle)) device_->UnlockVertexBuffer(record->buffer);
+  if (PooledVertexBuffer* record = LiveVertexRecord(handle)) device_->Unlock(record->buffer);
 }
 
 int32_t BufferPool::FillPooledVertexBuffer(ItemHandle handle, const void* bytes, uint32_t byteCount) {
   PooledVertexBuffer* record = LiveVertexRecord(handle);
-  if (!record) return kPoolInvalidArg;
-  if (byteCount > record->bytes || (byteCount && !bytes)) return kPoolInvalidArg;
-  void* data = device_->LockVertexBuffer(record->buffer);
-  if (!data) return kPoolFail;
+  if (!record) return kErrInvalidArg;
+  if (byteCount > record->bytes || (byteCount && !bytes)) return kErrInvalidArg;
+  void* data = device_->Lock(record->buffer);
+  if (!data) return kErrFail;
   if (byteCount) std::memcpy(data, bytes, byteCount);
-  device_->UnlockVertexBuffer(record->buffer);
+  device_->Unlock(record->buffer);
   return 0;
 }
 
 void* BufferPool::LockPooledIndexBuffer(ItemHandle handle) {
   PooledIndexBuffer* record = LiveIndexRecord(handle);
-  return record ? device_->LockIndexBuffer(record->buffer) : nullptr;
+  return record ? device_->Lock(record->buffer) : nullptr;
 }
 
 void BufferPool::UnlockPooledIndexBuffer(ItemHandle handle) {
-  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->UnlockIndexBuffer(record->buffer);
+  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->Unlock(record->buffer);
 }
 
 int32_t BufferPool::FillPooledIndexBuffer(ItemHandle handle, const void* bytes, uint32_t byteCount) {
   PooledIndexBuffer* record = LiveIndexRecord(handle);
-  if (!record) return kPoolInvalidArg;
-  if (byteCount > record->bytes || (byteCount && !bytes)) return kPoolInvalidArg;
-  void* data = device_->LockIndexBuffer(record->buffer);
-  if (!data) return kPoolFail;
+  if (!record) return kErrInvalidArg;
+  if (byteCount > record->bytes || (byteCount && !bytes)) return kErrInvalidArg;
+  void* data = device_->Lock(record->buffer);
+  if (!data) return kErrFail;
   if (byteCount) std::memcpy(data, bytes, byteCount);
-  device_->UnlockIndexBuffer(record->buffer);
+  device_->Unlock(record->buffer);
   return 0;
 }
 
 void BufferPool::BindPooledVertexBuffer(int stream, ItemHandle handle) {
-  if (PooledVertexBuffer* record = LiveVertexRecord(handle))
-    device_->BindVertexBuffer(stream, record->buffer, record->format, record->stride);
+  if (PooledVertexBuffer* record = LiveVertexRecord(handle)) {
+    device_->SetVertexShader(record->format);
+    device_->SetStreamSource(stream, record->buffer, record->stride);
+  }
 }
 
 void BufferPool::BindPooledIndexBuffer(ItemHandle handle) {
-  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->BindIndexBuffer(record->buffer);
+  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->SetIndices(record->buffer, 0);
 }
 
 int32_t BufferPool::BuildScreenQuad(ItemHandle handle, float x, float y, float w, float h, uint32_t colour,
@@ -132,12 +134,12 @@ int32_t BufferPool::BuildScreenQuad(ItemHandle handle, float x, float y, float w
   PooledVertexBuffer* record = LiveVertexRecord(handle);
   // Four screen vertices are written; any other buffer would be overrun or scrambled.
   if (!record || record->format != kFvfScreenVertex || record->bytes < 4 * sizeof(ScreenVertex))
-    return kPoolInvalidArg;
-  auto* quad = static_cast<ScreenVertex*>(device_->LockVertexBuffer(record->buffer));
-  if (!quad) return kPoolFail;
+    return kErrInvalidArg;
+  auto* quad = static_cast<ScreenVertex*>(device_->Lock(record->buffer));
+  if (!quad) return kErrFail;
   const ViewportRect view{static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
                           static_cast<float>(viewport_.width), static_cast<float>(viewport_.height)};
   WriteScreenQuad(quad, view, x, y, w, h, colour, uLeft, vTop, uRight, vBottom);
-  device_->UnlockVertexBuffer(record->buffer);
+  device_->Unlock(record->buffer);
   return 0;
 }

@@ -6,74 +6,20 @@
 #include <string>
 #include <vector>
 
-// Natively the Direct3D buffers are plain byte arrays that the recording device hands out.
-struct IDirect3DVertexBuffer8 {
-  std::vector<uint8_t> data;
-};
-struct IDirect3DIndexBuffer8 {
-  std::vector<uint8_t> data;
-};
+#include "recording_render_device.h"
 
 namespace {
 
-class RecordingDevice : public BufferDevice {
- public:
-  int32_t CreateVertexBuffer(uint32_t bytes, uint32_t format, IDirect3DVertexBuffer8** out) override {
-    calls.push_back("CreateVertexBuffer " + std::to_string(bytes) + " " + std::to_string(format));
-    if (failCreate) return static_cast<int32_t>(0x8876017C);
-    vertexBuffers.push_back(std::make_unique<IDirect3DVertexBuffer8>());
-    vertexBuffers.back()->data.resize(bytes);
-    *out = vertexBuffers.back().get();
-    return 0;
-  }
-  int32_t CreateIndexBuffer(uint32_t bytes, IDirect3DIndexBuffer8** out) override {
-    calls.push_back("CreateIndexBuffer " + std::to_string(bytes));
-    if (failCreate) return static_cast<int32_t>(0x8876017C);
-    indexBuffers.push_back(std::make_unique<IDirect3DIndexBuffer8>());
-    indexBuffers.back()->data.resize(bytes);
-    *out = indexBuffers.back().get();
-    return 0;
-  }
-  void* LockVertexBuffer(IDirect3DVertexBuffer8* buffer) override {
-    calls.push_back("LockVertexBuffer");
-    return buffer->data.data();
-  }
-  void UnlockVertexBuffer(IDirect3DVertexBuffer8*) override { calls.push_back("UnlockVertexBuffer"); }
-  void* LockIndexBuffer(IDirect3DIndexBuffer8* buffer) override {
-    calls.push_back("LockIndexBuffer");
-    return buffer->data.data();
-  }
-  void UnlockIndexBuffer(IDirect3DIndexBuffer8*) override { calls.push_back("UnlockIndexBuffer"); }
-  void BindVertexBuffer(int stream, IDirect3DVertexBuffer8*, uint32_t format, int stride) override {
-    calls.push_back("BindVertexBuffer " + std::to_string(stream) + " " + std::to_string(format) + " " +
-                    std::to_string(stride));
-  }
-  void BindIndexBuffer(IDirect3DIndexBuffer8*) override { calls.push_back("BindIndexBuffer"); }
-  void ReleaseVertexBuffer(IDirect3DVertexBuffer8*) override { calls.push_back("ReleaseVertexBuffer"); }
-  PoolViewport Viewport() override { return viewport; }
-
-  PoolViewport viewport{10, 20, 800, 600, 0, 1};
-  bool failCreate = false;
-  std::vector<std::string> calls;
-  std::vector<std::unique_ptr<IDirect3DVertexBuffer8>> vertexBuffers;
-  std::vector<std::unique_ptr<IDirect3DIndexBuffer8>> indexBuffers;
-};
-
 class BufferPoolTest : public ::testing::Test {
  protected:
-  void SetUp() override { pool->Init(&device); }
-  RecordingDevice device;
+  void SetUp() override {
+    device.viewport = ViewportRecord{10, 20, 800, 600, 0, 1};
+    pool->Init(&device);
+  }
+  RecordingRenderDevice device;
   // The pool holds 20000 records; keep it off the stack.
   std::unique_ptr<BufferPool> pool = std::make_unique<BufferPool>();
 };
-
-TEST(VertexRecords, FormatsHaveTheirStrides) {
-  EXPECT_EQ(28, VertexStride(0x144));
-  EXPECT_EQ(36, VertexStride(0x152));
-  EXPECT_EQ(56, VertexStride(0x252));
-  EXPECT_EQ(0, VertexStride(0x112));
-  EXPECT_EQ(0, VertexStride(0));
-}
 
 TEST_F(BufferPoolTest, NewHandleTakesNextRecordAndSameHandleRebuildsIt) {
   ItemHandle a = -1, b = -1;
@@ -89,9 +35,10 @@ TEST_F(BufferPoolTest, NewHandleTakesNextRecordAndSameHandleRebuildsIt) {
   EXPECT_EQ(2, pool->vertexBufferCount());
   EXPECT_EQ(56, pool->VertexRecord(a)->stride);
   EXPECT_EQ(static_cast<uint32_t>(kFvfModelVertex), pool->VertexRecord(a)->format);
-  EXPECT_EQ((std::vector<std::string>{"CreateVertexBuffer 360 338", "CreateVertexBuffer 112 324",
-                                      "ReleaseVertexBuffer", "CreateVertexBuffer 168 594"}),
-            device.calls);
+  EXPECT_EQ((std::vector<std::string>{"CreateVertexBuffer 360 usage 0 fvf 0x152 pool 1 -> v1",
+                                      "CreateVertexBuffer 112 usage 0 fvf 0x144 pool 1 -> v2", "Release v1",
+                                      "CreateVertexBuffer 168 usage 0 fvf 0x252 pool 1 -> v3"}),
+            device.log);
 }
 
 TEST_F(BufferPoolTest, HandleOutsideRecordsInUseTakesANewRecord) {
@@ -105,35 +52,34 @@ TEST_F(BufferPoolTest, HandleOutsideRecordsInUseTakesANewRecord) {
 
 TEST_F(BufferPoolTest, UnknownFormatAndBadCountsAreRefusedWithoutARecord) {
   ItemHandle handle = -1;
-  EXPECT_EQ(kPoolInvalidArg, pool->CreatePooledVertexBuffer(&handle, 0x112, 4));
-  EXPECT_EQ(kPoolInvalidArg, pool->CreatePooledVertexBuffer(&handle, kFvfLitVertex, 0));
-  EXPECT_EQ(kPoolInvalidArg, pool->CreatePooledVertexBuffer(&handle, kFvfLitVertex, -3));
-  EXPECT_EQ(kPoolInvalidArg, pool->CreatePooledVertexBuffer(&handle, kFvfModelVertex, 0x7FFFFFFF));
-  EXPECT_EQ(kPoolInvalidArg, pool->CreatePooledIndexBuffer(&handle, 0));
+  EXPECT_EQ(kErrInvalidArg, pool->CreatePooledVertexBuffer(&handle, 0x112, 4));
+  EXPECT_EQ(kErrInvalidArg, pool->CreatePooledVertexBuffer(&handle, kFvfLitVertex, 0));
+  EXPECT_EQ(kErrInvalidArg, pool->CreatePooledVertexBuffer(&handle, kFvfLitVertex, -3));
+  EXPECT_EQ(kErrInvalidArg, pool->CreatePooledVertexBuffer(&handle, kFvfModelVertex, 0x7FFFFFFF));
+  EXPECT_EQ(kErrInvalidArg, pool->CreatePooledIndexBuffer(&handle, 0));
   EXPECT_EQ(-1, handle);
   EXPECT_EQ(0, pool->vertexBufferCount());
-  EXPECT_TRUE(device.calls.empty());
+  EXPECT_TRUE(device.log.empty());
 }
 
 TEST_F(BufferPoolTest, FailedCreationLeavesAnInvalidRecordThatEveryCallSkips) {
-  device.failCreate = true;
+  device.failures = 1;
   ItemHandle handle = -1;
   EXPECT_EQ(static_cast<int32_t>(0x8876017C), pool->CreatePooledVertexBuffer(&handle, kFvfScreenVertex, 4));
   ASSERT_EQ(0, handle);
   EXPECT_EQ(0, pool->VertexRecord(handle)->valid);
   EXPECT_EQ(nullptr, pool->VertexRecord(handle)->buffer);
-  device.calls.clear();
+  device.log.clear();
 
   EXPECT_EQ(nullptr, pool->LockPooledVertexBuffer(handle));
   pool->UnlockPooledVertexBuffer(handle);
   pool->BindPooledVertexBuffer(0, handle);
   const uint8_t bytes[4] = {};
-  EXPECT_EQ(kPoolInvalidArg, pool->FillPooledVertexBuffer(handle, bytes, 4));
-  EXPECT_EQ(kPoolInvalidArg, pool->BuildScreenQuad(handle, 0, 0, 1, 1, 0xFFFFFFFF, 0, 0, 1, 1));
-  EXPECT_TRUE(device.calls.empty());
+  EXPECT_EQ(kErrInvalidArg, pool->FillPooledVertexBuffer(handle, bytes, 4));
+  EXPECT_EQ(kErrInvalidArg, pool->BuildScreenQuad(handle, 0, 0, 1, 1, 0xFFFFFFFF, 0, 0, 1, 1));
+  EXPECT_TRUE(device.log.empty());
 
   // A later rebuild of the same handle can still succeed.
-  device.failCreate = false;
   EXPECT_EQ(0, pool->CreatePooledVertexBuffer(&handle, kFvfScreenVertex, 4));
   EXPECT_EQ(0, handle);
   EXPECT_EQ(1, pool->VertexRecord(handle)->valid);
@@ -143,7 +89,7 @@ TEST_F(BufferPoolTest, HandlesOutsideTheTableAreRefusedNeverIndexed) {
   ItemHandle vb = -1, ib = -1;
   ASSERT_EQ(0, pool->CreatePooledVertexBuffer(&vb, kFvfLitVertex, 2));
   ASSERT_EQ(0, pool->CreatePooledIndexBuffer(&ib, 6));
-  device.calls.clear();
+  device.log.clear();
   const uint8_t bytes[8] = {};
   for (ItemHandle bad : {-1, -2, 1, 9999, 10000, 2147483647}) {
     EXPECT_EQ(nullptr, pool->LockPooledVertexBuffer(bad));
@@ -152,11 +98,11 @@ TEST_F(BufferPoolTest, HandlesOutsideTheTableAreRefusedNeverIndexed) {
     pool->UnlockPooledIndexBuffer(bad);
     pool->BindPooledVertexBuffer(0, bad);
     pool->BindPooledIndexBuffer(bad);
-    EXPECT_EQ(kPoolInvalidArg, pool->FillPooledVertexBuffer(bad, bytes, 8));
-    EXPECT_EQ(kPoolInvalidArg, pool->FillPooledIndexBuffer(bad, bytes, 8));
+    EXPECT_EQ(kErrInvalidArg, pool->FillPooledVertexBuffer(bad, bytes, 8));
+    EXPECT_EQ(kErrInvalidArg, pool->FillPooledIndexBuffer(bad, bytes, 8));
     EXPECT_EQ(nullptr, pool->VertexRecord(bad));
   }
-  EXPECT_TRUE(device.calls.empty());
+  EXPECT_TRUE(device.log.empty());
 }
 
 TEST_F(BufferPoolTest, FullTablesReturnAnErrorAndKeepTheHandle) {
@@ -167,8 +113,8 @@ TEST_F(BufferPoolTest, FullTablesReturnAnErrorAndKeepTheHandle) {
     ASSERT_EQ(i, ib);
   }
   ItemHandle vb = -1, ib = -1;
-  EXPECT_EQ(kPoolTableFull, pool->CreatePooledVertexBuffer(&vb, kFvfLitVertex, 1));
-  EXPECT_EQ(kPoolTableFull, pool->CreatePooledIndexBuffer(&ib, 3));
+  EXPECT_EQ(kErrOutOfMemory, pool->CreatePooledVertexBuffer(&vb, kFvfLitVertex, 1));
+  EXPECT_EQ(kErrOutOfMemory, pool->CreatePooledIndexBuffer(&ib, 3));
   EXPECT_EQ(-1, vb);
   EXPECT_EQ(-1, ib);
   EXPECT_EQ(kPooledBufferCount, pool->vertexBufferCount());
@@ -188,19 +134,20 @@ TEST_F(BufferPoolTest, FillCopiesAndRefusesMoreThanTheBufferHolds) {
   EXPECT_EQ(0xFF102030u, stored->diffuse);
   EXPECT_EQ(0.25f, stored->v);
   const uint16_t indices[4] = {0, 1, 2, 3};
-  EXPECT_EQ(kPoolInvalidArg, pool->FillPooledIndexBuffer(ib, indices, 8));
+  EXPECT_EQ(kErrInvalidArg, pool->FillPooledIndexBuffer(ib, indices, 8));
   EXPECT_EQ(0, pool->FillPooledIndexBuffer(ib, indices, 6));
-  EXPECT_EQ(kPoolInvalidArg, pool->FillPooledVertexBuffer(vb, &vertex, sizeof vertex + 1));
+  EXPECT_EQ(kErrInvalidArg, pool->FillPooledVertexBuffer(vb, &vertex, sizeof vertex + 1));
 }
 
 TEST_F(BufferPoolTest, BindSetsFormatThenStreamAndIndices) {
   ItemHandle vb = -1, ib = -1;
   ASSERT_EQ(0, pool->CreatePooledVertexBuffer(&vb, kFvfModelVertex, 3));
   ASSERT_EQ(0, pool->CreatePooledIndexBuffer(&ib, 3));
-  device.calls.clear();
+  device.log.clear();
   pool->BindPooledVertexBuffer(1, vb);
   pool->BindPooledIndexBuffer(ib);
-  EXPECT_EQ((std::vector<std::string>{"BindVertexBuffer 1 594 56", "BindIndexBuffer"}), device.calls);
+  EXPECT_EQ((std::vector<std::string>{"SetVertexShader 0x252", "SetStreamSource 1 v1 56", "SetIndices i1 0"}),
+            device.log);
 }
 
 TEST_F(BufferPoolTest, IndexBuffersInARowGetConsecutiveHandles) {
@@ -235,7 +182,7 @@ TEST_F(BufferPoolTest, ScreenQuadCornersFollowTheStripOrder) {
 }
 
 TEST_F(BufferPoolTest, FullViewportQuadStartsAtTheBottomLeft) {
-  device.viewport = PoolViewport{0, 0, 1024, 768, 0, 1};
+  device.viewport = ViewportRecord{0, 0, 1024, 768, 0, 1};
   pool->Init(&device);
   ItemHandle quad = -1;
   ASSERT_EQ(0, pool->CreatePooledVertexBuffer(&quad, kFvfScreenVertex, 4));
@@ -252,15 +199,15 @@ TEST_F(BufferPoolTest, ScreenQuadRefusesBuffersThatAreNotFourScreenVertices) {
   ItemHandle lit = -1, small = -1;
   ASSERT_EQ(0, pool->CreatePooledVertexBuffer(&lit, kFvfLitVertex, 4));
   ASSERT_EQ(0, pool->CreatePooledVertexBuffer(&small, kFvfScreenVertex, 3));
-  EXPECT_EQ(kPoolInvalidArg, pool->BuildScreenQuad(lit, 0, 0, 1, 1, 0, 0, 0, 1, 1));
-  EXPECT_EQ(kPoolInvalidArg, pool->BuildScreenQuad(small, 0, 0, 1, 1, 0, 0, 0, 1, 1));
+  EXPECT_EQ(kErrInvalidArg, pool->BuildScreenQuad(lit, 0, 0, 1, 1, 0, 0, 0, 1, 1));
+  EXPECT_EQ(kErrInvalidArg, pool->BuildScreenQuad(small, 0, 0, 1, 1, 0, 0, 0, 1, 1));
 }
 
 TEST(BufferPoolWithoutDevice, EverythingIsRefused) {
   auto pool = std::make_unique<BufferPool>();
   pool->Init(nullptr);
   ItemHandle handle = -1;
-  EXPECT_EQ(kPoolFail, pool->CreatePooledVertexBuffer(&handle, kFvfLitVertex, 1));
+  EXPECT_EQ(kErrFail, pool->CreatePooledVertexBuffer(&handle, kFvfLitVertex, 1));
   EXPECT_EQ(-1, handle);
   EXPECT_EQ(nullptr, pool->LockPooledVertexBuffer(0));
 }

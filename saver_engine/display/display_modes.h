@@ -1,22 +1,16 @@
-// Format codes, DisplayModeEntry, AdapterModes, ChosenDisplayMode, CompareDisplayModes, BitClass,
+// DisplayModeEntry, AdapterModes, ChosenDisplayMode, CompareDisplayModes, BitClass,
 // DistinctFormats, BuildModeList, ChooseDepthFormat, SelectDisplayMode, UpdateChosenMode,
 // SupportedMultisampleTypes, MultisampleTypeAt, ChosenBitCount, BuildGammaRamp.
 //
 // The display choice without Direct3D: the Windows side asks the device what it lists and
 // supports, and these functions decide which modes the user sees and which one the device gets.
-// Format codes are Direct3D 8's D3DFORMAT values.
+// Formats are the render layer's codes.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-constexpr int kFormatR8G8B8 = 20;
-constexpr int kFormatA8R8G8B8 = 21;
-constexpr int kFormatX8R8G8B8 = 22;
-constexpr int kFormatR5G6B5 = 23;
-constexpr int kFormatD32 = 71;
-constexpr int kFormatD24X8 = 77;
-constexpr int kFormatD16 = 80;
+#include "d3d_codes.h"
 
 constexpr int kMinModeWidth = 640;
 constexpr int kMinModeHeight = 400;

@@ -91,7 +91,7 @@ long BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR
   D3DXMatrixIdentity(out);
   D3DXVECTOR3 z = target - eye;
   const float zLength = VectorLength(z);
-  if (zLength < kTinyLength) return kGeometryInvalidArg;
+  if (zLength < kTinyLength) return kErrInvalidArg;
   z /= zLength;
 
   D3DXVECTOR3 y = Across(up, z);
@@ -99,7 +99,7 @@ long BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR
     y = Across(D3DXVECTOR3(0.0f, 1.0f, 0.0f), z);
     if (VectorLength(y) < kTinyLength) {
       y = Across(D3DXVECTOR3(0.0f, 0.0f, 1.0f), z);
-      if (VectorLength(y) < kTinyLength) return kGeometryInvalidArg;
+      if (VectorLength(y) < kTinyLength) return kErrInvalidArg;
     }
   }
   y /= VectorLength(y);
@@ -108,7 +108,7 @@ long BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR
   CrossProduct(&x, y, z);
   *out = D3DXMATRIX(x.x, y.x, z.x, 0.0f, x.y, y.y, z.y, 0.0f, x.z, y.z, z.z, 0.0f, -DotProduct(eye, x),
                     -DotProduct(eye, y), -DotProduct(eye, z), 1.0f);
-  return kGeometryOk;
+  return kD3dOk;
 }
 
 void BuildOrientationMatrix(D3DXMATRIX* out, float a, float b, float sx, float sy) {

@@ -10,17 +10,13 @@
 
 #include <cstdint>
 
-#include "buffers/vertex_records.h"
+#include "d3d_codes.h"
 #include "d3dx8math.h"
+#include "vertex_records.h"
 
 constexpr float kRadiansPerDegree = 0.017453292f;
 constexpr int kFrustumPlaneCount = 6;
 constexpr int kBoxCornerCount = 8;
-
-// HRESULT values as Direct3D spells them, so pure code needs no <windows.h>.
-constexpr long kGeometryOk = 0;
-constexpr long kGeometryInvalidArg = static_cast<int32_t>(0x80070057u);  // E_INVALIDARG
-constexpr long kGeometryFail = static_cast<int32_t>(0x80004005u);        // E_FAIL
 
 // A point p lies on the inner side when a*px + b*py + c*pz + d >= 0. Frustum planes are not
 // normalised: only that sign is ever used.
@@ -46,7 +42,7 @@ float Sign(float x);
 // out = a x b; out may be a or b.
 void MatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX& a, const D3DXMATRIX& b);
 // A left-handed view matrix. When up runs along the view it falls back to +y, then to +z.
-// kGeometryInvalidArg, with out the identity, when eye and target meet or no up can be found.
+// kErrInvalidArg, with out the identity, when eye and target meet or no up can be found.
 long BuildLookAtMatrix(D3DXMATRIX* out, const D3DXVECTOR3& eye, const D3DXVECTOR3& target,
                        const D3DXVECTOR3& up);
 // out = Scale(sx, sy, 0) x RotationX(-b) x RotationY(90 - a), angles in degrees.

@@ -65,7 +65,7 @@ TEST(MatrixMultiply, GivesTheProductEvenInPlace) {
 TEST(BuildLookAtMatrix, DefaultViewLooksDownZ) {
   D3DXMATRIX view;
   EXPECT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(0, 0, -1), D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 1, 0)),
-            kGeometryOk);
+            kD3dOk);
   ExpectMatrix(view, D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1));
 }
 
@@ -73,7 +73,7 @@ TEST(BuildLookAtMatrix, PutsEyeAtOriginAndTargetOnPositiveZ) {
   const D3DXVECTOR3 eye(1, 2, 3);
   const D3DXVECTOR3 target(4, 6, 3);
   D3DXMATRIX view;
-  ASSERT_EQ(BuildLookAtMatrix(&view, eye, target, D3DXVECTOR3(0, 1, 0)), kGeometryOk);
+  ASSERT_EQ(BuildLookAtMatrix(&view, eye, target, D3DXVECTOR3(0, 1, 0)), kD3dOk);
   D3DXVECTOR3 moved;
   D3DXVec3TransformCoord(&moved, &eye, &view);
   ExpectVector(moved, 0, 0, 0);
@@ -84,21 +84,21 @@ TEST(BuildLookAtMatrix, PutsEyeAtOriginAndTargetOnPositiveZ) {
 TEST(BuildLookAtMatrix, UpAlongTheViewFallsBackToPositiveY) {
   D3DXMATRIX view;
   ASSERT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(1, 2, 3), D3DXVECTOR3(1, 2, 5), D3DXVECTOR3(0, 0, 1)),
-            kGeometryOk);
+            kD3dOk);
   ExpectMatrix(view, D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -2, -3, 1));
 }
 
 TEST(BuildLookAtMatrix, ViewAlongYFallsBackToPositiveZ) {
   D3DXMATRIX view;
   ASSERT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 5, 0), D3DXVECTOR3(0, 1, 0)),
-            kGeometryOk);
+            kD3dOk);
   ExpectMatrix(view, D3DXMATRIX(-1, 0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1));
 }
 
 TEST(BuildLookAtMatrix, EyeOnTargetFailsAndLeavesTheIdentity) {
   D3DXMATRIX view(9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9);
   EXPECT_EQ(BuildLookAtMatrix(&view, D3DXVECTOR3(1, 1, 1), D3DXVECTOR3(1, 1, 1), D3DXVECTOR3(0, 1, 0)),
-            kGeometryInvalidArg);
+            kErrInvalidArg);
   ExpectMatrix(view, Identity());
 }
 

@@ -1,9 +1,9 @@
-// ModelDrawDevice, EmdModel, FrustumPlanes: the clock screensaver's 3-D model (EMD meshes with
-// optional ESA bone animation), its world transform, bounds, processor skinning and two-pass drawing.
+// EmdModel, FrustumPlanes: the clock screensaver's 3-D model (EMD meshes with optional ESA bone
+// animation), its world transform, bounds, processor skinning and two-pass drawing.
 //
 // Loading, transforms, skinning and drawing are pure: buffers come from TheBufferPool, textures
-// from TheTextureManager, and drawing goes through a ModelDrawDevice. The Windows build adds the
-// IDirect3DDevice8 forms and the texture load from the media archive (model_device_d3d8.cpp).
+// from TheTextureManager, and drawing goes through a RenderDevice. The Windows build adds the
+// texture load from the program's media archive (model_media_win32.cpp).
 #pragma once
 
 #include <cstdint>
@@ -12,41 +12,12 @@
 #include "emd_reader.h"
 #include "emd_records.h"
 #include "geometry.h"
+#include "render_device.h"
 
-#ifdef _WIN32
-struct IDirect3DDevice8;
-#endif
 struct MemoryArchive;
 
 // The view frustum of the current frame, written by the scene's frame step before drawing.
 extern Plane FrustumPlanes[kFrustumPlaneCount];
-
-// Direct3D 8 state codes that drawing sets, spelled here so that pure code needs no <d3d8.h>.
-constexpr uint32_t kRsZEnable = 7, kRsAlphaTestEnable = 15, kRsSrcBlend = 19, kRsDestBlend = 20,
-                   kRsAlphaRef = 24, kRsAlphaBlendEnable = 27, kRsFogEnable = 28, kRsLighting = 137;
-constexpr uint32_t kTssAlphaOp = 4, kTssAlphaArg1 = 5, kTssAlphaArg2 = 6, kTssAddressU = 13,
-                   kTssAddressV = 14;
-constexpr uint32_t kBlendOne = 2, kBlendSrcAlpha = 5, kBlendInvSrcAlpha = 6;
-constexpr uint32_t kTopModulate = 4, kTaDiffuse = 0, kTaTexture = 2;
-constexpr uint32_t kAddressWrap = 1, kAddressMirror = 2;
-
-// The device calls drawing makes beyond the pool's and the texture table's binds; the Windows
-// build forwards them to IDirect3DDevice8 and tests record them.
-class ModelDrawDevice {
- public:
-  virtual ~ModelDrawDevice() = default;
-  virtual D3DXMATRIX GetWorld() = 0;
-  virtual void SetWorld(const D3DXMATRIX& world) = 0;
-  virtual uint32_t GetRenderState(uint32_t state) = 0;
-  virtual void SetRenderState(uint32_t state, uint32_t value) = 0;
-  virtual void SetTextureStageState(uint32_t stage, uint32_t type, uint32_t value) = 0;
-  virtual void SetNoTexture(uint32_t stage) = 0;
-  virtual void SetVertexShader(uint32_t shader) = 0;
-  // Triangle list from index 0 over vertices 0 .. vertexCount - 1 of the bound buffers.
-  virtual void DrawIndexedTriangles(int vertexCount, int triangleCount) = 0;
-  // Line list from firstVertex of the bound vertex buffer.
-  virtual void DrawLines(int firstVertex, int lineCount) = 0;
-};
 
 // Owns its lists; the pooled buffers belong to TheBufferPool and the textures to
 // TheTextureManager, so nothing is released on destruction.
@@ -64,8 +35,6 @@ class EmdModel {
 #ifdef _WIN32
   // LoadModelTexturesFrom the main media archive, resource "MediaData" 453.
   void LoadModelTextures();
-  void RenderModel(IDirect3DDevice8* device);
-  void DrawNormalLines(IDirect3DDevice8* device);
 #endif
   // A yellow-to-black line of 20 x the normal from every buffer vertex.
   void BuildNormalLines();
@@ -94,9 +63,9 @@ class EmdModel {
   void StopModelAnimation() {
     animated = 0;
   }
-  void RenderModel(ModelDrawDevice* device);
+  void RenderModel(RenderDevice& device);
   void BuildAxisLines();
-  void DrawNormalLines(ModelDrawDevice* device);
+  void DrawNormalLines(RenderDevice& device);
 
   int meshCount = 0;
   std::vector<ModelMesh> meshes;

@@ -27,7 +27,7 @@
 #include "emd_records.h"
 
 constexpr int32_t kModelOk = 0;
-constexpr int32_t kModelFail = static_cast<int32_t>(0x80004005u);  // E_FAIL
+constexpr int32_t kModelFail = kErrFail;
 
 constexpr uint16_t kModelFileVersion = 0x0300;
 constexpr int kMaxEmptyGroupChannels = 8;

@@ -1,14 +1,15 @@
 // BoneInfluence, EmdNormal, ModelCorner, TexCoord, FaceTriple, EmdVertex, ModelFaceGroup, ModelMesh,
-// MaterialColours, ModelMaterial, PositionKey, RotationKey, ModelBone: the in-memory records of an
+// ModelMaterial, PositionKey, RotationKey, ModelBone: the in-memory records of an
 // EMD model and its ESA animation, shared by the readers, the model and the writers.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "buffers/buffer_pool.h"
+#include "buffer_pool.h"
+#include "d3d_codes.h"
 #include "d3dx8math.h"
-#include "textures/texture_manager.h"
+#include "texture_manager.h"
 
 constexpr int kModelNameSize = 64;
 constexpr int kMaxModelMeshes = 9950;
@@ -74,15 +75,6 @@ struct ModelMesh {
   D3DXVECTOR3 boxMax{0, 0, 0};
   D3DXVECTOR3 boxMin{0, 0, 0};
   D3DXVECTOR3 centre{0, 0, 0};
-};
-
-// D3DMATERIAL8's layout: diffuse, ambient, specular and emissive as r, g, b, a, then the power.
-struct MaterialColours {
-  float diffuse[4] = {0, 0, 0, 1};
-  float ambient[4] = {0, 0, 0, 1};
-  float specular[4] = {0, 0, 0, 1};
-  float emissive[4] = {0, 0, 0, 0};
-  float power = 50.0f;
 };
 
 struct ModelMaterial {

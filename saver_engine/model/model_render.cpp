@@ -23,77 +23,78 @@ bool EmdModel::MeshVisible(size_t index) const {
   return BoxInFrustum(corners, FrustumPlanes);
 }
 
-void EmdModel::RenderModel(ModelDrawDevice* device) {
-  if (!device) return;
-  const D3DXMATRIX saved = device->GetWorld();
-  device->SetWorld(world);
+void EmdModel::RenderModel(RenderDevice& device) {
+  const D3DXMATRIX saved = device.GetTransform(TransformType::World);
+  device.SetTransform(TransformType::World, world);
   drawnTriangles = 0;
   int lastMaterial = -2;
   for (uint8_t pass = 0; pass < 2; ++pass) {
     if (pass == 0) {
-      if (blendAll) device->SetRenderState(kRsAlphaBlendEnable, 1);
+      if (blendAll) device.SetRenderState(RenderState::AlphaBlendEnable, 1);
     } else {
       if (!blendAll) {
-        device->SetTextureStageState(0, kTssAlphaOp, kTopModulate);
-        device->SetTextureStageState(0, kTssAlphaArg1, kTaTexture);
-        device->SetTextureStageState(0, kTssAlphaArg2, kTaDiffuse);
+        device.SetTextureStageState(0, StageState::AlphaOp, kTopModulate);
+        device.SetTextureStageState(0, StageState::AlphaArg1, kTaTexture);
+        device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
       }
-      device->SetRenderState(kRsAlphaBlendEnable, 1);
-      device->SetRenderState(kRsAlphaTestEnable, 1);
-      device->SetRenderState(kRsAlphaRef, static_cast<uint32_t>(alphaReference));
-      device->SetRenderState(kRsSrcBlend, kBlendSrcAlpha);
-      device->SetRenderState(kRsDestBlend, kBlendInvSrcAlpha);
+      device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+      device.SetRenderState(RenderState::AlphaTestEnable, 1);
+      device.SetRenderState(RenderState::AlphaRef, static_cast<uint32_t>(alphaReference));
+      device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+      device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
     }
     for (size_t m = 0; m < meshes.size(); ++m) {
       const ModelMesh& mesh = meshes[m];
       if (mesh.vertices.empty() || !MeshVisible(m)) continue;
       TheBufferPool.BindPooledVertexBuffer(0, mesh.vertexBuffer);
-      if (vertexShader) device->SetVertexShader(vertexShader);
+      if (vertexShader) device.SetVertexShader(vertexShader);
       for (const ModelFaceGroup& group : mesh.groups) {
         if (group.faceCount <= 0 || group.blended != pass) continue;
         drawnTriangles += group.faceCount;
         if (bindMaterials && group.material != lastMaterial) {
           if (group.material < 0 || static_cast<size_t>(group.material) >= materials.size()) {
-            device->SetNoTexture(0);
+            device.SetTexture(0, nullptr);
           } else {
             const ModelMaterial& material = materials[group.material];
             TheTextureManager.BindTexture(0, material.texture);
-            device->SetTextureStageState(0, kTssAddressU,
-                                         material.addressU == 0 ? kAddressMirror : kAddressWrap);
-            device->SetTextureStageState(0, kTssAddressV,
-                                         material.addressV == 0 ? kAddressMirror : kAddressWrap);
+            device.SetTextureStageState(0, StageState::AddressU,
+                                        material.addressU == 0 ? kAddressMirror : kAddressWrap);
+            device.SetTextureStageState(0, StageState::AddressV,
+                                        material.addressV == 0 ? kAddressMirror : kAddressWrap);
           }
           lastMaterial = group.material;
         }
         TheBufferPool.BindPooledIndexBuffer(group.indexBuffer);
-        device->DrawIndexedTriangles(mesh.bufferVertexCount, group.faceCount);
+        device.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, mesh.bufferVertexCount, 0,
+                                    group.faceCount);
       }
     }
     if (pass == 0) {
-      if (blendAll) device->SetRenderState(kRsAlphaBlendEnable, 0);
+      if (blendAll) device.SetRenderState(RenderState::AlphaBlendEnable, 0);
     } else {
-      device->SetRenderState(kRsAlphaTestEnable, 0);
-      device->SetRenderState(kRsAlphaBlendEnable, 0);
-      device->SetRenderState(kRsDestBlend, kBlendOne);
+      device.SetRenderState(RenderState::AlphaTestEnable, 0);
+      device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+      device.SetRenderState(RenderState::DestBlend, kBlendOne);
     }
   }
-  device->SetTextureStageState(0, kTssAddressU, kAddressWrap);
-  device->SetTextureStageState(0, kTssAddressV, kAddressWrap);
-  device->SetWorld(saved);
+  device.SetTextureStageState(0, StageState::AddressU, kAddressWrap);
+  device.SetTextureStageState(0, StageState::AddressV, kAddressWrap);
+  device.SetTransform(TransformType::World, saved);
 
   if (!showAxes) return;
   BuildAxisLines();
-  device->SetRenderState(kRsLighting, 0);
-  device->SetRenderState(kRsZEnable, 0);
-  const bool fog = device->GetRenderState(kRsFogEnable) != 0;
-  if (fog) device->SetRenderState(kRsFogEnable, 0);
-  device->SetNoTexture(0);
+  device.SetRenderState(RenderState::Lighting, 0);
+  device.SetRenderState(RenderState::ZEnable, 0);
+  const bool fog = device.GetRenderState(RenderState::FogEnable) != 0;
+  if (fog) device.SetRenderState(RenderState::FogEnable, 0);
+  device.SetTexture(0, nullptr);
   TheBufferPool.BindPooledVertexBuffer(0, axisLines);
-  device->DrawLines(0, 3);
+  device.DrawPrimitive(PrimitiveType::LineList, 0, 3);
   static const int kHighlightFirst[4] = {-1, 6, 10, 8};
-  if (highlightedAxis >= 1 && highlightedAxis <= 3) device->DrawLines(kHighlightFirst[highlightedAxis], 1);
-  if (fog) device->SetRenderState(kRsFogEnable, 1);
-  device->SetRenderState(kRsZEnable, 1);
+  if (highlightedAxis >= 1 && highlightedAxis <= 3)
+    device.DrawPrimitive(PrimitiveType::LineList, kHighlightFirst[highlightedAxis], 1);
+  if (fog) device.SetRenderState(RenderState::FogEnable, 1);
+  device.SetRenderState(RenderState::ZEnable, 1);
 }
 
 void EmdModel::BuildAxisLines() {
@@ -112,15 +113,15 @@ void EmdModel::BuildAxisLines() {
   TheBufferPool.UnlockPooledVertexBuffer(axisLines);
 }
 
-void EmdModel::DrawNormalLines(ModelDrawDevice* device) {
-  if (!device || normalLineCount == 0) return;
-  const D3DXMATRIX saved = device->GetWorld();
-  device->SetWorld(world);
-  device->SetRenderState(kRsLighting, 0);
-  device->SetNoTexture(0);
+void EmdModel::DrawNormalLines(RenderDevice& device) {
+  if (normalLineCount == 0) return;
+  const D3DXMATRIX saved = device.GetTransform(TransformType::World);
+  device.SetTransform(TransformType::World, world);
+  device.SetRenderState(RenderState::Lighting, 0);
+  device.SetTexture(0, nullptr);
   TheBufferPool.BindPooledVertexBuffer(0, normalLines);
-  device->DrawLines(0, normalLineCount);
-  device->SetRenderState(kRsZEnable, 1);
-  device->SetRenderState(kRsLighting, 1);
-  device->SetWorld(saved);
+  device.DrawPrimitive(PrimitiveType::LineList, 0, normalLineCount);
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::Lighting, 1);
+  device.SetTransform(TransformType::World, saved);
 }

@@ -19,16 +19,16 @@ void CopyTextureName(char (&field)[kTextureNameSize], const char* text) {
   field[length] = '\0';
 }
 
-void TextureManager::Init(TextureDevice* device, uint32_t backBufferFormat) {
+void TextureManager::Init(RenderDevice* device, uint32_t backBufferFormat) {
   if (!device) return;
   device_ = device;
   backBufferFormat_ = backBufferFormat;
   maxTextureWidth_ = device->MaxTextureWidth();
   fallbackFormat_ =
-      device->CanMakeTexture(backBufferFormat, kTexFormatA1R5G5B5) ? kTexFormatA1R5G5B5 : kTexFormatR5G6B5;
+      device->CanMakeTexture(backBufferFormat, kFormatA1R5G5B5) ? kFormatA1R5G5B5 : kFormatR5G6B5;
   compressionSupported_ = 0;
   compressedFormat_ = 0;
-  for (uint32_t format : {kTexFormatDxt3, kTexFormatDxt2, kTexFormatDxt1, kTexFormatDxt4, kTexFormatDxt5}) {
+  for (uint32_t format : {kFormatDxt3, kFormatDxt2, kFormatDxt1, kFormatDxt4, kFormatDxt5}) {
     if (device->CanMakeTexture(backBufferFormat, format)) {
       compressedFormat_ = format;
       compressionSupported_ = 1;
@@ -47,10 +47,10 @@ void TextureManager::WarnNotLoaded(const char* name, int32_t error) {
   if (quiet) return;
   const std::string shown = name ? name : "";
   const std::string text =
-      error == kTexOutOfVideoMemory
+      error == kErrOutOfVideoMemory
           ? "Not enought video memory to load " + shown + ". There why some objects will be white color."
           : "Texture " + shown + " not loaded. There why some objects will be white color.";
-  device_->ShowWarning(text.c_str());
+  if (showWarning) showWarning(text.c_str());
 }
 
 TextureRef TextureManager::LoadTextureFromMemory(const void* bytes, size_t byteCount, const char* name,
@@ -72,7 +72,7 @@ TextureRef TextureManager::LoadTextureFromMemory(const void* bytes, size_t byteC
 
   const int index = TakeSlot();
   if (index < 0) {
-    WarnNotLoaded(result.name, kTexTableFull);
+    WarnNotLoaded(result.name, kErrOutOfMemory);
     return result;
   }
   TextureSlot& slot = slots_[index];
@@ -82,7 +82,7 @@ TextureRef TextureManager::LoadTextureFromMemory(const void* bytes, size_t byteC
 
   const uint32_t format = compressionSupported_ && compressionWanted && !TextureNameHasAlpha(result.name)
                               ? compressedFormat_
-                              : kTexFormatOfFile;
+                              : kFormatUnknown;
   int32_t error = device_->CreateTextureFromImage(bytes, byteCount, 0, format, &slot.texture);
   if (error < 0 || !slot.texture) {
     slot.texture = nullptr;
@@ -101,14 +101,25 @@ TextureRef TextureManager::LoadTextureFromMemory(const void* bytes, size_t byteC
   return result;
 }
 
+int32_t TextureManager::CreateBlank(TextureSlot& slot, int width, int height) {
+  switch (slot.kind) {
+    case kTextureManaged:
+      return device_->CreateTexture(width, height, 0, slot.format, kPoolManaged, &slot.texture);
+    case kTextureRenderTarget:
+      return device_->CreateTexture(width, height, kUsageRenderTarget, slot.format, kPoolDefault,
+                                    &slot.texture);
+    default:
+      return device_->CreateDepthSurface(width, height, kFormatD16, &slot.depthSurface);
+  }
+}
+
 int32_t TextureManager::MakeBlank(TextureSlot& slot) {
-  int32_t error = device_->CreateBlank(slot.width, slot.height, slot.kind, slot.format, &slot.texture,
-                                       &slot.depthSurface);
+  int32_t error = CreateBlank(slot, slot.width, slot.height);
   if (error < 0 || (!slot.texture && !slot.depthSurface)) {
     slot.texture = nullptr;
     slot.depthSurface = nullptr;
     const int size = std::min(128, maxTextureWidth_);
-    error = device_->CreateBlank(size, size, slot.kind, slot.format, &slot.texture, &slot.depthSurface);
+    error = CreateBlank(slot, size, size);
   }
   if (error >= 0 && (slot.texture || slot.depthSurface)) {
     slot.loaded = 1;
@@ -143,7 +154,7 @@ TextureRef TextureManager::CreateBlankTexture(int width, int height, int kind, b
   }
   if (index < 0) index = TakeSlot();
   if (index < 0) {
-    WarnNotLoaded("", kTexTableFull);
+    WarnNotLoaded("", kErrOutOfMemory);
     return result;
   }
   TextureSlot& slot = slots_[index];
@@ -153,7 +164,7 @@ TextureRef TextureManager::CreateBlankTexture(int width, int height, int kind, b
   slot.width = width;
   slot.height = height;
   slot.kind = kind;
-  slot.format = kind == kTextureDepthSurface ? kTexFormatD16 : backBufferFormat_;
+  slot.format = kind == kTextureDepthSurface ? kFormatD16 : backBufferFormat_;
   MakeBlank(slot);
   result.slot = index;
   return result;
@@ -172,8 +183,8 @@ void TextureManager::ReleaseTexture(int index) {
   if (!device_ || index < 0 || index >= slotCount_) return;
   TextureSlot& slot = slots_[index];
   if (!slot.loaded) return;
-  if (slot.texture) device_->ReleaseTexture(slot.texture);
-  if (slot.depthSurface) device_->ReleaseSurface(slot.depthSurface);
+  if (slot.texture) device_->Release(slot.texture);
+  if (slot.depthSurface) device_->Release(slot.depthSurface);
   slot.texture = nullptr;
   slot.depthSurface = nullptr;
   slot.loaded = 0;

@@ -7,135 +7,73 @@
 #include <string>
 #include <vector>
 
-// Natively a texture is a record of how the recording device made it.
-struct IDirect3DTexture8 {
-  int size;
-  uint32_t format;
-};
-struct IDirect3DSurface8 {
-  int width, height;
-};
+#include "recording_render_device.h"
 
 namespace {
-
-class RecordingDevice : public TextureDevice {
- public:
-  int MaxTextureWidth() override { return maxWidth; }
-  bool CanMakeTexture(uint32_t backBuffer, uint32_t format) override {
-    calls.push_back("Check " + Format(format) + " on " + std::to_string(backBuffer));
-    for (uint32_t f : supported)
-      if (f == format) return true;
-    return false;
-  }
-  int32_t CreateTextureFromImage(const void*, size_t, int size, uint32_t format,
-                                 IDirect3DTexture8** out) override {
-    calls.push_back("FromImage " + std::to_string(size) + " " + Format(format));
-    if (failures > 0) {
-      --failures;
-      return failure;
-    }
-    textures.push_back(std::make_unique<IDirect3DTexture8>(IDirect3DTexture8{size, format}));
-    *out = textures.back().get();
-    return 0;
-  }
-  int32_t CreateBlank(int width, int height, int kind, uint32_t format, IDirect3DTexture8** texture,
-                      IDirect3DSurface8** depth) override {
-    calls.push_back("Blank " + std::to_string(width) + "x" + std::to_string(height) + " kind " +
-                    std::to_string(kind) + " " + Format(format));
-    if (failures > 0) {
-      --failures;
-      return failure;
-    }
-    if (kind == kTextureDepthSurface) {
-      surfaces.push_back(std::make_unique<IDirect3DSurface8>(IDirect3DSurface8{width, height}));
-      *depth = surfaces.back().get();
-    } else {
-      textures.push_back(std::make_unique<IDirect3DTexture8>(IDirect3DTexture8{width, format}));
-      *texture = textures.back().get();
-    }
-    return 0;
-  }
-  void SetTexture(int stage, IDirect3DTexture8* texture) override { bound.push_back({stage, texture}); }
-  void ReleaseTexture(IDirect3DTexture8*) override { calls.push_back("ReleaseTexture"); }
-  void ReleaseSurface(IDirect3DSurface8*) override { calls.push_back("ReleaseSurface"); }
-  void ShowWarning(const char* text) override { warnings.push_back(text); }
-
-  static std::string Format(uint32_t format) {
-    if (format > 0xFFFF) return std::string(reinterpret_cast<const char*>(&format), 4);
-    return std::to_string(format);
-  }
-
-  int maxWidth = 2048;
-  std::vector<uint32_t> supported;
-  int failures = 0;
-  int32_t failure = static_cast<int32_t>(0x8876086C);  // D3DERR_INVALIDCALL
-  std::vector<std::string> calls;
-  std::vector<std::string> warnings;
-  struct Bind {
-    int stage;
-    IDirect3DTexture8* texture;
-  };
-  std::vector<Bind> bound;
-  std::vector<std::unique_ptr<IDirect3DTexture8>> textures;
-  std::vector<std::unique_ptr<IDirect3DSurface8>> surfaces;
-};
 
 const char kImage[] = "image bytes";
 
 class TextureManagerTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    manager->showWarning = [this](const char* text) { warnings.push_back(text); };
+  }
   void Start(std::vector<uint32_t> supported) {
-    device.supported = std::move(supported);
+    device.textureFormats = std::move(supported);
     manager->Init(&device, 22);
-    device.calls.clear();
+    device.log.clear();
   }
   TextureRef Load(const char* name, const char* folder = "Texture\\", bool reuse = false) {
     return manager->LoadTextureFromMemory(kImage, sizeof kImage, name, folder, reuse);
   }
-  RecordingDevice device;
+  RecordingRenderDevice device;
+  std::vector<std::string> warnings;
   // A thousand slots of two names each: keep the table off the stack.
   std::unique_ptr<TextureManager> manager = std::make_unique<TextureManager>();
 };
 
 TEST_F(TextureManagerTest, InitProbesFallbackThenCompressedFormatsInOrder) {
-  device.supported = {kTexFormatDxt1, kTexFormatDxt5};
+  device.textureFormats = {kFormatDxt1, kFormatDxt5};
   manager->Init(&device, 22);
-  EXPECT_EQ((std::vector<std::string>{"Check 25 on 22", "Check DXT3 on 22", "Check DXT2 on 22",
-                                      "Check DXT1 on 22"}),
-            device.calls);
+  EXPECT_EQ((std::vector<std::string>{"CanMakeTexture 25 on 22", "CanMakeTexture DXT3 on 22",
+                                      "CanMakeTexture DXT2 on 22", "CanMakeTexture DXT1 on 22"}),
+            device.log);
   EXPECT_TRUE(manager->compressionSupported());
-  EXPECT_EQ(kTexFormatDxt1, manager->compressedFormat());
-  EXPECT_EQ(kTexFormatR5G6B5, manager->fallbackFormat());
+  EXPECT_EQ(kFormatDxt1, manager->compressedFormat());
+  EXPECT_EQ(kFormatR5G6B5, manager->fallbackFormat());
 }
 
 TEST_F(TextureManagerTest, FallbackIsA1R5G5B5WhenTheDeviceMakesIt) {
-  Start({kTexFormatA1R5G5B5});
-  EXPECT_EQ(kTexFormatA1R5G5B5, manager->fallbackFormat());
+  Start({kFormatA1R5G5B5});
+  EXPECT_EQ(kFormatA1R5G5B5, manager->fallbackFormat());
   EXPECT_FALSE(manager->compressionSupported());
 }
 
 TEST_F(TextureManagerTest, AlphaNamesStayUncompressed) {
-  Start({kTexFormatDxt3});
+  Start({kFormatDxt3});
   struct Case {
     const char* name;
     const char* format;
   } cases[] = {{"grass.JPG", "DXT3"}, {"sky.tga", "0"},     {"leaf.TGA", "0"}, {"flowers", "0"},
                {"GLASS", "0"},        {"rock.bmp", "DXT3"}, {"x", "DXT3"}};
   for (const Case& c : cases) {
-    device.calls.clear();
+    device.log.clear();
     Load(c.name);
-    EXPECT_EQ(std::string("FromImage 0 ") + c.format, device.calls.at(0)) << c.name;
+    EXPECT_EQ(std::string("CreateTextureFromImage 0 ") + c.format + " -> t" +
+                  std::to_string(device.textures.size()),
+              device.log.at(0))
+        << c.name;
   }
 }
 
 TEST_F(TextureManagerTest, WithoutCompressionTheFileFormatIsKept) {
   Start({});
   Load("grass.JPG");
-  EXPECT_EQ((std::vector<std::string>{"FromImage 0 0"}), device.calls);
-  Start({kTexFormatDxt1});
+  EXPECT_EQ((std::vector<std::string>{"CreateTextureFromImage 0 0 -> t1"}), device.log);
+  Start({kFormatDxt1});
   manager->compressionWanted = 0;
   Load("grass.JPG");
-  EXPECT_EQ((std::vector<std::string>{"FromImage 0 0"}), device.calls);
+  EXPECT_EQ((std::vector<std::string>{"CreateTextureFromImage 0 0 -> t2"}), device.log);
 }
 
 TEST_F(TextureManagerTest, ReuseReturnsTheSameSlotAndMakesOneTexture) {
@@ -156,16 +94,18 @@ TEST_F(TextureManagerTest, ReuseReturnsTheSameSlotAndMakesOneTexture) {
 }
 
 TEST_F(TextureManagerTest, FailureRetriesSmallerInTheFallbackFormat) {
-  Start({kTexFormatDxt3, kTexFormatA1R5G5B5});
-  device.maxWidth = 128;
+  Start({kFormatDxt3, kFormatA1R5G5B5});
+  device.maxTextureWidth = 128;
   manager->Init(&device, 22);
-  device.calls.clear();
+  device.log.clear();
   device.failures = 1;
   TextureRef ref = Load("big.JPG");
-  EXPECT_EQ((std::vector<std::string>{"FromImage 0 DXT3", "FromImage 128 25"}), device.calls);
+  EXPECT_EQ((std::vector<std::string>{"CreateTextureFromImage 0 DXT3 failed",
+                                      "CreateTextureFromImage 128 25 -> t1"}),
+            device.log);
   EXPECT_EQ(1, manager->Slot(ref.slot)->loaded);
-  EXPECT_EQ(128, manager->GetTexture(ref.slot)->size);
-  EXPECT_TRUE(device.warnings.empty());
+  EXPECT_EQ(128, manager->GetTexture(ref.slot)->width);
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(TextureManagerTest, TwoFailuresWarnOnceAndKeepAnEmptySlot) {
@@ -180,19 +120,18 @@ TEST_F(TextureManagerTest, TwoFailuresWarnOnceAndKeepAnEmptySlot) {
        "Texture sun.JPG not loaded. There why some objects will be white color."},
   };
   for (const Case& c : cases) {
-    device.warnings.clear();
+    warnings.clear();
     device.failures = 2;
     device.failure = c.error;
     TextureRef ref = Load("sun.JPG");
     ASSERT_GE(ref.slot, 0);
     EXPECT_EQ(0, manager->Slot(ref.slot)->loaded);
     EXPECT_EQ(nullptr, manager->GetTexture(ref.slot));
-    EXPECT_EQ(std::vector<std::string>{c.text}, device.warnings);
+    EXPECT_EQ(std::vector<std::string>{c.text}, warnings);
     // Binding a failed load binds no texture.
-    device.bound.clear();
+    device.log.clear();
     manager->BindTexture(0, ref);
-    ASSERT_EQ(1u, device.bound.size());
-    EXPECT_EQ(nullptr, device.bound[0].texture);
+    EXPECT_EQ(std::vector<std::string>{"SetTexture 0 t-"}, device.log);
   }
 }
 
@@ -201,7 +140,7 @@ TEST_F(TextureManagerTest, QuietShowsNoBox) {
   manager->quiet = 1;
   device.failures = 2;
   Load("sun.JPG");
-  EXPECT_TRUE(device.warnings.empty());
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(TextureManagerTest, BindBySlotWithinStagesAndSlotsInUse) {
@@ -219,12 +158,9 @@ TEST_F(TextureManagerTest, BindBySlotWithinStagesAndSlotsInUse) {
   manager->BindTexture(1, none);
   manager->BindTexture(0, outside);
   manager->BindTexture(0, negative);
-  ASSERT_EQ(3u, device.bound.size());
-  EXPECT_EQ(3, device.bound[0].stage);
-  EXPECT_EQ(manager->GetTexture(0), device.bound[0].texture);
-  EXPECT_EQ(7, device.bound[1].stage);
-  EXPECT_EQ(1, device.bound[2].stage);
-  EXPECT_EQ(nullptr, device.bound[2].texture);
+  EXPECT_EQ((std::vector<std::string>{"SetTexture 3 t1", "SetTexture 7 t1", "SetTexture 1 t-"}),
+            device.Calls("SetTexture"));
+  EXPECT_EQ(manager->GetTexture(0), device.boundTextures[7]);
 }
 
 TEST_F(TextureManagerTest, FullTableHandsOutNoSlotAndWarns) {
@@ -232,12 +168,12 @@ TEST_F(TextureManagerTest, FullTableHandsOutNoSlotAndWarns) {
   manager->quiet = 1;
   for (int i = 0; i < kTextureSlotCount; ++i) ASSERT_EQ(i, Load("t.JPG").slot);
   manager->quiet = 0;
-  device.calls.clear();
+  device.log.clear();
   TextureRef ref = Load("last.JPG");
   EXPECT_EQ(-1, ref.slot);
   EXPECT_STREQ("last.JPG", ref.name);
-  EXPECT_TRUE(device.calls.empty());
-  EXPECT_EQ(1u, device.warnings.size());
+  EXPECT_TRUE(device.log.empty());
+  EXPECT_EQ(1u, warnings.size());
   EXPECT_EQ(kTextureSlotCount, manager->slotCount());
   // Reuse still finds names already in the table.
   EXPECT_EQ(0, Load("t.JPG", "Texture\\", true).slot);
@@ -263,7 +199,7 @@ TEST_F(TextureManagerTest, NoDeviceGivesAnEmptyReferenceWithTheName) {
   EXPECT_STREQ("a.JPG", ref.name);
   EXPECT_EQ(0, manager->slotCount());
   manager->BindTexture(0, ref);
-  EXPECT_TRUE(device.bound.empty());
+  EXPECT_TRUE(device.log.empty());
 }
 
 TEST_F(TextureManagerTest, ReleaseAllReleasesLoadedObjectsAndKeepsTheTable) {
@@ -273,15 +209,15 @@ TEST_F(TextureManagerTest, ReleaseAllReleasesLoadedObjectsAndKeepsTheTable) {
   manager->quiet = 1;
   Load("b.JPG");
   manager->CreateBlankTexture(64, 64, kTextureDepthSurface, false);
-  device.calls.clear();
+  device.log.clear();
   manager->ReleaseAllTextures();
-  EXPECT_EQ((std::vector<std::string>{"ReleaseTexture", "ReleaseSurface"}), device.calls);
+  EXPECT_EQ((std::vector<std::string>{"Release t1", "Release s1"}), device.log);
   EXPECT_EQ(3, manager->slotCount());
   EXPECT_STREQ("b.JPG", manager->Slot(1)->name);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(0, manager->Slot(i)->loaded);
-  device.calls.clear();
+  device.log.clear();
   manager->ReleaseAllTextures();
-  EXPECT_TRUE(device.calls.empty());
+  EXPECT_TRUE(device.log.empty());
 }
 
 TEST_F(TextureManagerTest, BlankTexturesOfEachKind) {
@@ -289,9 +225,10 @@ TEST_F(TextureManagerTest, BlankTexturesOfEachKind) {
   TextureRef managed = manager->CreateBlankTexture(256, 128, kTextureManaged, false);
   TextureRef target = manager->CreateBlankTexture(512, 512, kTextureRenderTarget, false);
   TextureRef depth = manager->CreateBlankTexture(512, 512, kTextureDepthSurface, false);
-  EXPECT_EQ((std::vector<std::string>{"Blank 256x128 kind 0 22", "Blank 512x512 kind 1 22",
-                                      "Blank 512x512 kind 2 80"}),
-            device.calls);
+  EXPECT_EQ((std::vector<std::string>{"CreateTexture 256x128 usage 0 22 pool 1 -> t1",
+                                      "CreateTexture 512x512 usage 1 22 pool 0 -> t2",
+                                      "CreateDepthSurface 512x512 80 -> s1"}),
+            device.log);
   EXPECT_EQ(0, managed.slot);
   EXPECT_EQ(2, depth.slot);
   EXPECT_EQ(1, manager->Slot(target.slot)->loaded);
@@ -314,7 +251,9 @@ TEST_F(TextureManagerTest, BlankRetryIsASmallSquare) {
   Start({});
   device.failures = 1;
   TextureRef ref = manager->CreateBlankTexture(1024, 512, kTextureManaged, false);
-  EXPECT_EQ((std::vector<std::string>{"Blank 1024x512 kind 0 22", "Blank 128x128 kind 0 22"}), device.calls);
+  EXPECT_EQ((std::vector<std::string>{"CreateTexture 1024x512 usage 0 22 pool 1 failed",
+                                      "CreateTexture 128x128 usage 0 22 pool 1 -> t1"}),
+            device.log);
   EXPECT_EQ(1, manager->Slot(ref.slot)->loaded);
 }
 
@@ -323,13 +262,16 @@ TEST_F(TextureManagerTest, DefaultPoolObjectsAreRemadeAfterAReset) {
   Load("a.JPG");
   manager->CreateBlankTexture(256, 256, kTextureRenderTarget, false);
   manager->CreateBlankTexture(256, 256, kTextureDepthSurface, false);
-  device.calls.clear();
+  device.log.clear();
   manager->ReleaseDefaultPoolTextures();
-  EXPECT_EQ((std::vector<std::string>{"ReleaseTexture", "ReleaseSurface"}), device.calls);
+  EXPECT_EQ((std::vector<std::string>{"Release t2", "Release s1"}), device.log);
+  EXPECT_EQ(0, device.LiveDefaultPoolObjects());
   EXPECT_EQ(1, manager->Slot(0)->loaded);
-  device.calls.clear();
+  device.log.clear();
   manager->RecreateDefaultPoolTextures();
-  EXPECT_EQ((std::vector<std::string>{"Blank 256x256 kind 1 22", "Blank 256x256 kind 2 80"}), device.calls);
+  EXPECT_EQ((std::vector<std::string>{"CreateTexture 256x256 usage 1 22 pool 0 -> t3",
+                                      "CreateDepthSurface 256x256 80 -> s2"}),
+            device.log);
   EXPECT_EQ(1, manager->Slot(1)->loaded);
   EXPECT_EQ(1, manager->Slot(2)->loaded);
 }
@@ -340,9 +282,9 @@ TEST_F(TextureManagerTest, ReleaseOneSlotRefusesSlotsOutsideTheTable) {
   manager->ReleaseTexture(-1);
   manager->ReleaseTexture(1);
   manager->ReleaseTexture(1000);
-  EXPECT_TRUE(device.calls.size() == 1);
+  EXPECT_TRUE(device.log.size() == 1);
   manager->ReleaseTexture(0);
-  EXPECT_EQ("ReleaseTexture", device.calls.back());
+  EXPECT_EQ("Release t1", device.log.back());
   EXPECT_EQ(nullptr, manager->GetTexture(0));
   EXPECT_EQ(nullptr, manager->GetTexture(5000));
 }

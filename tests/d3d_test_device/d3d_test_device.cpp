@@ -30,7 +30,8 @@ HRESULT TestDevice::Open(const wchar_t* title, int width, int height, bool depth
   D3DDISPLAYMODE desktop = {};
   d3d_->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktop);
   format_ = desktop.Format;
-  D3DPRESENT_PARAMETERS pp = {};
+  D3DPRESENT_PARAMETERS& pp = parameters_;
+  pp = D3DPRESENT_PARAMETERS{};
   pp.Windowed = TRUE;
   pp.SwapEffect = D3DSWAPEFFECT_COPY;
   pp.BackBufferFormat = desktop.Format;
@@ -41,6 +42,13 @@ HRESULT TestDevice::Open(const wchar_t* title, int width, int height, bool depth
   pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
   return d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                             &pp, &device_);
+}
+
+HRESULT TestDevice::Reset(int width, int height) {
+  if (!device_) return E_FAIL;
+  parameters_.BackBufferWidth = static_cast<UINT>(width);
+  parameters_.BackBufferHeight = static_cast<UINT>(height);
+  return device_->Reset(&parameters_);
 }
 
 void TestDevice::Close() {

@@ -26,6 +26,8 @@ class TestDevice {
   // what CreateDevice returned.
   HRESULT Open(const wchar_t* title, int width, int height, bool depthBuffer);
   void Close();
+  // Device Reset to a back buffer of width x height, the other parameters as Open made them.
+  HRESULT Reset(int width, int height);
 
   // One back-buffer pixel (16-bit formats widened to 0..255); -1 in every channel when the back
   // buffer cannot be read.
@@ -41,6 +43,7 @@ class TestDevice {
   IDirect3D8* d3d_ = nullptr;
   IDirect3DDevice8* device_ = nullptr;
   D3DFORMAT format_ = D3DFMT_UNKNOWN;
+  D3DPRESENT_PARAMETERS parameters_ = {};
 };
 
 }  // namespace d3dtest

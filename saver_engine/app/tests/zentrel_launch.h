@@ -1,5 +1,5 @@
-// ZentrelPath, RunningZentrel, ResetSettingsKey, SettingsValue, WaitUntil: what the Windows tests
-// that start zentrel.scr share.
+// ZentrelPath, RunningZentrel, ResetSettingsKey, SettingsValue, WaitUntil, FramesPresented: what the
+// Windows tests that start zentrel.scr share.
 #pragma once
 
 #include <windows.h>
@@ -8,10 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "frame_signal.h"
 #include "uidriver.h"
 
 // The program under test; the build passes its path (a host path, seen by Wine as drive Z:).
-inline std::wstring ZentrelPath() { return uidriver::WinePath(ZENTREL_SCR_PATH); }
+inline std::wstring ZentrelPath() {
+  return uidriver::WinePath(ZENTREL_SCR_PATH);
+}
 
 constexpr const wchar_t* kZentrelKey = L"Software\\Orvane Studio\\Zentrel 3D Screensaver";
 
@@ -33,14 +36,17 @@ struct RunningZentrel {
 };
 
 // Back to a fresh user: no settings stored.
-inline void ResetSettingsKey() { RegDeleteKeyW(HKEY_CURRENT_USER, kZentrelKey); }
+inline void ResetSettingsKey() {
+  RegDeleteKeyW(HKEY_CURRENT_USER, kZentrelKey);
+}
 
 inline bool SetSettingsValue(const wchar_t* name, DWORD value) {
   HKEY key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kZentrelKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kZentrelKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
     return false;
-  const bool written =
-      RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value)) == ERROR_SUCCESS;
+  const bool written = RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                                      sizeof(value)) == ERROR_SUCCESS;
   RegCloseKey(key);
   return written;
 }
@@ -50,9 +56,9 @@ inline long long SettingsValue(const wchar_t* name) {
   HKEY key;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, kZentrelKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return -1;
   DWORD value = 0, size = sizeof(value), type = 0;
-  const bool read = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-                        ERROR_SUCCESS &&
-                    type == REG_DWORD;
+  const bool read =
+      RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+      type == REG_DWORD;
   RegCloseKey(key);
   return read ? static_cast<long long>(value) : -1;
 }

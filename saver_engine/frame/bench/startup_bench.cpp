@@ -5,7 +5,7 @@
 // First it walks the start-up inside this process with the engine's own calls (full-screen device,
 // loading screen, glyph textures, first overlay frame) and times each step from process creation.
 // Then it starts ZENTREL_SCR /t RUNS times and watches its window for the loading screen and then
-// the clear colour of the first frame.
+// for its count of presented frames.
 #include <d3d8.h>
 #include <windows.h>
 
@@ -15,8 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "d3dx8.h"
-#include "frame_draw_d3d8.h"
+#include "clock_overlay.h"
+#include "frame_signal.h"
+#include "loading_screen.h"
+#include "media_data.h"
+#include "render_device_d3d8.h"
 #include "uidriver.h"
 
 namespace {
@@ -47,18 +50,15 @@ void Stamp(const char* step, double ms) {
 }
 
 // The five loading-screen pictures made once more, as DrawLoadingScreenFrames makes them.
-double LoadingPictureMs(IDirect3DDevice8* device) {
-  const int ids[5] = {kLoadingBackgroundId, 492, 493, 494, 495};
+double LoadingPictureMs(RenderDevice& device) {
+  ImageBytes pictures[5];
+  LoadingPictureBytes(pictures);
   const double start = NowMs();
-  for (int id : ids) {
-    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(id), "CustomData");
-    if (!found) continue;
-    const void* bytes = LockResource(LoadResource(nullptr, found));
+  for (const ImageBytes& picture : pictures) {
     IDirect3DTexture8* texture = nullptr;
-    if (SUCCEEDED(D3DXCreateTextureFromFileInMemoryEx(
-            device, bytes, SizeofResource(nullptr, found), D3DX_DEFAULT, D3DX_DEFAULT, D3DX_DEFAULT, 0,
-            D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_DEFAULT, D3DX_DEFAULT, 0, nullptr, nullptr, &texture)))
-      texture->Release();
+    if (picture.data &&
+        device.CreateTextureFromImage(picture.data, picture.size, 0, kFormatUnknown, &texture) >= 0)
+      device.Release(texture);
   }
   return NowMs() - start;
 }
@@ -94,37 +94,41 @@ int InProcess() {
   IDirect3DDevice8* device = nullptr;
   if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device)))
     return 1;
-  TheTextureManager.InitTextureManager(d3d, device, desktop.Format, window);
-  TheBufferPool.InitBufferPool(device);
+  D3d8RenderDevice renderDevice(d3d, device);
+  TheTextureManager.Init(&renderDevice, desktop.Format);
+  TheBufferPool.Init(&renderDevice);
   Stamp("device created (full screen)", at());
 
-  ItemHandle quad = -1;
+  ClockOverlay overlay;
   int parity = 1;
   const double loadingStart = NowMs();
-  DrawLoadingScreenFrames(device, nullptr, &quad, nullptr, &parity);
+  overlay.CreateDeviceObjects(renderDevice);
+  ImageBytes pictures[5];
+  LoadingPictureBytes(pictures);
+  DrawLoadingScreenFrames(renderDevice, pictures, overlay.quad, &parity, nullptr);
   const double loadingMs = NowMs() - loadingStart;
   Stamp("loading screen presented", at());
 
-  TextureRef glyphs[kGlyphCount];
   const double glyphStart = NowMs();
-  LoadGlyphTextures(glyphs, nullptr);
+  MemoryArchive digits = {};
+  LoadMediaData(&digits, 452);
+  overlay.Load(&digits);
   const double glyphMs = NowMs() - glyphStart;
   Stamp("glyph textures loaded", at());
 
-  OverlayInput input;
-  LocalClockText(input.time);
-  input.showFps = true;
-  device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0xFF0000FF, 1.0f, 0);
-  device->BeginScene();
-  const OverlayLayout layout;
-  DrawOverlayGlyphs(device, LayoutClockOverlay(layout, input), glyphs, quad, layout.glyphWidth,
-                    layout.glyphHeight, 0xFFFFFFFF);
-  device->EndScene();
-  device->Present(nullptr, nullptr, nullptr, nullptr);
+  SYSTEMTIME now = {};
+  GetLocalTime(&now);
+  FormatClockText(now.wHour, now.wMinute, now.wSecond, overlay.input.time);
+  overlay.input.showFps = true;
+  renderDevice.Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 1.0f);
+  renderDevice.BeginScene();
+  overlay.Render(renderDevice);
+  renderDevice.EndScene();
+  renderDevice.Present();
   const double total = at();
   Stamp("first frame presented", total);
 
-  const double pictureMs = LoadingPictureMs(device);
+  const double pictureMs = LoadingPictureMs(renderDevice);
   const double textureMs = pictureMs + glyphMs;
   std::printf("  loading screen %.1f ms, of which its 5 pictures %.1f ms; 15 glyph textures %.1f ms\n",
               loadingMs, pictureMs, glyphMs);
@@ -135,10 +139,6 @@ int InProcess() {
   d3d->Release();
   DestroyWindow(window);
   return 0;
-}
-
-bool IsClearColour(COLORREF pixel) {
-  return pixel == 0x0000FF;
 }
 
 int External(const std::wstring& program, int runs) {
@@ -156,16 +156,14 @@ int External(const std::wstring& program, int runs) {
         if (!saver) continue;
         window = NowMs() - start;
       }
-      // Test mode draws into the window's client area.
+      // Test mode draws into the window's client area; the loading screen's sky is dark blue.
       POINT origin = {0, 0};
       ClientToScreen(saver, &origin);
       RECT client = {};
       GetClientRect(saver, &client);
       const COLORREF top = uidriver::ScreenPixel(origin.x + client.right / 2, origin.y + 2);
-      // The loading screen's sky is dark blue; the empty scene clears to pure blue.
-      if (loading < 0 && !IsClearColour(top) && (top & 0xFF) > (top >> 16 & 0xFF) + 0x10)
-        loading = NowMs() - start;
-      if (IsClearColour(top)) first = NowMs() - start;
+      if (loading < 0 && (top & 0xFF) > (top >> 16 & 0xFF) + 0x10) loading = NowMs() - start;
+      if (FramesPresented(saver) > 0) first = NowMs() - start;
     }
     std::printf("  run %d: window at %.1f ms, loading screen seen at %.1f ms, first frame at %.1f ms\n",
                 run + 1, window, loading, first);

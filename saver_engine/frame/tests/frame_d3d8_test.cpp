@@ -12,8 +12,11 @@
 #include <thread>
 
 #include "buffer_pool.h"
+#include "clock_overlay.h"
 #include "d3d_test_device.h"
-#include "frame_draw_d3d8.h"
+#include "loading_screen.h"
+#include "media_data.h"
+#include "render_device_d3d8.h"
 #include "texture_manager.h"
 #include "uidriver.h"
 
@@ -33,10 +36,19 @@ class DeviceTest : public ::testing::Test {
     device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
     device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    TheTextureManager.InitTextureManager(test_.d3d(), device_, test_.format(), test_.window());
-    TheBufferPool.InitBufferPool(device_);
-    ASSERT_EQ(D3D_OK, DrawLoadingScreenFrames(device_, GetModuleHandleW(nullptr), &quad_, nullptr, &parity_));
-    LoadGlyphTextures(glyphs_, nullptr);
+    renderDevice_.Attach(test_.d3d(), device_);
+    TheTextureManager.Init(&renderDevice_, test_.format());
+    TheTextureManager.showWarning = [](const char* text) {
+      MessageBoxA(test_.window(), text, "Warning!", MB_ICONWARNING);
+    };
+    TheBufferPool.Init(&renderDevice_);
+    overlay_.CreateDeviceObjects(renderDevice_);
+    ImageBytes pictures[5];
+    LoadingPictureBytes(pictures);
+    DrawLoadingScreenFrames(renderDevice_, pictures, overlay_.quad, &parity_, nullptr);
+    MemoryArchive digits = {};
+    LoadMediaData(&digits, 452);
+    overlay_.Load(&digits);
   }
 
   static void TearDownTestSuite() {
@@ -68,27 +80,28 @@ class DeviceTest : public ::testing::Test {
   static void DrawOverlay(const OverlayLayout& layout, const OverlayInput& input) {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
     device_->BeginScene();
-    DrawOverlayGlyphs(device_, LayoutClockOverlay(layout, input), glyphs_, quad_, layout.glyphWidth,
-                      layout.glyphHeight, 0xFFFFFFFF);
+    overlay_.layout = layout;
+    overlay_.input = input;
+    overlay_.Render(renderDevice_);
     device_->EndScene();
     device_->Present(nullptr, nullptr, nullptr, nullptr);
   }
 
   static d3dtest::TestDevice test_;
   static IDirect3DDevice8* device_;
-  static ItemHandle quad_;
+  static D3d8RenderDevice renderDevice_;
+  static ClockOverlay overlay_;
   static int parity_;
-  static TextureRef glyphs_[kGlyphCount];
 };
 
 d3dtest::TestDevice DeviceTest::test_;
 IDirect3DDevice8* DeviceTest::device_ = nullptr;
-ItemHandle DeviceTest::quad_ = -1;
+D3d8RenderDevice DeviceTest::renderDevice_;
+ClockOverlay DeviceTest::overlay_;
 int DeviceTest::parity_ = 1;
-TextureRef DeviceTest::glyphs_[kGlyphCount];
 
 TEST_F(DeviceTest, LoadingScreenShowsTheSkyAndTheLogoInItsCorner) {
-  EXPECT_EQ(0, quad_);
+  EXPECT_EQ(0, overlay_.quad);
   EXPECT_EQ(1, parity_);  // flipped twice
   // Drawn at start-up and still in the back buffer: dark sky at the top, a brighter glow above
   // the hills, and the logo's white letters in the bottom-right 256 x 128 pixels.
@@ -105,9 +118,9 @@ TEST_F(DeviceTest, LoadingScreenShowsTheSkyAndTheLogoInItsCorner) {
 
 TEST_F(DeviceTest, AllFifteenGlyphsLoadFromTheArchive) {
   for (int i = 0; i < kGlyphCount; ++i) {
-    ASSERT_EQ(i, glyphs_[i].slot) << i;
-    EXPECT_STREQ(kGlyphFileNames[i], glyphs_[i].name);
-    EXPECT_NE(nullptr, TheTextureManager.GetTexture(glyphs_[i].slot)) << i;
+    ASSERT_EQ(i, overlay_.glyphs[i].slot) << i;
+    EXPECT_STREQ(kGlyphFileNames[i], overlay_.glyphs[i].name);
+    EXPECT_NE(nullptr, TheTextureManager.GetTexture(overlay_.glyphs[i].slot)) << i;
   }
 }
 
@@ -144,7 +157,7 @@ TEST_F(DeviceTest, OverlayWithNothingShownLeavesTheClearColour) {
 TEST_F(DeviceTest, BufferPoolRefusesUnknownFormatsOnARealDevice) {
   ItemHandle handle = -1;
   const int before = TheBufferPool.vertexBufferCount();
-  EXPECT_EQ(kPoolInvalidArg, TheBufferPool.CreatePooledVertexBuffer(&handle, D3DFVF_XYZ, 3));
+  EXPECT_EQ(kErrInvalidArg, TheBufferPool.CreatePooledVertexBuffer(&handle, D3DFVF_XYZ, 3));
   EXPECT_EQ(-1, handle);
   ASSERT_EQ(0, TheBufferPool.CreatePooledVertexBuffer(&handle, kFvfLitVertex, 3));
   EXPECT_EQ(before, handle);

@@ -37,8 +37,10 @@ TEST(LoadEmd, BuildsVertexAndIndexBuffersAndCentresTheModel) {
   EXPECT_EQ(0, mesh.groups[0].blended);
   EXPECT_EQ(1, mesh.groups[1].blended);
   // The axis lines (12 LitVertex), then the mesh's 8 ModelVertex, then 6 indices per group.
-  EXPECT_EQ((std::vector<std::string>{"CreateVertexBuffer 432 338", "CreateVertexBuffer 448 594",
-                                      "CreateIndexBuffer 12", "CreateIndexBuffer 12"}),
+  EXPECT_EQ((std::vector<std::string>{"CreateVertexBuffer 432 usage 0 fvf 0x152 pool 1 -> v1",
+                                      "CreateVertexBuffer 448 usage 0 fvf 0x252 pool 1 -> v2",
+                                      "CreateIndexBuffer 12 usage 0 pool 1 -> i1",
+                                      "CreateIndexBuffer 12 usage 0 pool 1 -> i2"}),
             devices.Calls("Create"));
   const std::vector<ModelVertex> vertices = devices.Vertices(mesh.vertexBuffer);
   ASSERT_EQ(8u, vertices.size());
@@ -103,7 +105,7 @@ TEST(LoadModelTextures, LoadsEachMaterialsTextureFromTheArchive) {
   EXPECT_LE(0, model.materials[0].texture.slot);
   EXPECT_STREQ("green.bmp", model.materials[0].texture.name);
   EXPECT_EQ(-1, model.materials[1].texture.slot);
-  EXPECT_EQ(std::vector<std::string>{"green"}, devices.textures.loaded);
+  EXPECT_EQ(std::vector<std::string>{"green"}, devices.Loaded());
 }
 
 TEST(BuildNormalLines, OneYellowToBlackLinePerBufferVertex) {

@@ -7,8 +7,9 @@
 
 #include "d3d_test_device.h"
 #include "emd_model.h"
-#include "geometry_d3d8.h"
+#include "geometry_device.h"
 #include "media_data.h"
+#include "render_device_d3d8.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ class ModelDeviceTest : public ::testing::Test {
     ASSERT_EQ(D3D_OK, test_.Open(L"Model draw test", kWidth, kHeight, true));
     device_ = test_.device();
     TheTextureManager.quiet = 1;
-    TheTextureManager.InitTextureManager(test_.d3d(), device_, test_.format(), test_.window());
-    TheBufferPool.InitBufferPool(device_);
+    renderDevice_.Attach(test_.d3d(), device_);
+    TheTextureManager.Init(&renderDevice_, test_.format());
+    TheBufferPool.Init(&renderDevice_);
   }
 
   static void TearDownTestSuite() {
@@ -44,7 +46,7 @@ class ModelDeviceTest : public ::testing::Test {
     projection = D3DXMATRIX(0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, q, 1, 0, 0, -q, 0);
     device_->SetTransform(D3DTS_VIEW, &view);
     device_->SetTransform(D3DTS_PROJECTION, &projection);
-    ExtractFrustumPlanes(device_, FrustumPlanes);
+    ExtractFrustumPlanes(renderDevice_, FrustumPlanes);
 
     MemoryArchive archive;
     LoadMediaData(&archive, 453);
@@ -62,7 +64,7 @@ class ModelDeviceTest : public ::testing::Test {
   void Draw() {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
     device_->BeginScene();
-    model_.RenderModel(device_);
+    model_.RenderModel(renderDevice_);
     device_->EndScene();
     device_->Present(nullptr, nullptr, nullptr, nullptr);
   }
@@ -75,11 +77,13 @@ class ModelDeviceTest : public ::testing::Test {
   }
 
   static d3dtest::TestDevice test_;
+  static D3d8RenderDevice renderDevice_;
   static IDirect3DDevice8* device_;
   EmdModel model_;
 };
 
 d3dtest::TestDevice ModelDeviceTest::test_;
+D3d8RenderDevice ModelDeviceTest::renderDevice_;
 IDirect3DDevice8* ModelDeviceTest::device_ = nullptr;
 
 TEST_F(ModelDeviceTest, OpaqueAndBlendedGroupsBothShow) {
@@ -107,7 +111,7 @@ TEST_F(ModelDeviceTest, ModelOutsideTheFrustumIsNotDrawn) {
   D3DXMATRIX back, identity;
   D3DXMatrixRotationY(&back, 3.14159265f);
   device_->SetTransform(D3DTS_VIEW, &back);
-  ExtractFrustumPlanes(device_, FrustumPlanes);
+  ExtractFrustumPlanes(renderDevice_, FrustumPlanes);
   device_->SetTransform(D3DTS_VIEW, D3DXMatrixIdentity(&identity));
   Draw();
   EXPECT_EQ(0, model_.drawnTriangles);

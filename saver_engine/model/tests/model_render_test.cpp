@@ -1,4 +1,4 @@
-// RenderModel's passes, material changes, culling and axis lines against recording devices.
+// RenderModel's passes, material changes, culling and axis lines against the recording device.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,8 +8,8 @@
 
 namespace {
 
-const std::string kBlendOn = "SetRenderState 27 1";
-const std::string kDrawTwo = "DrawIndexedTriangles 8 2";
+const std::string kBlendOn = "SetRenderState AlphaBlendEnable 1";
+const std::string kDrawTwo = "DrawIndexedPrimitive TriangleList 0 8 0 2";
 
 std::vector<std::string> Between(const std::vector<std::string>& log, const std::string& first,
                                  const std::string& last) {
@@ -39,20 +39,21 @@ TEST_F(Render, OpaqueGroupsFirstThenBlendedWithTheirStates) {
   model.alphaReference = 90;
   model.SetModelPosition(1, 2, 3);
   devices.log.clear();
-  model.RenderModel(&devices.draw);
+  model.RenderModel(devices.device);
   EXPECT_EQ(4, model.drawnTriangles);
   const std::vector<std::string> expected = {
-      "SetWorld 1.000000 2.000000 -2.000000",  // centred on the box centre (0, 0, 5)
+      "SetTransform World 1 2 -2",  // centred on the box centre (0, 0, 5)
       // pass 0: the opaque group with material 0
-      "BindVertexBuffer 448 594", "SetTexture 0 t-", "SetTextureStageState 0 13 1",
-      "SetTextureStageState 0 14 1", "BindIndexBuffer 12", kDrawTwo,
+      "SetVertexShader 0x252", "SetStreamSource 0 v2 56", "SetTexture 0 t-",
+      "SetTextureStageState 0 AddressU 1", "SetTextureStageState 0 AddressV 1", "SetIndices i1 0", kDrawTwo,
       // pass 1: the blend states, then the blended group with material 1
-      "SetTextureStageState 0 4 4", "SetTextureStageState 0 5 2", "SetTextureStageState 0 6 0", kBlendOn,
-      "SetRenderState 15 1", "SetRenderState 24 90", "SetRenderState 19 5", "SetRenderState 20 6",
-      "BindVertexBuffer 448 594", "SetTexture 0 t-", "SetTextureStageState 0 13 1",
-      "SetTextureStageState 0 14 1", "BindIndexBuffer 12", kDrawTwo, "SetRenderState 15 0",
-      "SetRenderState 27 0", "SetRenderState 20 2", "SetTextureStageState 0 13 1",
-      "SetTextureStageState 0 14 1", "SetWorld 0.000000 0.000000 0.000000"};
+      "SetTextureStageState 0 AlphaOp 4", "SetTextureStageState 0 AlphaArg1 2",
+      "SetTextureStageState 0 AlphaArg2 0", kBlendOn, "SetRenderState AlphaTestEnable 1",
+      "SetRenderState AlphaRef 90", "SetRenderState SrcBlend 5", "SetRenderState DestBlend 6",
+      "SetVertexShader 0x252", "SetStreamSource 0 v2 56", "SetTexture 0 t-",
+      "SetTextureStageState 0 AddressU 1", "SetTextureStageState 0 AddressV 1", "SetIndices i2 0", kDrawTwo,
+      "SetRenderState AlphaTestEnable 0", "SetRenderState AlphaBlendEnable 0", "SetRenderState DestBlend 2",
+      "SetTextureStageState 0 AddressU 1", "SetTextureStageState 0 AddressV 1", "SetTransform World 0 0 0"};
   EXPECT_EQ(expected, devices.log);
 }
 
@@ -63,15 +64,16 @@ TEST_F(Render, SameMaterialTwiceBindsOnceAndAddressModesFollowTheMaterial) {
   file.meshes[0].groups[1].material = 0;
   file.meshes.push_back(file.meshes[0]);
   Load(file);
-  model.RenderModel(&devices.draw);
+  model.RenderModel(devices.device);
   EXPECT_EQ(8, model.drawnTriangles);
-  EXPECT_EQ(4u, devices.Calls("DrawIndexedTriangles").size());
+  EXPECT_EQ(4u, devices.Calls("DrawIndexedPrimitive").size());
   EXPECT_EQ(std::vector<std::string>{"SetTexture 0 t-"}, devices.Calls("SetTexture 0"));
-  EXPECT_EQ((std::vector<std::string>{"SetTextureStageState 0 13 2", "SetTextureStageState 0 14 1",
-                                      "SetTextureStageState 0 4 4", "SetTextureStageState 0 5 2",
-                                      "SetTextureStageState 0 6 0", "SetTextureStageState 0 13 1",
-                                      "SetTextureStageState 0 14 1"}),
-            devices.Calls("SetTextureStageState"));
+  EXPECT_EQ(
+      (std::vector<std::string>{"SetTextureStageState 0 AddressU 2", "SetTextureStageState 0 AddressV 1",
+                                "SetTextureStageState 0 AlphaOp 4", "SetTextureStageState 0 AlphaArg1 2",
+                                "SetTextureStageState 0 AlphaArg2 0", "SetTextureStageState 0 AddressU 1",
+                                "SetTextureStageState 0 AddressV 1"}),
+      devices.Calls("SetTextureStageState"));
 }
 
 TEST_F(Render, MaterialMinusOneDrawsWithoutTextureAndLoadedTexturesBind) {
@@ -80,8 +82,8 @@ TEST_F(Render, MaterialMinusOneDrawsWithoutTextureAndLoadedTexturesBind) {
   Load(file);
   model.materials[1].texture = TheTextureManager.LoadTextureFromMemory("x", 1, "b.jpg", "Texture\\", false);
   devices.log.clear();
-  model.RenderModel(&devices.draw);
-  const std::string bound = "SetTexture 0 t" + std::to_string(devices.textures.loaded.size());
+  model.RenderModel(devices.device);
+  const std::string bound = "SetTexture 0 t" + std::to_string(devices.Loaded().size());
   EXPECT_EQ((std::vector<std::string>{"SetTexture 0 t-", bound}), devices.Calls("SetTexture 0"));
 }
 
@@ -89,12 +91,12 @@ TEST_F(Render, AllBlendedDrawsNothingInThePassZeroAndEmptyGroupsNothingAtAll) {
   EmdFile file = TwoQuadModel("a.tga", "b.tga");
   file.meshes[0].groups.push_back(ModelFaceGroup{});
   Load(file);
-  model.RenderModel(&devices.draw);
-  const std::vector<std::string> draws = devices.Calls("DrawIndexedTriangles");
+  model.RenderModel(devices.device);
+  const std::vector<std::string> draws = devices.Calls("DrawIndexedPrimitive");
   EXPECT_EQ(2u, draws.size());
   // Both draws follow the blended pass's first state.
   const std::vector<std::string> pass1 =
-      Between(devices.log, "SetTextureStageState 0 4 4", "SetRenderState 20 2");
+      Between(devices.log, "SetTextureStageState 0 AlphaOp 4", "SetRenderState DestBlend 2");
   size_t inPass1 = 0;
   for (const std::string& line : pass1) inPass1 += line == kDrawTwo;
   EXPECT_EQ(2u, inPass1);
@@ -103,17 +105,17 @@ TEST_F(Render, AllBlendedDrawsNothingInThePassZeroAndEmptyGroupsNothingAtAll) {
 TEST_F(Render, BlendAllBlendsTheOpaquePassToo) {
   Load(TwoQuadModel("a.jpg", "b.tga"));
   model.blendAll = 1;
-  model.RenderModel(&devices.draw);
+  model.RenderModel(devices.device);
   EXPECT_EQ(kBlendOn, devices.log[1]);
-  EXPECT_TRUE(devices.Calls("SetTextureStageState 0 4").empty());
+  EXPECT_TRUE(devices.Calls("SetTextureStageState 0 AlphaOp").empty());
   EXPECT_EQ(2u, devices.Calls(kBlendOn).size());
 }
 
 TEST_F(Render, VertexShaderFollowsEachMeshBuffer) {
   Load(TwoQuadModel("a.jpg", "b.tga"));
   model.vertexShader = 77;
-  model.RenderModel(&devices.draw);
-  EXPECT_EQ(2u, devices.Calls("SetVertexShader 77").size());
+  model.RenderModel(devices.device);
+  EXPECT_EQ(2u, devices.Calls("SetVertexShader 0x4D").size());
 }
 
 TEST_F(Render, MeshesOutsideTheFrustumAreSkipped) {
@@ -134,12 +136,12 @@ TEST_F(Render, MeshesOutsideTheFrustumAreSkipped) {
                {"past the far plane", {0, 0, 200}, 0}};
   for (const Case& c : cases) {
     model.SetModelPosition(c.position.x, c.position.y, c.position.z);
-    model.RenderModel(&devices.draw);
+    model.RenderModel(devices.device);
     EXPECT_EQ(c.triangles, model.drawnTriangles) << c.what;
   }
   model.SetModelPosition(0, 0, -10);
   model.cullingOn = 0;
-  model.RenderModel(&devices.draw);
+  model.RenderModel(devices.device);
   EXPECT_EQ(4, model.drawnTriangles);
 
   // With world-box culling off the caller's corners decide.
@@ -148,30 +150,32 @@ TEST_F(Render, MeshesOutsideTheFrustumAreSkipped) {
   D3DXVECTOR3 corners[8];
   for (D3DXVECTOR3& corner : corners) corner = D3DXVECTOR3(0, 0, -5);
   model.cullingCorners = corners;
-  model.RenderModel(&devices.draw);
+  model.RenderModel(devices.device);
   EXPECT_EQ(0, model.drawnTriangles);
   for (D3DXVECTOR3& corner : corners) corner = D3DXVECTOR3(0, 0, 5);
-  model.RenderModel(&devices.draw);
+  model.RenderModel(devices.device);
   EXPECT_EQ(4, model.drawnTriangles);
 }
 
 TEST_F(Render, AxisLinesOnlyWhenShownWithTheHighlightedAxisInMagenta) {
   Load(TwoQuadModel("a.jpg", "b.tga"));
-  model.RenderModel(&devices.draw);
-  EXPECT_TRUE(devices.Calls("DrawLines").empty());
+  model.RenderModel(devices.device);
+  EXPECT_TRUE(devices.Calls("DrawPrimitive LineList").empty());
 
   model.showAxes = 1;
   model.highlightedAxis = 2;
   model.SetModelPosition(1, 2, 3);
-  devices.draw.fog = 1;
+  devices.device.SetRenderState(RenderState::FogEnable, 1);
   devices.log.clear();
-  model.RenderModel(&devices.draw);
-  EXPECT_EQ((std::vector<std::string>{"SetRenderState 137 0", "SetRenderState 7 0", "SetRenderState 28 0",
-                                      "SetTexture 0 t-", "BindVertexBuffer 432 338", "DrawLines 0 3",
-                                      "DrawLines 10 1", "SetRenderState 28 1", "SetRenderState 7 1"}),
-            std::vector<std::string>(devices.log.end() - 9, devices.log.end()));
+  model.RenderModel(devices.device);
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "SetRenderState Lighting 0", "SetRenderState ZEnable 0", "SetRenderState FogEnable 0",
+          "SetTexture 0 t-", "SetVertexShader 0x152", "SetStreamSource 0 v1 36", "DrawPrimitive LineList 0 3",
+          "DrawPrimitive LineList 10 1", "SetRenderState FogEnable 1", "SetRenderState ZEnable 1"}),
+      std::vector<std::string>(devices.log.end() - 10, devices.log.end()));
   const PooledVertexBuffer* record = TheBufferPool.VertexRecord(model.axisLines);
-  const LitVertex* lines = reinterpret_cast<const LitVertex*>(record->buffer->data.data());
+  const std::vector<LitVertex> lines = devices.device.Contents<LitVertex>(record->buffer);
   // Box 6 x 2 x 0: length = |(6, 2, 0)| / 4.
   const float length = std::sqrt(40.0f) / 4;
   EXPECT_FLOAT_EQ(1 + length, lines[0].x);
@@ -186,15 +190,15 @@ TEST_F(Render, AxisLinesOnlyWhenShownWithTheHighlightedAxisInMagenta) {
 
 TEST_F(Render, NormalLinesDrawWithTheModelsWorld) {
   Load(TwoBoneModel());
-  model.DrawNormalLines(&devices.draw);
+  model.DrawNormalLines(devices.device);
   EXPECT_TRUE(devices.log.empty());
   model.BuildNormalLines();
   model.SetModelPosition(4, 0, 0);
   devices.log.clear();
-  model.DrawNormalLines(&devices.draw);
-  EXPECT_EQ("SetWorld 3.500000 -1.000000 -1.500000", devices.log.front());  // box centre (0.5, 1, 1.5)
-  EXPECT_EQ(std::vector<std::string>{"DrawLines 0 3"}, devices.Calls("DrawLines"));
-  EXPECT_EQ("SetWorld 0.000000 0.000000 0.000000", devices.log.back());
+  model.DrawNormalLines(devices.device);
+  EXPECT_EQ("SetTransform World 3.5 -1 -1.5", devices.log.front());  // box centre (0.5, 1, 1.5)
+  EXPECT_EQ(std::vector<std::string>{"DrawPrimitive LineList 0 3"}, devices.Calls("DrawPrimitive"));
+  EXPECT_EQ("SetTransform World 0 0 0", devices.log.back());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Drives zentrel.scr's settings dialog and About dialog by messages, as a user's clicks and slider
 // moves arrive, and reads back what reached the registry.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -15,9 +16,11 @@ namespace {
 
 constexpr const wchar_t* kSettingsTitle = L"Zentrel 3D Screensaver Configuration";
 
-const wchar_t* const kStoredNames[] = {L"ShowFPS", L"DigClock_24H", L"ShowTime", L"ExitOnMouseMove", L"SFX",
-                                       L"Music",   L"UseDesktopSettings", L"GmCntrl", L"Height", L"Width",
-                                       L"BitCount", L"FSAA", L"MusicVolume"};
+const wchar_t* const kStoredNames[] = {
+    L"ShowFPS",    L"DigClock_24H", L"ShowTime",           L"ExitOnMouseMove",
+    L"SFX",        L"Music",        L"UseDesktopSettings", L"GmCntrl",
+    L"Height",     L"Width",        L"BitCount",           L"FSAA",
+    L"MusicVolume"};
 
 class SettingsDialog : public ::testing::Test {
  protected:
@@ -30,7 +33,8 @@ class SettingsDialog : public ::testing::Test {
 
   // The control's notification, as the dialog gets it when the user clicks it.
   void Command(int id, int code = BN_CLICKED) {
-    SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(uidriver::Item(dialog_, id)));
+    SendMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, code),
+                 reinterpret_cast<LPARAM>(uidriver::Item(dialog_, id)));
   }
   void MoveSlider(int id, int position, int scrollCode) {
     HWND slider = uidriver::Item(dialog_, id);
@@ -48,7 +52,9 @@ class SettingsDialog : public ::testing::Test {
     SendDlgItemMessageW(dialog_, listId, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
     return text;
   }
-  int ListCount(int listId) { return static_cast<int>(SendDlgItemMessageW(dialog_, listId, CB_GETCOUNT, 0, 0)); }
+  int ListCount(int listId) {
+    return static_cast<int>(SendDlgItemMessageW(dialog_, listId, CB_GETCOUNT, 0, 0));
+  }
 
   void Close(int button) {
     uidriver::Click(dialog_, button);
@@ -87,7 +93,8 @@ TEST_F(SettingsDialog, ShowsEveryCaptionAndTheBuiltInDefaults) {
                   {IDC_RESTORE_DEFAULTS, L"Restore Defaults"},
                   {IDOK, L"OK"},
                   {IDCANCEL, L"Cancel"}};
-  for (const auto& caption : captions) EXPECT_EQ(caption.text, uidriver::ItemText(dialog_, caption.id)) << caption.id;
+  for (const auto& caption : captions)
+    EXPECT_EQ(caption.text, uidriver::ItemText(dialog_, caption.id)) << caption.id;
 
   EXPECT_FALSE(Checked(IDC_SHOW_FPS));
   EXPECT_TRUE(Checked(IDC_SHOW_TIME));

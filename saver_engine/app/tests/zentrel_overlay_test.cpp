@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "overlay_layout.h"
-#include "uidriver.h"
+#include "zentrel_launch.h"
 
 namespace {
 
@@ -86,19 +86,19 @@ class ZentrelOverlay : public ::testing::Test {
  protected:
   void Start(DWORD clock24, DWORD showFps) {
     StoreSettings(clock24, showFps);
-    child_ = uidriver::Launch(uidriver::WinePath(ZENTREL_SCR_PATH), L"/t");
+    child_ = uidriver::Launch(ZentrelPath(), L"/t");
     ASSERT_TRUE(child_.Started());
     window_ = uidriver::WaitForWindow(L"Zentrel 3D SS", nullptr, 60000, child_.Id());
     ASSERT_NE(nullptr, window_);
   }
-  // Polls the window until a frame of the empty scene shows; true when one did. The loading
-  // screen before it is saved when the poll catches it.
+  // Polls the window until it has presented a frame; true when it did. The loading screen before
+  // it is saved when the poll catches it.
   bool WaitForFirstFrame(bool* sawLoadingScreen) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 60000) {
+      if (FramesPresented(window_) > 0) return true;
       const Screen screen(window_);
       const COLORREF top = screen.Pixel(screen.width / 2, 2);
-      if (top == kClear) return true;
       // The loading screen's sky: dark and blue, but not the clear colour.
       if (!*sawLoadingScreen && (top & 0xFF) > (top >> 16 & 0xFF) && (top & 0xFF) < 0xC0 &&
           (top & 0xFF) > 0x10) {

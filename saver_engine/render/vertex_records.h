@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-// Flexible vertex format codes as Direct3D 8 spells them, so pure code needs no <d3d8.h>.
-constexpr uint32_t kFvfScreenVertex = 0x144;  // XYZRHW | DIFFUSE | TEX1
-constexpr uint32_t kFvfLitVertex = 0x152;     // XYZ | NORMAL | DIFFUSE | TEX1
-constexpr uint32_t kFvfModelVertex = 0x252;   // XYZ | NORMAL | DIFFUSE | TEX2
+#include "d3d_codes.h"
+
+constexpr uint32_t kFvfScreenVertex = kFvfXyzRhw | kFvfDiffuse | kFvfTex1;
+constexpr uint32_t kFvfLitVertex = kFvfXyz | kFvfNormal | kFvfDiffuse | kFvfTex1;
+constexpr uint32_t kFvfModelVertex = kFvfXyz | kFvfNormal | kFvfDiffuse | kFvfTex2;
 
 // Pre-transformed: x and y in pixels; drawn as four-vertex triangle strips for screen quads.
 struct ScreenVertex {

@@ -1,0 +1,73 @@
+// SaverApp's own drawing: the base DrawLoadingScreen and Render hooks, the glyph textures and the
+// clock overlay that the base Render and the scene's Render draw, and the frame step.
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include "frame_clock.h"
+#include "loading_screen.h"
+#include "media_data.h"
+#include "saver_app.h"
+
+HRESULT SaverApp::DrawLoadingScreen(IDirect3DDevice8*) {
+  log.WriteLog("Load Not_table_alpha texture complete");
+  overlay.CreateDeviceObjects(renderDevice);
+  ImageBytes pictures[5];
+  LoadingPictureBytes(pictures);
+  DrawLoadingScreenFrames(renderDevice, pictures, overlay.quad, &frameParity, &log);
+  return 0;
+}
+
+HRESULT SaverApp::Render(IDirect3DDevice8*, int) {
+  renderDevice.Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 1.0f);
+  renderDevice.BeginScene();
+  DrawClockOverlay(device);
+  renderDevice.EndScene();
+  renderDevice.Present();
+  return 0;
+}
+
+HRESULT SaverApp::LoadDigitTextures(IDirect3DDevice8*) {
+  MemoryArchive digits = {};
+  LoadMediaData(&digits, kGlyphArchiveId);
+  overlay.Load(&digits);
+  log.WriteLog("Load Digit textures complete");
+  return 0;
+}
+
+HRESULT SaverApp::DrawClockOverlay(IDirect3DDevice8*) {
+  SYSTEMTIME now = {};
+  GetLocalTime(&now);
+  OverlayInput& input = overlay.input;
+  FormatClockText(now.wHour, now.wMinute, now.wSecond, input.time);
+  input.showTime = settings.ShowTime != 0;
+  input.clock24 = settings.DigClock_24H != 0;
+  input.showFps = settings.ShowFPS != 0;
+  input.framesPerSecond = framesPerSecond;
+  overlay.Render(renderDevice);
+  return 0;
+}
+
+HRESULT SaverApp::ReleaseTextures() {
+  TheTextureManager.ReleaseAllTextures();
+  return 0;
+}
+
+HRESULT SaverApp::StepFrame() {
+  if (!device) return E_FAIL;
+  const DWORD now = timeGetTime();
+  const float elapsed = FrameElapsedMs(now, lastFrameTime);
+  lastFrameTime = now;
+  const HRESULT level = device->TestCooperativeLevel();
+  if (FAILED(level)) {
+    HandleLostDevice(level);
+    return level;
+  }
+  FrameMove(device, elapsed, 0);
+  Render(device, 0);
+  frameParity = 1 - frameParity;
+  ++frameCount;
+  ++framesPresented_;
+  if (mainWindow) SetPropW(mainWindow, kFramesPresentedProperty, reinterpret_cast<HANDLE>(framesPresented_));
+  return 0;
+}

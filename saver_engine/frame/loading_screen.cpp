@@ -1,0 +1,83 @@
+#include "loading_screen.h"
+
+#include "log_file.h"
+#include "overlay_layout.h"
+#include "text_platform.h"
+
+namespace {
+
+// A picture as a texture at its own size, or else small and in a format every device makes; null
+// when even that fails.
+IDirect3DTexture8* LoadingPicture(RenderDevice& device, const ImageBytes& picture) {
+  if (!picture.data || picture.size == 0) return nullptr;
+  IDirect3DTexture8* texture = nullptr;
+  if (device.CreateTextureFromImage(picture.data, picture.size, 0, kFormatUnknown, &texture) >= 0)
+    return texture;
+  if (device.CreateTextureFromImage(picture.data, picture.size, 128, kFormatR5G6B5, &texture) >= 0)
+    return texture;
+  return nullptr;
+}
+
+void DrawQuad(RenderDevice& device, ItemHandle quad, const QuadRect& rect) {
+  if (TheBufferPool.BuildScreenQuad(quad, rect.x, rect.y, rect.w, rect.h, 0xFFFFFFFF, 0, 0, 1, 1) == 0)
+    device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+}
+
+void Log(LogFile* log, const char* text) {
+  if (log) log->WriteLog(text);
+}
+
+}  // namespace
+
+void LoadingPictureBytes(ImageBytes pictures[5]) {
+  for (int i = 0; i < 5; ++i) {
+    const ResourceSpan bytes = ResourceBytes(kCustomDataType, kLoadingPictureIds[i]);
+    pictures[i] = ImageBytes{bytes.data, bytes.size};
+  }
+}
+
+void DrawLoadingScreenFrames(RenderDevice& device, const ImageBytes pictures[5], ItemHandle quad,
+                             int* frameParity, LogFile* log) {
+  IDirect3DTexture8* textures[5];
+  for (int i = 0; i < 5; ++i) textures[i] = LoadingPicture(device, pictures[i]);
+  Log(log, "Load Loading Texture complete.");
+
+  const uint32_t savedAlphaOp = device.GetTextureStageState(0, StageState::AlphaOp);
+  {
+    ScopedRenderStates saved(device, RenderState::AlphaBlendEnable, RenderState::SrcBlend,
+                             RenderState::DestBlend);
+    // Twice, so that both buffers of the swap chain hold the picture while the scene loads.
+    for (int pass = 0; pass < 2; ++pass) {
+      device.Clear(kClearZBuffer, 0, 1.0f);
+      device.BeginScene();
+      const ViewportRecord viewport = device.GetViewport();
+      device.SetRenderState(RenderState::ZEnable, 0);
+      QuadRect rects[5];
+      LoadingScreenRects(static_cast<float>(viewport.width), static_cast<float>(viewport.height), rects);
+
+      TheBufferPool.BindPooledVertexBuffer(0, quad);
+      device.SetTexture(0, textures[0]);
+      device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+      DrawQuad(device, quad, rects[0]);
+
+      device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+      device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+      device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
+      for (int i = 1; i < 5; ++i) {
+        device.SetTextureStageState(0, StageState::AlphaOp, kTopModulate);
+        device.SetTexture(0, textures[i]);
+        DrawQuad(device, quad, rects[i]);
+      }
+      device.SetRenderState(RenderState::ZEnable, 1);
+      device.EndScene();
+      *frameParity = 1 - *frameParity;
+      device.Present();
+    }
+    Log(log, "Draw Loading Screen complete.");
+    device.SetTexture(0, nullptr);
+    for (IDirect3DTexture8* texture : textures)
+      if (texture) device.Release(texture);
+    Log(log, "Unload Loading Data complete.");
+  }
+  device.SetTextureStageState(0, StageState::AlphaOp, savedAlphaOp);
+}

@@ -1,0 +1,102 @@
+// The scoped render states, and the recording device that every pure drawing test relies on.
+#include <gtest/gtest.h>
+
+#include "recording_render_device.h"
+#include "vertex_records.h"
+
+namespace {
+
+TEST(ScopedRenderStates, WritesBackWhatItReadInReverseOrder) {
+  RecordingRenderDevice device;
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+  device.log.clear();
+  {
+    ScopedRenderStates saved(device, RenderState::ZEnable, RenderState::AlphaBlendEnable);
+    device.SetRenderState(RenderState::ZEnable, 0);
+    device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+  }
+  EXPECT_EQ((std::vector<std::string>{"SetRenderState ZEnable 0", "SetRenderState AlphaBlendEnable 1",
+                                      "SetRenderState AlphaBlendEnable 0", "SetRenderState ZEnable 1"}),
+            device.log);
+}
+
+TEST(ScopedRenderStates, RestoresOnAnEarlyReturn) {
+  RecordingRenderDevice device;
+  device.SetRenderState(RenderState::Lighting, 1);
+  const auto drawUntilFailure = [&device] {
+    ScopedRenderStates saved(device, RenderState::Lighting);
+    device.SetRenderState(RenderState::Lighting, 0);
+    return;
+  };
+  drawUntilFailure();
+  EXPECT_EQ(1u, device.RenderStateOf(RenderState::Lighting));
+}
+
+TEST(VertexRecords, FormatCodesAreTheDirect3DOnes) {
+  EXPECT_EQ(0x144u, kFvfScreenVertex);
+  EXPECT_EQ(0x152u, kFvfLitVertex);
+  EXPECT_EQ(0x252u, kFvfModelVertex);
+  EXPECT_EQ(28, VertexStride(kFvfScreenVertex));
+  EXPECT_EQ(36, VertexStride(kFvfLitVertex));
+  EXPECT_EQ(56, VertexStride(kFvfModelVertex));
+  EXPECT_EQ(0, VertexStride(kFvfXyz | kFvfTex1));
+}
+
+TEST(RecordingRenderDevice, NamesObjectsInOrderAndSeesLeaksAndDefaultPoolObjects) {
+  RecordingRenderDevice device;
+  IDirect3DTexture8* target = nullptr;
+  IDirect3DSurface8* depth = nullptr;
+  IDirect3DVertexBuffer8* buffer = nullptr;
+  ASSERT_EQ(kD3dOk, device.CreateTexture(256, 256, kUsageRenderTarget, kFormatX8R8G8B8, kPoolDefault, &target));
+  ASSERT_EQ(kD3dOk, device.CreateDepthSurface(256, 256, kFormatD16, &depth));
+  ASSERT_EQ(kD3dOk, device.CreateVertexBuffer(112, kUsageWriteOnly, kFvfScreenVertex, kPoolManaged, &buffer));
+  EXPECT_EQ(3, device.LiveObjects());
+  EXPECT_EQ(2, device.LiveDefaultPoolObjects());
+  device.Release(target);
+  device.Release(depth);
+  device.Release(depth);
+  EXPECT_EQ(1, device.LiveObjects());
+  EXPECT_EQ(0, device.LiveDefaultPoolObjects());
+  EXPECT_EQ((std::vector<std::string>{"CreateTexture 256x256 usage 1 22 pool 0 -> t1",
+                                      "CreateDepthSurface 256x256 80 -> s1",
+                                      "CreateVertexBuffer 112 usage 8 fvf 0x144 pool 1 -> v1", "Release t1",
+                                      "Release s1", "Release s1 again"}),
+            device.log);
+}
+
+TEST(RecordingRenderDevice, InjectedFailuresLeaveNullAndTheError) {
+  RecordingRenderDevice device;
+  device.failures = 1;
+  IDirect3DVertexBuffer8* buffer = reinterpret_cast<IDirect3DVertexBuffer8*>(1);
+  EXPECT_EQ(kErrOutOfVideoMemory, device.CreateVertexBuffer(36, 0, kFvfLitVertex, kPoolManaged, &buffer));
+  EXPECT_EQ(nullptr, buffer);
+  EXPECT_EQ(kD3dOk, device.CreateVertexBuffer(36, 0, kFvfLitVertex, kPoolManaged, &buffer));
+  device.failLocks = true;
+  EXPECT_EQ(nullptr, device.Lock(buffer));
+}
+
+TEST(RecordingRenderDevice, RenderTargetsSwapAndComeBack) {
+  RecordingRenderDevice device;
+  IDirect3DTexture8* snapshot = nullptr;
+  IDirect3DSurface8 *level = nullptr, *depth = nullptr, *keptTarget = nullptr, *keptDepth = nullptr;
+  device.CreateTexture(512, 512, kUsageRenderTarget, kFormatX8R8G8B8, kPoolDefault, &snapshot);
+  device.CreateDepthSurface(512, 512, kFormatD16, &depth);
+  device.GetRenderTarget(&keptTarget);
+  device.GetDepthStencilSurface(&keptDepth);
+  device.GetSurfaceLevel(snapshot, 0, &level);
+  device.SetRenderTarget(level, depth);
+  EXPECT_EQ(level, device.renderTarget);
+  EXPECT_EQ(512, level->width);
+  device.SetRenderTarget(keptTarget, keptDepth);
+  device.Release(keptTarget);
+  device.Release(keptDepth);
+  device.Release(level);
+  EXPECT_EQ(keptTarget, device.renderTarget);
+  EXPECT_EQ((std::vector<std::string>{"SetRenderTarget s2 s1", "SetRenderTarget back depth"}),
+            device.Calls("SetRenderTarget"));
+  // The back buffer and the automatic depth buffer outlive the references handed out for them.
+  EXPECT_EQ(2, device.LiveObjects());
+}
+
+}  // namespace
