@@ -33,29 +33,6 @@ int ShowAlert(const char* text) {
   return 0;
 }
 
-void WaitForProcess(HANDLE process) {
-  bool quit = false;
-  WPARAM quitCode = 0;
-  while (!quit) {
-    const DWORD woke = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
-    if (woke != WAIT_OBJECT_0 + 1) break;
-    MSG message;
-    while (!quit && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        quit = true;
-        quitCode = message.wParam;
-        break;
-      }
-      CWinApp* app = AfxGetApp();
-      if (app && app->PreTranslateMessage(&message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-  }
-  WaitForSingleObject(process, INFINITE);
-  if (quit) PostQuitMessage(static_cast<int>(quitCode));
-}
-
 int StartScreensaverRun(const std::string& path) {
   std::string commandLine = "\"" + path + "\" -s";
   const std::string folder = SystemFolder();
@@ -64,7 +41,7 @@ int StartScreensaverRun(const std::string& path) {
     ShowAlert("Cannot create process");
     return -1;
   }
-  WaitForProcess(started.info.hProcess);
+  AfxWaitWithMessages(started.info.hProcess);
   return 0;
 }
 

@@ -1,4 +1,4 @@
-// StartScreensaverRun, StartScreensaverSettings, WaitForProcess, ShowAlert: starting screensaver programs.
+// StartScreensaverRun, StartScreensaverSettings, ShowAlert, SystemFolder: starting screensaver programs.
 #pragma once
 
 #include <windows.h>
@@ -6,17 +6,13 @@
 #include <string>
 
 // Starts the program at `path` with its quoted path and " -s", working in the system folder, and
-// returns once it has ended: 0, or -1 after the "Alert" box when it cannot be started.
+// returns once it has ended (the thread's windows keep answering meanwhile): 0, or -1 after the
+// "Alert" box when it cannot be started.
 int StartScreensaverRun(const std::string& path);
 
 // Starts the program at `path` with no command line, which opens its settings, and returns at
 // once: 0, or -1 after the "Alert" box.
 int StartScreensaverSettings(const std::string& path);
-
-// Returns when the process has ended. The thread's messages are dispatched meanwhile, so a window
-// of the waiting thread still paints and answers; a WM_QUIT seen while waiting is posted again
-// afterwards for the loop that owns it.
-void WaitForProcess(HANDLE process);
 
 // A box with no owner, the text, caption "Alert" and OK; returns 0.
 int ShowAlert(const char* text);

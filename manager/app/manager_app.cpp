@@ -1,11 +1,15 @@
 #include "manager_app.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cctype>
+#include <ctime>
 
+#include "first_start.h"
 #include "gdi.h"
 #include "launch.h"
+#include "manager_dialog.h"
 #include "registry_path.h"
 #include "saver_cmdline.h"
 #include "screensaver_programs.h"
@@ -52,7 +56,23 @@ std::string ManagerValuePath(const char* name) {
   return std::string(kManagerKeyPath) + "\\" + name;
 }
 
-CManagerApp::CManagerApp() : CWinApp(kManagerCaption), m_configuration(m_files, DebugLine) {}
+CManagerApp::CManagerApp()
+    : CWinApp(kManagerCaption),
+      m_configuration(m_files, DebugLine),
+      m_net{m_configuration,
+            m_installedList,
+            m_downloadableList,
+            m_modified,
+            m_registry,
+            m_files,
+            "",
+            m_progressDialog,
+            m_updateResultsDialog,
+            nullptr,
+            {},
+            {},
+            {},
+            {}} {}
 
 bool CManagerApp::IsFirstInstance() {
   HWND other = FindWindowA(kManagerClass, nullptr);
@@ -83,6 +103,20 @@ bool CManagerApp::SaveConfiguration() {
   return ::SaveConfiguration(m_configuration, m_modified);
 }
 
+void CManagerApp::SetModified(bool modified) {
+  m_modified.SetModified(modified);
+}
+
+int CManagerApp::AskQuestion(const std::string& text) {
+  m_questionBox.SetQuestionText(text);
+  m_questionBox.Prepare(m_fontDialog, m_questionIcon, m_mainDialog ? m_mainDialog->m_hWnd : nullptr);
+  return static_cast<int>(m_questionBox.DoModal());
+}
+
+bool CManagerApp::IsWebUpdateDue() {
+  return ::IsWebUpdateDue(m_registry, std::time(nullptr));
+}
+
 bool CManagerApp::BuildScreensaverLists() {
   return ::BuildScreensaverLists(m_configuration, SystemFolder(), m_installedList, m_downloadableList,
                                  m_modified);
@@ -100,11 +134,16 @@ bool CManagerApp::IsDefaultScreensaver() {
   return !setting.empty() && Upper(setting) == Upper(m_ownPath);
 }
 
-void CManagerApp::SetDefaultScreensaver() {
+bool CManagerApp::SetDefaultScreensaver() {
   if (IsWindows9x())
     WritePrivateProfileStringA("boot", "SCRNSAVE.EXE", m_ownPath.c_str(), SystemIniPath().c_str());
   else
     RegWriteString(m_registry, kDesktopSaverPath, m_ownPath);
+  // Naming the program is not enough: with the screensaver turned off, Windows never starts it.
+  SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, TRUE, nullptr, SPIF_UPDATEINIFILE | SPIF_SENDCHANGE);
+  BOOL active = FALSE;
+  SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &active, 0);
+  return active && IsDefaultScreensaver();
 }
 
 BOOL CManagerApp::InitInstance() {
@@ -148,6 +187,7 @@ BOOL CManagerApp::InitInstance() {
   FillIntervals();
   LoadSystemIcon();
 
+  m_net.systemFolder = SystemFolder();
   const SaverCommand command = ParseSaverCommandLine(GetCommandLineA());
   m_mode = static_cast<int>(command.mode);
   if (command.mode != SaverSwitch::Preview) RegWriteDword(m_registry, ManagerValuePath("IsLockedPreview"), 0);
@@ -159,7 +199,7 @@ BOOL CManagerApp::InitInstance() {
 void CManagerApp::RunMode(HWND window) {
   switch (static_cast<SaverSwitch>(m_mode)) {
     case SaverSwitch::Settings:
-      // The configuration dialog is not built yet; settings mode ends after the shared start-up.
+      RunSettings();
       break;
     case SaverSwitch::Preview:
       RunPreview(window);
@@ -177,6 +217,19 @@ void CManagerApp::RunMode(HWND window) {
       MessageBoxA(nullptr, "", "sm_passwordchange", MB_OK);
       break;
   }
+}
+
+void CManagerApp::RunSettings() {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  CWinApp::InitInstance();
+  CManagerDialog dialog;
+  m_pMainWnd = m_mainDialog = &dialog;
+  dialog.DoModal();
+  m_pMainWnd = m_mainDialog = nullptr;
+  // A new screensaver's installer started from the window runs on after it; its file goes once
+  // it has ended.
+  m_runningInstaller.WaitAndRemove();
 }
 
 int CManagerApp::ExitInstance() {

@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include "screensaver_entry.h"
+
 namespace {
 
 std::string Text(const TiXmlElement* element, const char* name) {
@@ -85,14 +87,15 @@ void AdvanceCurrent(CConfiguration& configuration, const ScreensaverList& instal
   if (!current || installed.empty()) return;
   const std::string ident = Text(current, "ident");
   bool passed = false;
-  for (const TiXmlElement* entry : installed) {
-    if (passed && Text(entry, "active") == "true") {
-      current->SetAttribute("ident", Text(entry, "ident").c_str());
+  for (TiXmlElement* element : installed) {
+    const ScreensaverEntry entry(element);
+    if (passed && entry.IsActive()) {
+      current->SetAttribute("ident", entry.Ident().c_str());
       return;
     }
-    passed = passed || Text(entry, "ident") == ident;
+    passed = passed || entry.Ident() == ident;
   }
-  current->SetAttribute("ident", Text(installed.front(), "ident").c_str());
+  current->SetAttribute("ident", ScreensaverEntry(installed.front()).Ident().c_str());
 }
 
 void CheckRotationByTime(CConfiguration& configuration, const ScreensaverList& installed,

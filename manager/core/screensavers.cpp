@@ -5,11 +5,12 @@
 #include <tinyxml.h>
 
 #include "registry_path.h"
+#include "screensaver_entry.h"
 
 namespace {
 
-std::string Attribute(const TiXmlElement& entry, const char* name) {
-  return CConfiguration::AttributeText(&entry, name);
+ScreensaverEntry View(const TiXmlElement& entry) {
+  return ScreensaverEntry(const_cast<TiXmlElement*>(&entry));
 }
 
 // CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder, with any extension.
@@ -62,7 +63,7 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 bool GetScreensaverPath(const TiXmlElement& entry, const std::string& systemFolder, std::string& path) {
-  const std::string name = Attribute(entry, "filename");
+  const std::string name = View(entry).FileName();
   if (!IsPlainFileName(name)) return false;
   path = systemFolder + "\\" + name;
   return true;
@@ -74,7 +75,7 @@ bool IsScreensaverInstalled(const TiXmlElement& entry, const std::string& system
 }
 
 bool HasScreenshot(const TiXmlElement& entry, const std::string& installPath, FileSystem& files) {
-  const std::string name = Attribute(entry, "screenshot_filename");
+  const std::string name = View(entry).ScreenshotFileName();
   return IsPlainFileName(name) && files.Exists(installPath + "Screenshots\\" + name);
 }
 
@@ -88,13 +89,13 @@ int CompareVersions(const std::string& a, const std::string& b) {
 }
 
 bool IsUpdateAvailable(const TiXmlElement& entry, Registry& registry) {
-  const char* registerPath = entry.Attribute("register_path");
+  const char* registerPath = View(entry).RegisterPath();
   if (!registerPath) return false;
   const std::string path = std::string(registerPath) + "\\Version";
   RegistryPath split;
   if (!SplitRegistryPath(path, split) || !IsSoftwareKey(split.key)) return false;
   const std::string installed = RegReadString(registry, path);
-  const std::string catalog = Attribute(entry, "version");
+  const std::string catalog = View(entry).Version();
   if (installed.empty()) {
     RegWriteString(registry, path, catalog);
     return false;
@@ -121,17 +122,18 @@ bool BuildScreensaverLists(CConfiguration& configuration, const std::string& sys
   FileSystem& files = configuration.Files();
   for (TiXmlElement* entry = configuration.m_screensaversElement->FirstChildElement("Screensaver"); entry;
        entry = entry->NextSiblingElement("Screensaver")) {
-    const std::string program = Attribute(*entry, "filename");
-    const std::string screenshot = Attribute(*entry, "screenshot_filename");
+    const ScreensaverEntry view(entry);
+    const std::string program = view.FileName();
+    const std::string screenshot = view.ScreenshotFileName();
     if (!IsPlainFileName(program) || !IsPlainFileName(screenshot)) {
-      configuration.Log("Screensaver `" + Attribute(*entry, "ident") + "' skipped: unsafe file name `" +
-                        program + "' or `" + screenshot + "'");
+      configuration.Log("Screensaver `" + view.Ident() + "' skipped: unsafe file name `" + program +
+                        "' or `" + screenshot + "'");
       continue;
     }
     if (IsScreensaverInstalled(*entry, systemFolder, files)) {
-      const int order = CConfiguration::AttributeNumber(entry, "order");
+      const int order = view.Order();
       auto at = installed.begin();
-      while (at != installed.end() && CConfiguration::AttributeNumber(*at, "order") <= order) ++at;
+      while (at != installed.end() && ScreensaverEntry(*at).Order() <= order) ++at;
       installed.insert(at, entry);
     } else if (HasScreenshot(*entry, configuration.InstallPath(), files)) {
       downloadable.push_back(entry);
@@ -140,20 +142,23 @@ bool BuildScreensaverLists(CConfiguration& configuration, const std::string& sys
 
   int k = 0;
   for (TiXmlElement* entry : installed) {
-    const std::string number = std::to_string(++k);
-    if (Attribute(*entry, "order") != number) entry->SetAttribute("order", number.c_str());
+    ScreensaverEntry view(entry);
+    ++k;
+    if (view.OrderText() != std::to_string(k)) view.SetOrder(k);
   }
   for (TiXmlElement* entry : downloadable) {
-    if (Attribute(*entry, "order") != "0") entry->SetAttribute("order", "0");
-    if (Attribute(*entry, "active") != "true") entry->SetAttribute("active", "true");
+    ScreensaverEntry view(entry);
+    if (view.OrderText() != "0") view.SetOrder(0);
+    if (!view.IsActive()) view.SetActive(true);
   }
 
   if (TiXmlElement* current = configuration.CurrentElement()) {
-    const TiXmlElement* named = configuration.FindScreensaver(Attribute(*current, "ident"));
+    const TiXmlElement* named =
+        configuration.FindScreensaver(CConfiguration::AttributeText(current, "ident"));
     bool namedInstalled = false;
     for (const TiXmlElement* entry : installed) namedInstalled = namedInstalled || entry == named;
-    if (!namedInstalled && !installed.empty() && Attribute(*installed.front(), "active") == "true")
-      current->SetAttribute("ident", Attribute(*installed.front(), "ident").c_str());
+    if (!namedInstalled && !installed.empty() && ScreensaverEntry(installed.front()).IsActive())
+      current->SetAttribute("ident", ScreensaverEntry(installed.front()).Ident().c_str());
   }
 
   return SaveConfiguration(configuration, modified);

@@ -1,11 +1,14 @@
 #include "net_tasks.h"
 
 #include <ctime>
+#include <utility>
 
 #include <tinyxml.h>
 
+#include "app.h"
 #include "net_text.h"
 #include "registry_path.h"
+#include "screensaver_entry.h"
 #include "update_results_dialog.h"
 #include "web_client.h"
 
@@ -19,31 +22,11 @@ std::string ManagerValue(const char* name) {
   return std::string(kManagerKeyPath) + "\\" + name;
 }
 
-std::string Attribute(const TiXmlElement& element, const char* name) {
-  const char* value = element.Attribute(name);
-  return value ? value : "";
-}
-
-// Waits for a process while the thread's windows keep answering.
-void WaitForExit(HANDLE process) {
-  while (::MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 1) {
-    MSG message;
-    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        ::PostQuitMessage(static_cast<int>(message.wParam));
-        ::WaitForSingleObject(process, INFINITE);
-        return;
-      }
-      ::TranslateMessage(&message);
-      ::DispatchMessageA(&message);
-    }
-  }
-}
-
-// Reads the open request into the text or the temporary file, moving the bar, until the end,
-// a failure or the dialog is gone; then closes the request.
-void ReadReply(CProgressDialog& dialog, unsigned ticket, std::string* text) {
-  while (ReadChunk(text)) {
+// Reads the open request into the text or the file, moving the bar, until the end, a failure or
+// the dialog is gone; then closes the request.
+template <typename Sink>
+void ReadReply(CProgressDialog& dialog, unsigned ticket, Sink& sink) {
+  while (ReadChunk(sink)) {
     if (!dialog.IsShown(ticket)) break;
     dialog.SetProgressPos(ticket, GetDownloadPercent());
   }
@@ -62,28 +45,29 @@ class WorkerTransport final : public CatalogTransport {
       SetLastWebError(kBusy);
       return false;
     }
-    ReadReply(net_.progress, ticket_, &text);
+    ReadReply(net_.progress, ticket_, text);
     return IsDownloadFinished() && GetLastWebError().empty() && !IsCancelled();
   }
 
   bool FetchFile(const std::string& url, std::string& tempPath) override {
     if (IsCancelled()) return false;
-    PrepareTempFile("");
+    DownloadFile file;
+    file.Prepare("");
     if (!OpenUrl(url, "")) {
       SetLastWebError(kBusy);
     } else {
-      ReadReply(net_.progress, ticket_, nullptr);
+      ReadReply(net_.progress, ticket_, file);
     }
-    CloseTempFile();
+    file.Close();
     // A screenshot of no bytes is no picture: it is refused like a download cut short.
     if (IsDownloadFinished() && GetLastWebError().empty() &&
         !IsDownloadComplete(GetDownloadedBytes(), IsDownloadSizeKnown(), GetDownloadTotal(), ""))
       SetLastWebError(kConnectionProblem);
     if (!IsDownloadFinished() || !GetLastWebError().empty() || IsCancelled()) {
-      DeleteTempFile();
+      file.Delete();
       return false;
     }
-    tempPath = GetTempFilePath();
+    tempPath = file.Path();
     return true;
   }
 
@@ -130,14 +114,14 @@ void DownloadTask(CProgressDialog& dialog, unsigned ticket, DownloadJob& job, HW
   dialog.SetStatus(
       ticket, job.manager ? "Downloading update for the Screensaver Manager" : "Downloading " + job.title);
   dialog.SetCaption(ticket, job.manager ? "Web Update" : "Download New Screensaver");
-  PrepareTempFile(".exe");
-  SetRedirectServerLock(true);
-  const bool opened = OpenUrl(job.url, "");
+  DownloadFile file;
+  file.Prepare(".exe");
+  const bool opened = OpenUrl(job.url, "", true);
   if (!opened) {
     SetLastWebError(kBusy);
   } else {
     const std::string prefix = job.manager ? "Getting Screensaver Manager" : "Downloading ";
-    while (ReadChunk(nullptr)) {
+    while (ReadChunk(file)) {
       const int percent = GetDownloadPercent();
       const std::string text = FormatDownloadProgress(prefix, job.manager ? "" : job.title,
                                                       GetDownloadTotal(), GetDownloadedBytes(), percent);
@@ -147,19 +131,18 @@ void DownloadTask(CProgressDialog& dialog, unsigned ticket, DownloadJob& job, HW
     }
     CloseRequest();
   }
-  SetRedirectServerLock(false);
-  CloseTempFile();
+  file.Close();
   const bool whole =
       IsDownloadFinished() && GetLastWebError().empty() &&
       IsDownloadComplete(GetDownloadedBytes(), IsDownloadSizeKnown(), GetDownloadTotal(), job.installSize);
   if (IsDownloadFinished() && !whole && GetLastWebError().empty()) SetLastWebError(kConnectionProblem);
   if (!whole || !dialog.IsShown(ticket)) {
     // A part of a program is of no use to anyone; it is not left lying about.
-    DeleteTempFile();
+    file.Delete();
     dialog.FinishTask(ticket, GetLastWebError(), MB_ICONEXCLAMATION, owner);
     return;
   }
-  job.path = GetTempFilePath();
+  job.path = file.Path();
   job.complete = true;
   dialog.FinishTask(ticket, "", 0, owner);
 }
@@ -253,7 +236,7 @@ INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& cap
       return;
     }
     std::string reply;
-    while (ReadChunk(&reply) && shown->IsShown(ticket)) {
+    while (ReadChunk(reply) && shown->IsShown(ticket)) {
     }
     CloseRequest();
     SetResponse(reply);
@@ -275,24 +258,74 @@ HANDLE StartInstaller(const std::string& path, bool silent) {
   return process.hProcess;
 }
 
-bool DownloadAndInstall(ManagerNet& net, const TiXmlElement& entry, bool update) {
+namespace {
+
+// Downloads the entry's installer under the progress dialog; its path when the file is whole.
+bool DownloadInstaller(ManagerNet& net, const TiXmlElement& element, std::string& path) {
+  const ScreensaverEntry entry(const_cast<TiXmlElement*>(&element));
   auto job = std::make_shared<DownloadJob>();
-  job->title = Attribute(entry, "title");
-  job->url = Attribute(entry, "install_href");
-  job->installSize = Attribute(entry, "install_size");
+  job->title = entry.Title();
+  job->url = entry.InstallHref();
+  job->installSize = entry.InstallSize();
   CProgressDialog* dialog = &net.progress;
   const HWND owner = net.owner;
   const INT_PTR ended = StartTask(
       net.progress, [dialog, job, owner](unsigned ticket) { DownloadTask(*dialog, ticket, *job, owner); });
   if (ended != kTaskFinished || !job->complete) return false;
-  HANDLE process = StartInstaller(job->path, !update);
+  path = job->path;
+  return true;
+}
+
+}  // namespace
+
+RunningInstaller::RunningInstaller(HANDLE process, std::string path)
+    : m_process(process), m_path(std::move(path)) {}
+
+RunningInstaller::RunningInstaller(RunningInstaller&& other) noexcept
+    : m_process(std::exchange(other.m_process, nullptr)), m_path(std::move(other.m_path)) {}
+
+RunningInstaller& RunningInstaller::operator=(RunningInstaller&& other) noexcept {
+  if (this != &other) {
+    if (m_process) ::CloseHandle(m_process);
+    m_process = std::exchange(other.m_process, nullptr);
+    m_path = std::move(other.m_path);
+  }
+  return *this;
+}
+
+RunningInstaller::~RunningInstaller() {
+  if (m_process) ::CloseHandle(m_process);
+}
+
+void RunningInstaller::WaitAndRemove() {
+  if (!m_process) return;
+  AfxWaitWithMessages(m_process);
+  ::CloseHandle(m_process);
+  m_process = nullptr;
+  RemoveFileSoon(m_path);
+}
+
+bool DownloadAndStartInstaller(ManagerNet& net, const TiXmlElement& entry, RunningInstaller& installer) {
+  std::string path;
+  if (!DownloadInstaller(net, entry, path)) return false;
+  HANDLE process = StartInstaller(path, true);
   if (!process) {
-    RemoveFileSoon(job->path);
+    RemoveFileSoon(path);
     return false;
   }
-  if (!update) RegWriteDword(net.registry, ManagerValue("IsLockedPreview"), 1);
-  WaitForExit(process);
-  ::CloseHandle(process);
-  RemoveFileSoon(job->path);
+  RegWriteDword(net.registry, ManagerValue("IsLockedPreview"), 1);
+  installer = RunningInstaller(process, path);
+  return true;
+}
+
+bool DownloadAndRunUpdate(ManagerNet& net, const TiXmlElement& entry) {
+  std::string path;
+  if (!DownloadInstaller(net, entry, path)) return false;
+  RunningInstaller installer(StartInstaller(path, false), path);
+  if (!installer.IsRunning()) {
+    RemoveFileSoon(path);
+    return false;
+  }
+  installer.WaitAndRemove();
   return true;
 }

@@ -1,5 +1,6 @@
 // net_tasks.h: ManagerNet (what the network tasks work on), DownloadJob, RunWebUpdate,
-// DownloadAndInstall and the worker functions WebUpdateTask and DownloadTask.
+// RunningInstaller, DownloadAndStartInstaller, DownloadAndRunUpdate, PostFormTask, StartInstaller
+// and the worker functions WebUpdateTask and DownloadTask.
 //
 // The interface-thread functions start their worker under the progress dialog and act on its
 // findings only when the worker ended the dialog itself; a cancelled worker leaves the document,
@@ -66,10 +67,33 @@ void WebUpdateTask(ManagerNet& net, unsigned ticket, WebUpdateJob& job);
 // The Web Update command: runs the task, applies what it found, offers the results and saves.
 void RunWebUpdate(ManagerNet& net);
 
-// Download or Update of a screensaver: downloads its installer under the progress dialog and, when
-// the file is whole, runs it ("/silent" for a new screensaver, no arguments for an update), waits
-// for it and deletes the file. Returns whether the installer ran.
-bool DownloadAndInstall(ManagerNet& net, const TiXmlElement& entry, bool update);
+// An installer started from a downloaded file; the file goes once the installer has ended.
+class RunningInstaller {
+ public:
+  RunningInstaller() = default;
+  RunningInstaller(HANDLE process, std::string path);
+  RunningInstaller(RunningInstaller&& other) noexcept;
+  RunningInstaller& operator=(RunningInstaller&& other) noexcept;
+  ~RunningInstaller();
+
+  bool IsRunning() const { return m_process != nullptr; }
+  const std::string& Path() const { return m_path; }
+  // Waits until the installer has ended (the thread's windows keep answering), then removes its file.
+  void WaitAndRemove();
+
+ private:
+  HANDLE m_process = nullptr;
+  std::string m_path;
+};
+
+// Download of a new screensaver: downloads its installer under the progress dialog and, when the
+// file is whole, starts it with "/silent" and locks the preview. False when nothing was started
+// (a cancel, a failure that the task has reported, or an installer that would not start); no file
+// is left then.
+bool DownloadAndStartInstaller(ManagerNet& net, const TiXmlElement& entry, RunningInstaller& installer);
+// Update of an installed screensaver: downloads its installer, runs it with no arguments, waits
+// for it and removes the file. Returns whether it ran.
+bool DownloadAndRunUpdate(ManagerNet& net, const TiXmlElement& entry);
 
 // A form-posting task (contact, subscription, vote, poll results): posts the body, which holds
 // encoded form values, under the progress dialog with its caption and first status line and

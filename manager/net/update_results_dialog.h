@@ -11,15 +11,13 @@
 
 #include "dialog.h"
 #include "gdi.h"
-
-struct IPicture;
+#include "picture.h"
 
 constexpr UINT kUpdateResultsDialogId = 139;
 
 class CDialogUpdateResults : public CDialog {
  public:
   CDialogUpdateResults() : CDialog(kUpdateResultsDialogId) {}
-  ~CDialogUpdateResults() override;
 
   // Where "Img\tick.gif" lies (the install folder, ending with a backslash) and the window the
   // dialog is centred over (the main configuration dialog, or none for the screen).
@@ -42,8 +40,7 @@ class CDialogUpdateResults : public CDialog {
   std::string m_installPath;
   HWND m_centreOver = nullptr;
   bool m_laidOut = false;
-  IPicture* m_tick = nullptr;
-  LONG m_tickHimetric[2] = {0, 0};
+  CPicture m_tick;
   int m_tickPixels[2] = {0, 0};
   std::vector<HWND> m_headings;
   std::vector<HWND> m_newTitles;

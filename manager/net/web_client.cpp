@@ -48,13 +48,6 @@ WebClientState& Client() {
   return state;
 }
 
-// Each worker has its own temporary file, so a worker still closing its download after Cancel
-// never touches the file of the task that follows it.
-thread_local std::unique_ptr<CFile> t_tempFile;
-thread_local std::string t_tempPath;
-// Set by a download for its own requests only.
-thread_local bool t_serverLock = false;
-
 bool HasError() {
   return !GetLastWebError().empty();
 }
@@ -74,7 +67,7 @@ std::string ServerUrl(Registry& registry, const char* value, const char* fallbac
 
 }  // namespace
 
-bool OpenUrl(std::string url, std::string body) {
+bool OpenUrl(std::string url, std::string body, bool sameServerOnly) {
   WebClientState& c = Client();
   if (c.busy.exchange(true)) return false;
   c.downloaded = 0;
@@ -134,7 +127,7 @@ bool OpenUrl(std::string url, std::string body) {
         HttpUrl from, to;
         ParseHttpUrl(url, from);
         const std::string next = ResolveLocation(from, location);
-        if (t_serverLock &&
+        if (sameServerOnly &&
             (!originKnown || ParseHttpUrl(next, to) != UrlKind::Http || !IsSameServer(origin, to))) {
           SetLastWebError("The download was redirected to another server (" + next + ") and was refused.");
           return true;
@@ -153,16 +146,19 @@ bool OpenUrl(std::string url, std::string body) {
   }
 }
 
-bool ReadChunk(std::string* text) {
+namespace {
+
+// Reads the next piece of the reply; 0 at its end or after a failure (then the last error is set,
+// or the reply ended early, which is a failure too).
+UINT ReadPiece(char* buffer, UINT size) {
   WebClientState& c = Client();
-  if (HasError() || !c.request) return false;
-  char buffer[4096];
+  if (HasError() || !c.request) return 0;
   UINT read = 0;
   try {
-    read = c.request->Read(buffer, sizeof buffer);
+    read = c.request->Read(buffer, size);
   } catch (const CInternetException& e) {
     SetLastWebError(std::string(e.what()).substr(0, 254));
-    return false;
+    return 0;
   }
   if (read == 0) {
     // A reply that ended before its announced length is a broken connection, not a result. An
@@ -171,17 +167,26 @@ bool ReadChunk(std::string* text) {
       SetLastWebError(kConnectionProblem);
     else
       c.finished = true;
-    return false;
+    return 0;
   }
   c.downloaded += read;
-  if (text) {
-    text->append(buffer, read);
-    return true;
-  }
-  try {
-    if (!t_tempFile) throw CFileException(CFileException::genericException, 0, t_tempPath);
-    t_tempFile->Write(buffer, read);
-  } catch (const CFileException&) {
+  return read;
+}
+
+}  // namespace
+
+bool ReadChunk(std::string& text) {
+  char buffer[4096];
+  const UINT read = ReadPiece(buffer, sizeof buffer);
+  text.append(buffer, read);
+  return read != 0;
+}
+
+bool ReadChunk(DownloadFile& file) {
+  char buffer[4096];
+  const UINT read = ReadPiece(buffer, sizeof buffer);
+  if (read == 0) return false;
+  if (!file.Write(buffer, read)) {
     SetLastWebError("Cannot write the downloaded file");
     return false;
   }
@@ -193,13 +198,16 @@ void CloseRequest() {
   Client().busy = false;
 }
 
-void PrepareTempFile(std::string extension) {
+DownloadFile::DownloadFile() = default;
+DownloadFile::~DownloadFile() = default;
+
+void DownloadFile::Prepare(std::string extension) {
   if (HasError()) return;
-  MakeTempFileName(std::move(extension));
-  CreateTempFile();
+  MakeName(std::move(extension));
+  Create();
 }
 
-void MakeTempFileName(std::string extension) {
+void DownloadFile::MakeName(std::string extension) {
   char folder[256] = {};
   const DWORD length = ::GetTempPathA(255, folder);
   if (length == 0 || length > 255) {
@@ -211,35 +219,40 @@ void MakeTempFileName(std::string extension) {
     SetLastWebError("Cannot Get Temporary Filename");
     return;
   }
-  t_tempPath = std::string(name) + extension;
+  m_path = std::string(name) + extension;
   // The system made the unique name as an empty file; the download keeps the name with the
   // extension only, so no empty file is left behind.
   if (!extension.empty()) ::DeleteFileA(name);
 }
 
-void CreateTempFile() {
-  t_tempFile.reset();
+void DownloadFile::Create() {
+  m_file.reset();
   if (HasError()) return;
   auto file = std::make_unique<CFile>();
-  if (!file->Open(t_tempPath.c_str(), CFile::modeCreate | CFile::modeWrite)) {
+  if (!file->Open(m_path.c_str(), CFile::modeCreate | CFile::modeWrite)) {
     SetLastWebError("Cannot Create Temp File");
     return;
   }
-  t_tempFile = std::move(file);
+  m_file = std::move(file);
 }
 
-void CloseTempFile() {
-  if (!t_tempFile) return;
+bool DownloadFile::Write(const char* bytes, unsigned count) {
+  if (!m_file) return false;
   try {
-    t_tempFile->Close();
+    m_file->Write(bytes, count);
   } catch (const CFileException&) {
-    SetLastWebError("Cannot write the downloaded file");
+    return false;
   }
-  t_tempFile.reset();
+  return true;
 }
 
-void DeleteTempFile() {
-  RemoveFileSoon(t_tempPath);
+void DownloadFile::Close() {
+  m_file.reset();
+}
+
+void DownloadFile::Delete() {
+  Close();
+  RemoveFileSoon(m_path);
 }
 
 void RemoveFileSoon(const std::string& path) {
@@ -272,9 +285,6 @@ void SetResponse(std::string text) {
   std::lock_guard<std::mutex> hold(c.textLock);
   c.response = std::move(text);
 }
-std::string GetTempFilePath() {
-  return t_tempPath;
-}
 int GetDownloadPercent() {
   return DownloadPercent(Client().downloaded, Client().total);
 }
@@ -290,10 +300,6 @@ std::int64_t GetDownloadTotal() {
 bool IsDownloadSizeKnown() {
   return Client().sizeKnown;
 }
-void SetRedirectServerLock(bool locked) {
-  t_serverLock = locked;
-}
-
 void SetWebTimeouts(std::uint32_t connectMs, std::uint32_t sendMs, std::uint32_t receiveMs) {
   DWORD* t = Client().timeouts;
   t[0] = connectMs;

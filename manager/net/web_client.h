@@ -1,40 +1,66 @@
-// web_client.h: the manager's one HTTP client (OpenUrl, ReadChunk, CloseRequest, the temporary
-// download file, the last error and the download counters), the catalog and site server
-// addresses, and the results of the last web update.
+// web_client.h: the manager's one HTTP client (OpenUrl, ReadChunk, CloseRequest, the last error
+// and the download counters), DownloadFile (the temporary file of a download), the catalog and
+// site server addresses, and the results of the last web update.
 //
 // One request at a time, from worker threads: OpenUrl takes the busy flag (atomically) and
 // CloseRequest gives it back. Redirects are followed by the client itself, at most kMaxRedirects
 // in a row; a download of a program may be kept to the server its address names. A reply counts
 // as read to its end when it brought exactly the bytes its Content-Length announced, or, without
 // one, when the server ended it; an empty reply is read to its end too, and its caller decides
-// what nothing means (a download refuses it, a form post does not understand it).
+// what nothing means (a download refuses it, a form post does not understand it). Nothing here
+// answers differently by thread: the download's file belongs to its task, which gives its path to
+// whoever runs it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "services.h"
 
+class CFile;
 class TiXmlElement;
 
 constexpr int kMaxRedirects = 5;
 extern const char kConnectionProblem[];
 
 // A GET (empty body) or form POST. False only when the client is busy; every failure is in the
-// last error.
-bool OpenUrl(std::string url, std::string body);
-// Up to 4096 bytes of the reply into the text, or into the temporary file when text is null;
-// true while data came.
-bool ReadChunk(std::string* text);
+// last error. With sameServerOnly, a redirect to another server (host or port) is refused: a
+// download of a program stays with the server its address names.
+bool OpenUrl(std::string url, std::string body, bool sameServerOnly = false);
+// Up to 4096 bytes of the reply appended to the text, or written to the download file; true
+// while data came.
+bool ReadChunk(std::string& text);
+class DownloadFile;
+bool ReadChunk(DownloadFile& file);
 void CloseRequest();
 
-// The temporary file belongs to the calling thread: each worker has its own.
-void PrepareTempFile(std::string extension);
-void MakeTempFileName(std::string extension);
-void CreateTempFile();
-void CloseTempFile();
-void DeleteTempFile();
+// The temporary file a download is written to, owned by the task that downloads (and handed on
+// to whoever runs it). Its steps do nothing once the last error is set.
+class DownloadFile {
+ public:
+  DownloadFile();
+  ~DownloadFile();
+  DownloadFile(const DownloadFile&) = delete;
+  DownloadFile& operator=(const DownloadFile&) = delete;
+
+  // MakeName, then Create.
+  void Prepare(std::string extension);
+  // A new unique name in the system's temporary folder, prefix "Zor", with the extension added.
+  void MakeName(std::string extension);
+  void Create();
+  bool Write(const char* bytes, unsigned count);
+  void Close();
+  // Removes the file (when there is one), trying again while something still holds it.
+  void Delete();
+  const std::string& Path() const { return m_path; }
+
+ private:
+  std::unique_ptr<CFile> m_file;
+  std::string m_path;
+};
+
 // Deletes a file, trying again a few times (50 ms apart) while something still holds it.
 void RemoveFileSoon(const std::string& path);
 
@@ -42,15 +68,12 @@ void SetLastWebError(std::string text);
 std::string GetLastWebError();
 std::string GetResponse();
 void SetResponse(std::string text);
-std::string GetTempFilePath();
 int GetDownloadPercent();
 bool IsDownloadFinished();
 std::int64_t GetDownloadedBytes();
 std::int64_t GetDownloadTotal();  // -1 when the reply had no Content-Length
 bool IsDownloadSizeKnown();
 
-// While set on a thread, a redirect of its requests to another server (host or port) is refused.
-void SetRedirectServerLock(bool locked);
 // Time limits of each request, in milliseconds (connect, send, receive).
 void SetWebTimeouts(std::uint32_t connectMs, std::uint32_t sendMs, std::uint32_t receiveMs);
 

@@ -47,7 +47,7 @@ CWinApp* AfxGetApp() {
 }
 
 HINSTANCE AfxGetInstanceHandle() {
-  return g_app ? g_app->m_hInstance : ::GetModuleHandleA(nullptr);
+  return g_app && g_app->m_hInstance ? g_app->m_hInstance : ::GetModuleHandleA(nullptr);
 }
 
 CWnd* AfxGetMainWnd() {
@@ -67,4 +67,27 @@ int AfxWinMain(HINSTANCE instance, LPSTR commandLine, int showCommand) {
     ::MessageBoxA(nullptr, failure.what(), app->m_pszAppName, MB_OK | MB_ICONSTOP);
     return -1;
   }
+}
+
+void AfxWaitWithMessages(HANDLE object) {
+  bool quit = false;
+  WPARAM quitCode = 0;
+  while (!quit) {
+    const DWORD woke = ::MsgWaitForMultipleObjects(1, &object, FALSE, INFINITE, QS_ALLINPUT);
+    if (woke != WAIT_OBJECT_0 + 1) break;
+    MSG message;
+    while (!quit && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        quit = true;
+        quitCode = message.wParam;
+        break;
+      }
+      CWinApp* app = AfxGetApp();
+      if (app && app->PreTranslateMessage(&message)) continue;
+      ::TranslateMessage(&message);
+      ::DispatchMessageA(&message);
+    }
+  }
+  ::WaitForSingleObject(object, INFINITE);
+  if (quit) ::PostQuitMessage(static_cast<int>(quitCode));
 }

@@ -1,4 +1,5 @@
-// CWinApp: the one application object and the program's entry point; Afx* accessors.
+// CWinApp: the one application object and the program's entry point; Afx* accessors;
+// AfxWaitWithMessages: a wait that keeps the thread's windows alive.
 #pragma once
 
 #include <windows.h>
@@ -35,3 +36,8 @@ HINSTANCE AfxGetInstanceHandle();
 CWnd* AfxGetMainWnd();
 // The entry point's work, for programs whose own WinMain wants it.
 int AfxWinMain(HINSTANCE instance, LPSTR commandLine, int showCommand);
+
+// Returns when the object (a process, for instance) is signalled. The thread's messages are
+// pre-translated and dispatched meanwhile, so its windows keep painting and answering; a WM_QUIT
+// seen while waiting is posted again afterwards for the loop that owns it.
+void AfxWaitWithMessages(HANDLE object);

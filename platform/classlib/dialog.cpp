@@ -67,6 +67,9 @@ void CDialog::EndDialog(int result) {
 
 BOOL CDialog::PreTranslateMessage(MSG* message) {
   if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST) return FALSE;
+  // A dialog inside another (DS_CONTROL) is navigated by the top-level dialog's handling, which
+  // walks into it; handled here, Tab and Return would stay inside the child.
+  if (GetStyle() & WS_CHILD) return FALSE;
   return ::IsDialogMessageA(m_hWnd, message);
 }
 

@@ -19,7 +19,8 @@ class CDialog : public CWnd {
   virtual BOOL OnInitDialog() { return TRUE; }
   virtual void OnOK() { EndDialog(IDOK); }
   virtual void OnCancel() { EndDialog(IDCANCEL); }
-  // The dialog's keyboard navigation (Tab, Return, Escape, mnemonics).
+  // The dialog's keyboard navigation (Tab, Return, Escape, mnemonics); a child dialog leaves it to
+  // the top-level dialog it sits in.
   BOOL PreTranslateMessage(MSG* message) override;
 
  protected:

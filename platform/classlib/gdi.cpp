@@ -36,6 +36,14 @@ int CFont::GetLogFont(LOGFONTA* logFont) const {
   return GetObject(sizeof *logFont, logFont);
 }
 
+BOOL CBrush::CreateSolidBrush(COLORREF colour) {
+  return Attach(::CreateSolidBrush(colour));
+}
+
+BOOL CPen::CreatePen(int style, int width, COLORREF colour) {
+  return Attach(::CreatePen(style, width, colour));
+}
+
 BOOL CBitmap::LoadBitmap(UINT resourceId) {
   return Attach(::LoadBitmapA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resourceId)));
 }
@@ -97,6 +105,42 @@ COLORREF CDC::GetPixel(int x, int y) const {
   return ::GetPixel(m_hDC, x, y);
 }
 
+void CDC::FillSolidRect(const RECT& rect, COLORREF colour) const {
+  const COLORREF old = ::SetBkColor(m_hDC, colour);
+  ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+  ::SetBkColor(m_hDC, old);
+}
+
+void CDC::Draw3dRect(const RECT& rect, COLORREF topLeft, COLORREF bottomRight) const {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  FillSolidRect({rect.left, rect.top, rect.right - 1, rect.top + 1}, topLeft);
+  FillSolidRect({rect.left, rect.top, rect.left + 1, rect.bottom - 1}, topLeft);
+  FillSolidRect({rect.left + width - 1, rect.top, rect.right, rect.bottom}, bottomRight);
+  FillSolidRect({rect.left, rect.top + height - 1, rect.right, rect.bottom}, bottomRight);
+}
+
+SIZE CDC::GetTextExtent(const std::string& text) const {
+  SIZE size = {0, 0};
+  ::GetTextExtentPoint32A(m_hDC, text.c_str(), static_cast<int>(text.size()), &size);
+  return size;
+}
+
+BOOL CDC::GradientFillH(const RECT& rect, COLORREF left, COLORREF right) const {
+  // The vertices take 16 bits a channel: the 8-bit component in the high byte.
+  TRIVERTEX vertices[2] = {
+      {rect.left, rect.top, static_cast<COLOR16>(GetRValue(left) << 8),
+       static_cast<COLOR16>(GetGValue(left) << 8), static_cast<COLOR16>(GetBValue(left) << 8), 0},
+      {rect.right, rect.bottom, static_cast<COLOR16>(GetRValue(right) << 8),
+       static_cast<COLOR16>(GetGValue(right) << 8), static_cast<COLOR16>(GetBValue(right) << 8), 0}};
+  GRADIENT_RECT order = {0, 1};
+  return ::GradientFill(m_hDC, vertices, 2, &order, 1, GRADIENT_FILL_RECT_H);
+}
+
+BOOL CDC::DrawStateIcon(int x, int y, int width, int height, HICON icon, bool disabled) const {
+  return ::DrawStateA(m_hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, width, height,
+                      DST_ICON | (disabled ? DSS_DISABLED : 0));
+}
+
 CPaintDC::CPaintDC(HWND window) : m_hWnd(window) {
   Attach(::BeginPaint(window, &m_ps));
 }
@@ -104,4 +148,12 @@ CPaintDC::CPaintDC(HWND window) : m_hWnd(window) {
 CPaintDC::~CPaintDC() {
   Detach();
   ::EndPaint(m_hWnd, &m_ps);
+}
+
+CClientDC::CClientDC(HWND window) : m_hWnd(window) {
+  Attach(::GetDC(window));
+}
+
+CClientDC::~CClientDC() {
+  ::ReleaseDC(m_hWnd, Detach());
 }

@@ -37,6 +37,7 @@ HWND CWnd::Detach() {
 
 BOOL CWnd::SubclassWindow(HWND window) {
   if (!Attach(window)) return FALSE;
+  PreSubclassWindow();
   m_pfnSuper = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StandardWndProc)));
   if (!m_pfnSuper) {
@@ -109,6 +110,36 @@ BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) const {
   return ::MessageBoxA(m_hWnd, text, caption, type);
+}
+
+std::string CWnd::GetWindowText() const {
+  std::string text(static_cast<size_t>(::GetWindowTextLengthA(m_hWnd)) + 1, '\0');
+  text.resize(static_cast<size_t>(::GetWindowTextA(m_hWnd, &text[0], static_cast<int>(text.size()))));
+  return text;
+}
+
+void CWnd::SetFont(HFONT font, BOOL redraw) const {
+  ::SendMessageA(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), MAKELPARAM(redraw, 0));
+}
+
+HFONT CWnd::GetFont() const {
+  return reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
+}
+
+RECT CWnd::GetWindowRect() const {
+  RECT rect = {};
+  ::GetWindowRect(m_hWnd, &rect);
+  return rect;
+}
+
+RECT CWnd::GetClientRect() const {
+  RECT rect = {};
+  ::GetClientRect(m_hWnd, &rect);
+  return rect;
+}
+
+BOOL CWnd::SetIcon(HICON icon, BOOL big) const {
+  return ::SendMessageA(m_hWnd, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)) != 0;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 // A CWnd adds no state to its window but the window procedure it replaced. A window created or
 // subclassed through a CWnd is in the calling thread's map until WM_NCDESTROY, when the object
@@ -22,6 +23,8 @@ class CWnd {
   // Attach only records the object in the map; SubclassWindow also routes the messages through it.
   BOOL Attach(HWND window);
   HWND Detach();
+  // Routes the window's messages through this object; PreSubclassWindow runs first, while the
+  // window still has its own procedure.
   BOOL SubclassWindow(HWND window);
   HWND UnsubclassWindow();
   BOOL SubclassDlgItem(UINT id, CWnd* parent);
@@ -41,9 +44,44 @@ class CWnd {
   BOOL ShowWindow(int command) const { return ::ShowWindow(m_hWnd, command); }
   BOOL EnableWindow(BOOL enable = TRUE) const { return ::EnableWindow(m_hWnd, enable); }
   BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
+  BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
+  BOOL IsIconic() const { return ::IsIconic(m_hWnd); }
   HWND GetDlgItem(int id) const { return ::GetDlgItem(m_hWnd, id); }
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+  HWND GetParent() const { return ::GetParent(m_hWnd); }
+  HWND SetParent(HWND parent) const { return ::SetParent(m_hWnd, parent); }
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK) const;
+
+  void SetWindowText(const std::string& text) const { ::SetWindowTextA(m_hWnd, text.c_str()); }
+  std::string GetWindowText() const;
+  void SetFont(HFONT font, BOOL redraw = TRUE) const;
+  HFONT GetFont() const;
+  DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
+
+  RECT GetWindowRect() const;
+  RECT GetClientRect() const;
+  BOOL SetWindowPos(HWND after, int x, int y, int width, int height, UINT flags) const {
+    return ::SetWindowPos(m_hWnd, after, x, y, width, height, flags);
+  }
+  BOOL Invalidate(BOOL erase = TRUE) const { return ::InvalidateRect(m_hWnd, nullptr, erase); }
+  BOOL InvalidateRect(const RECT& rect, BOOL erase = TRUE) const {
+    return ::InvalidateRect(m_hWnd, &rect, erase);
+  }
+  BOOL RedrawWindow(const RECT* rect, UINT flags) const {
+    return ::RedrawWindow(m_hWnd, rect, nullptr, flags);
+  }
+  BOOL UpdateWindow() const { return ::UpdateWindow(m_hWnd); }
+  HWND SetFocus() const { return ::SetFocus(m_hWnd); }
+  HWND SetCapture() const { return ::SetCapture(m_hWnd); }
+  BOOL SetIcon(HICON icon, BOOL big) const;
+
+  BOOL ScrollWindow(int dx, int dy) const { return ::ScrollWindow(m_hWnd, dx, dy, nullptr, nullptr); }
+  BOOL GetScrollInfo(int bar, SCROLLINFO* info) const { return ::GetScrollInfo(m_hWnd, bar, info); }
+  int SetScrollInfo(int bar, const SCROLLINFO* info, BOOL redraw = TRUE) const {
+    return ::SetScrollInfo(m_hWnd, bar, info, redraw);
+  }
+  BOOL ShowScrollBar(int bar, BOOL show = TRUE) const { return ::ShowScrollBar(m_hWnd, bar, show); }
+  BOOL EnableScrollBar(int bar, UINT arrows) const { return ::EnableScrollBar(m_hWnd, bar, arrows); }
 
   HWND m_hWnd = nullptr;
 
@@ -54,7 +92,10 @@ class CWnd {
   // A notification that the parent reflected back; TRUE with the result when handled here.
   virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // The replaced window procedure, or the system's default for windows of our own classes.
-  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Before SubclassWindow routes an existing window through this object (a dialog's control
+  // bound to its class, a window made through CreateEx): the place to adjust its style.
+  virtual void PreSubclassWindow() {}
   // After WM_NCDESTROY, when the handle is gone; an object that owns itself deletes itself here.
   virtual void PostNcDestroy() {}
   // Runs a creation call with this object taking over the first window it creates, from that

@@ -8,6 +8,9 @@
 
 using namespace rotaver_test;
 
+// The application object of this test program, as the manager's program has one.
+CManagerApp theApp;
+
 namespace {
 
 const char kTestKey[] = "Software\\Rotaver Services Test";
@@ -126,15 +129,20 @@ TEST_F(Win32FileSystemTest, ReadListExistsAndRemove) {
 
 TEST(SystemScreensaverTest, SettingNamesTheManagerInAnyLetterCase) {
   RegistryValueGuard setting(HKEY_CURRENT_USER, "Control Panel\\Desktop", "SCRNSAVE.EXE");
-  CManagerApp app;
+  RegistryValueGuard active(HKEY_CURRENT_USER, "Control Panel\\Desktop", "ScreenSaveActive");
+  CManagerApp& app = theApp;
   app.m_ownPath = SystemFolderA() + "\\QUILLM~1.SCR";
   setting.Delete();
   EXPECT_FALSE(app.IsDefaultScreensaver());
   setting.SetString("c:\\other\\saver.scr");
   EXPECT_FALSE(app.IsDefaultScreensaver());
-  app.SetDefaultScreensaver();
+  // Made the system screensaver, the manager is also turned on: named alone, it would never run.
+  active.SetString("0");
+  SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, FALSE, nullptr, SPIF_UPDATEINIFILE);
+  EXPECT_TRUE(app.SetDefaultScreensaver());
   EXPECT_EQ(app.m_ownPath, setting.ReadString());
   EXPECT_TRUE(app.IsDefaultScreensaver());
+  EXPECT_EQ("1", active.ReadString());
   std::string lower = app.m_ownPath;
   for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   setting.SetString(lower);

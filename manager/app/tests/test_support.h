@@ -35,6 +35,7 @@ class RegistryValueGuard {
   void Delete();
   bool ReadDword(DWORD& value) const;
   std::string ReadString() const;
+  const std::string& Name() const { return m_name; }
 
  private:
   HKEY m_root;

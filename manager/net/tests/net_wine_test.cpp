@@ -242,13 +242,18 @@ TEST_F(NetWineTest, DownloadRunsTheInstallerSilentlyAndDeletesIt) {
   const auto entry = CatalogEntry("fresh");
   std::wstring firstStatus;
   bool installed = false;
+  DWORD lockedWhileRunning = 0;
   {
     User user([&] {
       HWND dialog =
           uidriver::WaitForWindow(L"#32770", L"Download New Screensaver", 20000, GetCurrentProcessId());
       if (dialog) firstStatus = uidriver::ItemText(dialog, 1060);
     });
-    installed = DownloadAndInstall(net, *entry, false);
+    RunningInstaller installer;
+    installed = DownloadAndStartInstaller(net, *entry, installer);
+    // The preview stays locked from the start of the installer on.
+    lockedWhileRunning = ReadDword("IsLockedPreview");
+    installer.WaitAndRemove();
   }
   EXPECT_TRUE(installed);
   EXPECT_EQ(firstStatus.rfind(L"Downloading Fresh Falls", 0), 0u) << Narrow(firstStatus);
@@ -256,7 +261,7 @@ TEST_F(NetWineTest, DownloadRunsTheInstallerSilentlyAndDeletesIt) {
   EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, "Software\\Quillmark Test\\fresh", "Version"), "2.0");
   const std::string args = RegText(HKEY_LOCAL_MACHINE, "Software\\Quillmark Test\\fresh", "InstallerArgs");
   EXPECT_NE(args.find(".exe\" /silent"), std::string::npos) << args;
-  EXPECT_EQ(ReadDword("IsLockedPreview"), 1u);
+  EXPECT_EQ(lockedWhileRunning, 1u);
   EXPECT_EQ(LeftoverDownloads(), 0);
   EXPECT_EQ(Count(Log(), "GET /installers/fresh.exe\tdozEzuzoze"), 1);
   DeleteFileA((SystemFolder() + "\\fresh.scr").c_str());
@@ -283,7 +288,9 @@ TEST_F(NetWineTest, CancelEndsTheDownloadAtOnceAndLeavesNothing) {
       clicked = Clock::now();
       uidriver::Click(dialog, IDCANCEL);
     });
-    EXPECT_FALSE(DownloadAndInstall(net, *entry, false));
+    RunningInstaller installer;
+    EXPECT_FALSE(DownloadAndStartInstaller(net, *entry, installer));
+    EXPECT_FALSE(installer.IsRunning());
   }
   const auto cancelTook = Clock::now() - clicked;
   EXPECT_LT(cancelTook, std::chrono::seconds(2));
@@ -389,7 +396,8 @@ TEST_F(NetWineTest, RefusedDownloadsRunNothing) {
     bool ran = true;
     {
       User user([&] { text = AnswerBox(20000); });
-      ran = DownloadAndInstall(net, *entry, false);
+      RunningInstaller installer;
+      ran = DownloadAndStartInstaller(net, *entry, installer);
     }
     EXPECT_FALSE(ran) << c.href;
     EXPECT_EQ(Narrow(text).rfind(c.text, 0), 0u) << c.href << ": " << Narrow(text);
@@ -449,7 +457,7 @@ TEST_F(NetWineTest, WebClientReadsRepliesInChunksAndChecksTheirEnd) {
     EXPECT_FALSE(OpenUrl(c.url, "")) << "busy";
     std::string text;
     int chunks = 0;
-    while (ReadChunk(&text)) ++chunks;
+    while (ReadChunk(text)) ++chunks;
     CloseRequest();
     if (c.chunks >= 0) {
       EXPECT_EQ(chunks, c.chunks) << c.url;

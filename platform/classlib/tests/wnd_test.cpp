@@ -106,3 +106,45 @@ TEST(CWndTest, PreTranslateWalksFromTheWindowUpAndStopsAtTheFirstTaker) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the messages its window gets.
+class CountingWnd : public CWnd {
+ public:
+  int seen = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APP) ++seen;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+DWORD WINAPI PostThenSignal(void* argument) {
+  auto* target = static_cast<std::pair<HWND, HANDLE>*>(argument);
+  for (int i = 0; i < 3; ++i) {
+    PostMessageA(target->first, WM_APP, 0, 0);
+    Sleep(20);
+  }
+  Sleep(50);
+  SetEvent(target->second);
+  return 0;
+}
+
+TEST(AfxWaitWithMessagesTest, DispatchesTheThreadsMessagesUntilTheObjectIsSignalled) {
+  CountingWnd window;
+  ASSERT_TRUE(window.CreateEx(0, "STATIC", "w", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::pair<HWND, HANDLE> target{window.m_hWnd, done};
+  HANDLE thread = CreateThread(nullptr, 0, PostThenSignal, &target, 0, nullptr);
+  AfxWaitWithMessages(done);
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(done, 0));
+  EXPECT_EQ(3, window.seen);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  CloseHandle(done);
+  window.DestroyWindow();
+}
+
+}  // namespace

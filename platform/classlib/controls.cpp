@@ -1,0 +1,49 @@
+#include "controls.h"
+
+BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
+  return CreateEx(0, UPDOWN_CLASSA, "", style, rect.left, rect.top, rect.right - rect.left,
+                  rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
+}
+
+int CSpinButtonCtrl::GetPos(bool& valid) const {
+  const LRESULT result = SendMessage(UDM_GETPOS);
+  valid = HIWORD(result) == 0;
+  return static_cast<short>(LOWORD(result));
+}
+
+BOOL CToolTipCtrl::Create(HWND parent, DWORD style) {
+  return CreateEx(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, parent, nullptr);
+}
+
+BOOL CToolTipCtrl::AddTool(HWND window, const char* text, const RECT& rect, UINT id) const {
+  TOOLINFOA tool = {};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window;
+  tool.uId = id;
+  tool.rect = rect;
+  tool.lpszText = const_cast<char*>(text);
+  return ::SendMessageA(m_hWnd, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != 0;
+}
+
+void CToolTipCtrl::UpdateTipText(const char* text, HWND window, UINT id) const {
+  TOOLINFOA tool = {};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = window;
+  tool.uId = id;
+  tool.lpszText = const_cast<char*>(text);
+  ::SendMessageA(m_hWnd, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+BOOL TrackMouseLeave(HWND window) {
+  TRACKMOUSEEVENT track = {sizeof track, TME_LEAVE, window, 0};
+  return ::_TrackMouseEvent(&track);
+}
+
+HCURSOR HandCursor() {
+  return ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32649));  // IDC_HAND
+}
+
+HCURSOR ArrowCursor() {
+  return ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+}
