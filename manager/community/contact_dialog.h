@@ -2,6 +2,7 @@
 #pragma once
 
 #include "community_dialog.h"
+#include "controls.h"
 
 constexpr UINT kContactDialogId = 136;
 
@@ -14,7 +15,21 @@ class CDialogContact : public CCommunityDialog {
 
   BOOL OnInitDialog() override;
   void OnSendMessage();
+  // "Your Name", "Your E-mail (*)", "Subject" and "Your Message", for the pane to lay out.
+  CStatic* Labels() { return m_labels; }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CWnd& FieldOf(FormCheck::Field field);
+
+  CEdit m_name;
+  CEdit m_email;
+  CEdit m_message;
+  CComboBox m_subject;
+  CStatic m_labels[4];
+  CButton m_send;
+  CStatic m_intro;
+  CStatic m_privacy;
 };

@@ -11,27 +11,30 @@ constexpr int kSubscribeItem = 1073;
 }  // namespace
 
 BOOL CDialogSubscribe::OnInitDialog() {
-  for (const int id : {kLabelItem, kEmailItem, kSubscribeItem}) SetItemFont(id, m_context.look.verdana);
-  ::SetDlgItemTextA(m_hWnd, kEmailItem, kEmailPlaceholder);
+  m_label.SubclassDlgItem(kLabelItem, this);
+  m_email.SubclassDlgItem(kEmailItem, this);
+  m_subscribe.SubclassDlgItem(kSubscribeItem, this);
+  for (const CWnd* control :
+       {static_cast<CWnd*>(&m_label), static_cast<CWnd*>(&m_email), static_cast<CWnd*>(&m_subscribe)})
+    control->SetFont(*m_context.look.verdana);
+  m_email.SetWindowText(kEmailPlaceholder);
   return TRUE;
 }
 
 void CDialogSubscribe::OnEmailSetFocus() {
-  if (m_context.isPainted() && ItemText(kEmailItem) == kEmailPlaceholder)
-    ::SetDlgItemTextA(m_hWnd, kEmailItem, "");
+  if (m_context.isPainted() && m_email.GetWindowText() == kEmailPlaceholder) m_email.SetWindowText("");
 }
 
 void CDialogSubscribe::OnEmailKillFocus() {
-  if (m_context.isPainted() && ItemText(kEmailItem).empty())
-    ::SetDlgItemTextA(m_hWnd, kEmailItem, kEmailPlaceholder);
+  if (m_context.isPainted() && m_email.GetWindowText().empty()) m_email.SetWindowText(kEmailPlaceholder);
 }
 
 void CDialogSubscribe::OnSubscribe() {
-  const std::string address = ItemText(kEmailItem);
+  const std::string address = m_email.GetWindowText();
   const FormCheck check = CheckSubscribeAddress(address);
   if (!check.ok()) {
     Tell(check.text, MB_ICONEXCLAMATION);
-    ::SetFocus(::GetDlgItem(m_hWnd, kEmailItem));
+    ::SetFocus(m_email);
     return;
   }
   TellVerdict(m_hWnd, SubscribeTask(m_context.poster, SubscribeBody(address)), JudgeSubscribeReply);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "community_dialog.h"
+#include "controls.h"
 
 constexpr UINT kSubscribeDialogId = 103;
 
@@ -22,6 +23,10 @@ class CDialogSubscribe : public CCommunityDialog {
  private:
   void OnEmailSetFocus();
   void OnEmailKillFocus();
+
+  CStatic m_label;
+  CEdit m_email;
+  CButton m_subscribe;
 };
 
 extern const char kEmailPlaceholder[];  // "<your e-mail>"

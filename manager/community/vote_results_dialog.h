@@ -10,6 +10,7 @@
 
 #include "community_dialog.h"
 #include "community_text.h"
+#include "controls.h"
 
 constexpr UINT kVoteResultsDialogId = 137;
 constexpr UINT kPollCaseDialogId = 138;
@@ -19,12 +20,17 @@ class CDialogPollCase : public CDialog {
  public:
   CDialogPollCase() : CDialog(kPollCaseDialogId) {}
 
+  BOOL OnInitDialog() override;
   void Fill(const PollResultRow& row, HFONT font);
   int GetPercentWidth() const;
   // Resizes the label to its one line of text in the font, its top-left corner kept; its new width.
   int FitLabel(HFONT font);
-  // Label at (0, 0), percentage at (labelWidth + 10, 0).
+  // The label at (0, 0), the percentage at (percentX, 0).
   void PlaceParts(int percentX);
+
+ private:
+  CStatic m_percent;
+  CStatic m_label;
 };
 
 // Built anew at each opening from the last results reply: the question, then one row per answer,

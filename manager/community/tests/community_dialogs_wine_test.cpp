@@ -1,21 +1,29 @@
 // The community pages' dialogs on their own, driven as a user drives them, against the loopback
-// catalog server: the contact form's checks, body and reply, and the newsletter box's placeholder,
-// checks and every answer of the site server. The test's main thread owns the windows and pumps
-// their messages; a second thread plays the user.
+// catalog server: the contact form's checks, body and reply; the newsletter box's placeholder,
+// checks and every answer of the site server; the news items' dates, texts, pictures and links;
+// the poll box's vote, recorded and saved, and the results popup. The test's main thread owns the
+// windows and pumps their messages; a second thread plays the user.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalog_client.h"
+#include "community_document.h"
 #include "contact_dialog.h"
+#include "news_item_dialog.h"
 #include "progress_dialog.h"
 #include "subscribe_dialog.h"
+#include "test_support.h"
 #include "uidriver.h"
+#include "vote_dialog.h"
 #include "vote_results_dialog.h"
 #include "web_client.h"
 #include "win32_services.h"
@@ -39,21 +47,19 @@ class TestLook {
     LOGFONTA font = {};
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
     lstrcpynA(font.lfFaceName, "Verdana", LF_FACESIZE);
-    look.verdana = ::CreateFontIndirectA(&font);
+    verdana.CreateFontIndirect(&font);
     font.lfWeight = FW_BOLD;
-    look.verdanaBold = ::CreateFontIndirectA(&font);
+    verdanaBold.CreateFontIndirect(&font);
     font.lfWeight = FW_NORMAL;
     font.lfUnderline = TRUE;
-    look.verdanaUnderline = ::CreateFontIndirectA(&font);
-    look.whiteBrush = ::CreateSolidBrush(RGB(255, 255, 255));
-    look.whitePen = ::CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    verdanaUnderline.CreateFontIndirect(&font);
+    white.CreateSolidBrush(RGB(255, 255, 255));
+    whitePen.CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    look = {&verdana, &verdanaBold, &verdanaUnderline, white, whitePen};
   }
-  ~TestLook() {
-    for (HGDIOBJ object : {static_cast<HGDIOBJ>(look.verdana), static_cast<HGDIOBJ>(look.verdanaBold),
-                           static_cast<HGDIOBJ>(look.verdanaUnderline), static_cast<HGDIOBJ>(look.whiteBrush),
-                           static_cast<HGDIOBJ>(look.whitePen)})
-      ::DeleteObject(object);
-  }
+  CFont verdana, verdanaBold, verdanaUnderline;
+  CBrush white;
+  CPen whitePen;
   CommunityLook look;
 };
 
@@ -111,6 +117,15 @@ class CommunityDialogsWineTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(catalogtest::PointManagerAtServer()) << "run through run_with_catalog_server";
+    install = rotaver_test::MakeScratchFolder("community_dialogs_test");
+    for (const char* folder : {"XML", "Img"}) ::CreateDirectoryA((install + folder).c_str(), nullptr);
+    for (const auto& [art, name] :
+         {std::pair{"news_new.jpg", "new.jpg"}, {"news_default.jpg", "default.jpg"}})
+      ::CopyFileA(rotaver_test::WinePathA((std::string(ROTAVER_ART) + "/" + art).c_str()).c_str(),
+                  (install + "Img\\" + name).c_str(), FALSE);
+    rotaver_test::WriteFileText(install + "XML\\configuration.xml", CommunityDocument(NewsProgram()));
+    ASSERT_TRUE(configuration.Load(install));
+    ASSERT_TRUE(configuration.Validate()) << configuration.LastError();
     SetWebTimeouts(3000, 3000, 3000);
     Scenario("update");
     host = MakeHost("Community page");
@@ -121,6 +136,16 @@ class CommunityDialogsWineTest : public testing::Test {
   void TearDown() override {
     hostWnd.Detach();
     ::DestroyWindow(host);
+    rotaver_test::RemoveTree(install);
+  }
+
+  // The program that a news item's file and path addresses name.
+  static std::string NewsProgram() { return rotaver_test::SystemFolderA() + "\\newslink.exe"; }
+  // The poll's recorded answer as the saved document has it.
+  std::string SavedAnswer() const {
+    const std::string saved = rotaver_test::ReadFileText(install + "XML\\configuration.xml");
+    const std::size_t at = saved.find("idanswer=\"");
+    return at == std::string::npos ? "<none>" : saved.substr(at + 10, saved.find('"', at + 10) - at - 10);
   }
 
   // Creates the dialog in the host window, as a pane holds it, and shows it.
@@ -139,9 +164,13 @@ class CommunityDialogsWineTest : public testing::Test {
   }
 
   TestLook look;
+  std::string install;
+  Win32FileSystem files;
   Win32Registry registry;
+  CConfiguration configuration{files};
+  ModifiedFlag modified;
   CProgressDialog progress;
-  CommunityContext context{look.look, FormPoster{progress, nullptr, registry}};
+  CommunityContext context{look.look, FormPoster{progress, nullptr, registry}, configuration, modified};
   HWND host = nullptr;
   CWnd hostWnd;
   DWORD thread = 0;
@@ -261,6 +290,26 @@ TEST_F(CommunityDialogsWineTest, TheNewsletterBoxChecksTheAddressAndTellsEachAns
   box.DestroyWindow();
 }
 
+RECT RectOf(HWND window) {
+  RECT rect;
+  ::GetWindowRect(window, &rect);
+  ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// A few screen pixels across a news item's picture, as the user sees them.
+std::vector<COLORREF> PictureColours(const CDialogPieceOfNews& item) {
+  const RECT place = item.PictureRect();
+  std::vector<COLORREF> colours;
+  for (int i = 1; i < 4; ++i) {
+    POINT at = {place.left + (place.right - place.left) * i / 4,
+                place.top + (place.bottom - place.top) * i / 4};
+    ::ClientToScreen(item, &at);
+    colours.push_back(uidriver::ScreenPixel(at.x, at.y));
+  }
+  return colours;
+}
+
 // One row of the results popup as the user sees it, in the popup's client coordinates.
 struct ShownRow {
   std::string label, percent;
@@ -326,7 +375,7 @@ TEST_F(CommunityDialogsWineTest, TheResultsPopupShowsEachAnswerWithItsFigure) {
       EXPECT_EQ(rows[i].labelRect.left, 15);
       // Every figure stands at the same place, 10 pixels right of the longest label.
       EXPECT_EQ(rows[i].percentRect.left, 15 + widest + 10) << labels[i];
-      EXPECT_EQ(rows[i].font, own == "2" && i == 1 ? look.look.verdanaUnderline : look.look.verdana)
+      EXPECT_EQ(rows[i].font, static_cast<HFONT>(own == "2" && i == 1 ? look.verdanaUnderline : look.verdana))
           << labels[i];
       if (i > 0) {
         EXPECT_GT(rows[i].labelRect.top, rows[i - 1].labelRect.top);
@@ -341,6 +390,115 @@ TEST_F(CommunityDialogsWineTest, TheResultsPopupShowsEachAnswerWithItsFigure) {
     EXPECT_EQ(ok.left, (width - (ok.right - ok.left) + 30) / 2);
     EXPECT_EQ(ok.top, rows.back().rowRect.bottom + 10);
   }
+}
+
+TEST_F(CommunityDialogsWineTest, TheVoteIsPostedEncodedRecordedAndSavedAndTheResultsShown) {
+  CDialogVoteResults results(context);
+  CDialogVote vote(context, results);
+  HWND box = Open(vote, kVoteDialogId);
+  ASSERT_NE(box, nullptr);
+  vote.CreatePollRadios();
+  vote.FillPoll();
+  vote.MarkAnsweredPoll();
+  const std::vector<HWND> answers = vote.AnswerButtons();
+  ASSERT_EQ(answers.size(), 3u);
+  EXPECT_EQ(Narrow(uidriver::Text(answers[1])), "The Changed Falls of the North");
+  EXPECT_EQ(GetText(box, 1051), "Which falls do you like best?");
+  // The answers stand one under the other below the question, Submit and the link below them.
+  EXPECT_GT(RectOf(answers[0]).top, RectOf(uidriver::Item(box, 1051)).bottom);
+  EXPECT_EQ(RectOf(answers[1]).top, RectOf(answers[0]).bottom);
+  EXPECT_GT(RectOf(uidriver::Item(box, 1061)).top, RectOf(answers[2]).bottom);
+  std::vector<ShownRow> rows;
+  AsUser([&] {
+    EXPECT_EQ(Narrow(PressAndRead(box, 1061)), "Please make your selection");
+    EXPECT_EQ(Count(Log(), "/manager/vote/"), 0);
+    ::PostMessageA(answers[1], BM_CLICK, 0, 0);
+    for (int i = 0; i < 100 && ::SendMessageA(answers[1], BM_GETCHECK, 0, 0) != BST_CHECKED; ++i) ::Sleep(10);
+    EXPECT_EQ(::SendMessageA(answers[1], BM_GETCHECK, 0, 0), BST_CHECKED);
+    Scenario("replies-bad");
+    EXPECT_EQ(Narrow(PressAndRead(box, 1061)), kNotUnderstood);
+    EXPECT_EQ(SavedAnswer(), "");
+    EXPECT_TRUE(::IsWindowEnabled(uidriver::Item(box, 1061)));
+    Scenario("update");
+    EXPECT_EQ(Narrow(PressAndRead(box, 1061)), "Your vote has been successfully submitted");
+    EXPECT_EQ(Count(Log(), "POST /manager/vote/\tdozEzuzoze\tapplication/x-www-form-urlencoded\tq=12&a=2\n"),
+              1)
+        << Log();
+    // View Results: the popup with the user's own answer underlined.
+    uidriver::PostMouseClick(uidriver::Item(box, 1052), 3, 3);
+    HWND popup = uidriver::WaitForWindow(L"#32770", L"Poll results", 10000, ::GetCurrentProcessId());
+    ASSERT_NE(popup, nullptr);
+    ::Sleep(300);
+    rows = RowsOf(popup);
+    uidriver::Click(popup, 1079);
+    uidriver::WaitForNoWindow(L"#32770", L"Poll results", 5000, ::GetCurrentProcessId());
+  });
+  // Recorded in the document and saved at once; the poll is locked.
+  EXPECT_STREQ(configuration.m_pollElement->Attribute("idanswer"), "2");
+  EXPECT_EQ(SavedAnswer(), "2");
+  for (HWND answer : answers) EXPECT_FALSE(::IsWindowEnabled(answer));
+  EXPECT_EQ(::SendMessageA(answers[1], BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_FALSE(::IsWindowEnabled(uidriver::Item(box, 1061)));
+  EXPECT_EQ(
+      Count(Log(), "POST /manager/vote/view.html\tdozEzuzoze\tapplication/x-www-form-urlencoded\tpoll=12\n"),
+      1);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].percent, "35%");
+  EXPECT_EQ(rows[1].font, static_cast<HFONT>(look.verdanaUnderline));
+  EXPECT_EQ(rows[0].font, static_cast<HFONT>(look.verdana));
+  // Return and Escape in the box change nothing.
+  uidriver::PostKey(answers[0], VK_RETURN);
+  uidriver::PostKey(answers[0], VK_ESCAPE);
+  AsUser([] { ::Sleep(200); });
+  EXPECT_TRUE(::IsWindow(box));
+  EXPECT_EQ(SavedAnswer(), "2");
+  vote.DestroyWindow();
+}
+
+TEST_F(CommunityDialogsWineTest, NewsItemsShowDateTextAndPictureAndOpenOnlyWebAddresses) {
+  rotaver_test::FakeSavers programs({"newsbrowser.exe", "newslink.exe"});
+  const std::string record = install + "opened.txt";
+  programs.RecordRuns(record, "0");
+  // Web addresses open in the "browser" that stands in for the system's.
+  rotaver_test::RegistryValueGuard browser(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", "");
+  browser.SetString("\"" + programs.PathOf("newsbrowser.exe") + "\" \"%1\"");
+  std::vector<std::unique_ptr<CDialogPieceOfNews>> items;
+  int y = 0;
+  for (TiXmlElement* piece = configuration.m_newsElement->FirstChildElement("Piece"); piece;
+       piece = piece->NextSiblingElement("Piece")) {
+    items.push_back(std::make_unique<CDialogPieceOfNews>(context));
+    CDialogPieceOfNews& item = *items.back();
+    ASSERT_TRUE(item.Create(kPieceOfNewsDialogId, &hostWnd));
+    ::SetWindowPos(item, nullptr, 0, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    item.ShowWindow(SW_SHOW);
+    item.FillFromPiece(*piece);
+    y += RectOf(item).bottom - RectOf(item).top + 6;
+  }
+  ASSERT_EQ(items.size(), 3u);
+  const char* const dates[] = {"05 Dec 2007", "24 Feb 2006", "2007"};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(GetText(*items[i], 1046), dates[i]);
+    EXPECT_TRUE(items[i]->HasPicture()) << i;
+    // Each item ends where its text ends.
+    EXPECT_EQ(RectOf(*items[i]).bottom - RectOf(*items[i]).top,
+              RectOf(uidriver::Item(*items[i], 1047)).bottom);
+  }
+  EXPECT_GT(RectOf(uidriver::Item(*items[1], 1047)).bottom, RectOf(uidriver::Item(*items[0], 1047)).bottom);
+  AsUser([&] {
+    ::Sleep(300);
+    // A new screensaver's picture is not the other news' picture; the other two share theirs.
+    EXPECT_NE(PictureColours(*items[0]), PictureColours(*items[1]));
+    EXPECT_EQ(PictureColours(*items[1]), PictureColours(*items[2]));
+    uidriver::SaveScreenshot(uidriver::ScreenshotDir() + L"community_news_items.png", host);
+    for (const auto& item : items) uidriver::PostMouseClick(uidriver::Item(*item, 1046), 3, 3);
+    for (int i = 0; i < 200 && programs.Record().size() < 2; ++i) ::Sleep(20);
+    ::Sleep(1000);
+  });
+  const std::vector<std::string> opened = programs.Record();
+  ASSERT_EQ(opened.size(), 2u) << rotaver_test::ReadFileText(record);
+  EXPECT_EQ(opened[0].rfind("newsbrowser.exe|", 0), 0u) << opened[0];
+  EXPECT_NE(opened[0].find("http://www.quillmark.example/news/fresh"), std::string::npos) << opened[0];
+  for (const auto& item : items) item->DestroyWindow();
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ struct RotationFields {
 std::string SettingsDocument(const std::vector<SaverEntry>& entries, const std::string& current,
                              const RotationFields& rotation = RotationFields());
 
-// A scratch install folder with the sample screenshots and default.jpg, the manager's registry
-// values set so that no first-start question comes unless a test asks for one, and the system
+// A scratch install folder with the sample screenshots, default.jpg and the news pictures, the manager's
+// registry values set so that no first-start question comes unless a test asks for one, and the system
 // screensaver setting kept; everything goes back when the object goes.
 class SettingsInstall {
  public:
