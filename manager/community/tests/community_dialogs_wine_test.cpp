@@ -357,7 +357,7 @@ TEST_F(CommunityDialogsWineTest, TheResultsPopupShowsEachAnswerWithItsFigure) {
         ::GetWindowRect(window, &frame);
         ok = ClientRectOf(uidriver::Item(window, 1079), window);
         if (!own.empty())
-          uidriver::SaveScreenshot(uidriver::ScreenshotDir() + L"community_poll_results.png", window);
+          uidriver::SaveScreenshot(uidriver::ScreenshotDir() + L"community_poll_results_alone.png", window);
         uidriver::Click(window, 1079);
       });
       popup.Prepare(results, own, host);
