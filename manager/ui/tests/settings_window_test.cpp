@@ -19,6 +19,11 @@ using namespace rotaver_test;
 
 namespace {
 
+// A system colour as the screen pixels read: 0xRRGGBB.
+COLORREF ScreenColour(COLORREF colour) {
+  return RGB(GetBValue(colour), GetGValue(colour), GetRValue(colour));
+}
+
 std::wstring Shot(const wchar_t* name) {
   return uidriver::ScreenshotDir() + name;
 }
@@ -42,14 +47,22 @@ class SettingsWindowTest : public testing::Test {
     }
   }
 
-  // Starts rotaver for settings on the document; the test fails when no window comes.
+  // Starts rotaver for settings on the document and waits until its pane is painted; the test
+  // fails when no window comes.
   HWND Open(const std::string& document) {
     install_.WriteDocument(document);
     process_ = install_.Start(L"/c");
     main_ = MainWindow(process_, 20000);
     EXPECT_NE(nullptr, main_) << "no configuration window";
-    Settle(1500);
+    if (main_) {
+      EXPECT_TRUE(WaitFor([&] { return IsPainted(); }, 20000));
+    }
     return main_;
+  }
+  // The visible pane shows its white.
+  bool IsPainted() const {
+    HWND pane = VisiblePane(main_);
+    return pane && PixelAt(pane, 2, 2) == 0xFFFFFF;
   }
 
   // Closes the window with Cancel and waits for the program to end.
@@ -59,9 +72,25 @@ class SettingsWindowTest : public testing::Test {
   }
 
   HWND Tab(int id) const { return GetDlgItem(main_, id); }
+  // Selects a tab as a click does and waits for its page.
   void SelectTab(int id) {
+    const std::wstring text = uidriver::Text(Tab(id));
     ClickCentre(Tab(id));
-    Settle();
+    EXPECT_TRUE(WaitFor([&] { return FrameCaption() == text; })) << id;
+  }
+  // Clicks a button of the window or of a child dialog and waits until the check holds.
+  template <typename Check>
+  static bool ClickAndWait(HWND dialog, int id, Check check) {
+    uidriver::Click(dialog, id);
+    return WaitFor(check);
+  }
+  // Apply: it turns itself off, then saves. The file is read only once the window's thread has
+  // finished the command (a message sent to it waits for that), never while it is being replaced.
+  bool Apply() {
+    if (!ClickAndWait(main_, 1002, [&] { return !IsWindowEnabled(GetDlgItem(main_, 1002)); })) return false;
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+    return !IsWindowEnabled(GetDlgItem(main_, 1002));
   }
   std::wstring FrameCaption() const { return uidriver::ItemText(main_, 1013); }
 
@@ -86,6 +115,37 @@ class SettingsWindowTest : public testing::Test {
     return "<no entry>";
   }
 
+  // The rows of the visible pane by title, top to bottom.
+  std::vector<std::wstring> RowTitles() const {
+    std::vector<std::wstring> titles;
+    for (HWND row : PaneRows(VisiblePane(main_))) titles.push_back(uidriver::ItemText(row, 1027));
+    return titles;
+  }
+  HWND Row(const wchar_t* title) const { return RowTitled(VisiblePane(main_), title); }
+  // Clicks a row's link the way the mouse does.
+  static void ClickLink(HWND row, int id) { uidriver::PostMouseClick(GetDlgItem(row, id), 2, 2); }
+  // Answers the standard box of the program with that caption; its text, or "<no box>".
+  std::wstring AnswerBox(int button = IDOK, DWORD timeoutMs = 10000) const {
+    HWND box = uidriver::WaitForMessageBox(kBoxCaption, timeoutMs, process_.Id());
+    if (!box) return L"<no box>";
+    const std::wstring text = uidriver::MessageBoxText(box);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+    uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, process_.Id());
+    return text;
+  }
+  // The question box of the program (it carries "Do not ask again", 1029), or null.
+  HWND QuestionBox(DWORD timeoutMs = 10000) const {
+    HWND box = uidriver::WaitForMessageBox(kBoxCaption, timeoutMs, process_.Id());
+    return box && GetDlgItem(box, 1029) ? box : nullptr;
+  }
+  // The screen's pixel at a point of a window's client area.
+  static COLORREF PixelAt(HWND window, int x, int y) {
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    return uidriver::ScreenPixel(point.x, point.y);
+  }
+
   SettingsInstall install_;
   FakeSavers savers_{{"uifake1.scr", "uifake2.scr", "uifake3.scr", "uifake4.scr"}};
   uidriver::Process process_;
@@ -102,18 +162,8 @@ std::vector<SaverEntry> Mixed() {
           {"f", "uinot2.scr", "0", "true", "sample_1.jpg"}};
 }
 
-void Dump(HWND window, int depth) {
-  RECT r = RectInParent(window);
-  printf("%*s%p %ls '%ls' id=%d vis=%d (%ld,%ld %ldx%ld)\n", depth * 2, "", (void*)window,
-         uidriver::ClassName(window).c_str(), uidriver::Text(window).c_str(), GetDlgCtrlID(window),
-         IsWindowVisible(window) ? 1 : 0, r.left, r.top, r.right - r.left, r.bottom - r.top);
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    Dump(child, depth + 1);
-}
-
 TEST_F(SettingsWindowTest, OpensOnMyScreensaversAndSwitchesEveryPage) {
   ASSERT_NE(nullptr, Open(SettingsDocument(Mixed(), "a")));
-  Dump(main_, 0);
   EXPECT_EQ(L"Quillmark Screensaver Manager \x2013 Your convenient tool for effective screensaver management",
             uidriver::Text(main_));
   EXPECT_EQ(L"My Screensavers", FrameCaption());
@@ -121,6 +171,7 @@ TEST_F(SettingsWindowTest, OpensOnMyScreensaversAndSwitchesEveryPage) {
   ASSERT_NE(nullptr, options);
   EXPECT_TRUE(IsWindowVisible(options));
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main_, 1002)));
+  EXPECT_EQ((std::vector<std::wstring>{L"Title a", L"Title b", L"Title c", L"Title d"}), RowTitles());
   uidriver::SaveScreenshot(Shot(L"rotaver_my_screensavers.png"), main_);
 
   const struct {
@@ -134,13 +185,397 @@ TEST_F(SettingsWindowTest, OpensOnMyScreensaversAndSwitchesEveryPage) {
                {1004, L"My Screensavers", nullptr, true}};
   for (const auto& page : pages) {
     SelectTab(page.tab);
-    EXPECT_EQ(page.caption, FrameCaption());
     EXPECT_EQ(page.options, IsWindowVisible(options) != FALSE) << page.tab;
     // The selected tab stays pushed; the others are released.
     for (int tab = 1004; tab <= 1007; ++tab)
       EXPECT_EQ(tab == page.tab, (SendMessageW(Tab(tab), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0) << tab;
-    if (page.shot) uidriver::SaveScreenshot(Shot(page.shot), main_);
+    if (page.tab == 1005) {
+      EXPECT_EQ((std::vector<std::wstring>{L"Title e", L"Title f"}), RowTitles());
+      EXPECT_EQ(L"Download (1.5 MB)", uidriver::ItemText(Row(L"Title e"), 1046));
+    }
+    if (page.tab == 1006) {
+      std::vector<std::wstring> headers;
+      for (HWND header : PaneHeaders(VisiblePane(main_))) headers.push_back(uidriver::ItemText(header, 1042));
+      EXPECT_EQ((std::vector<std::wstring>{L"Latest News", L"Current Poll"}), headers);
+    }
+    if (page.shot) {
+      WaitFor([&] { return IsPainted(); });
+      uidriver::SaveScreenshot(Shot(page.shot), main_);
+    }
   }
+  // The selected tab is drawn pressed: its border is sunken, shadow at the top left.
+  EXPECT_TRUE(
+      WaitFor([&] { return PixelAt(Tab(1004), 0, 0) == ScreenColour(GetSysColor(COLOR_BTNSHADOW)); }));
+  EXPECT_EQ(ScreenColour(GetSysColor(COLOR_BTNFACE)), PixelAt(Tab(1005), 0, 0));
+
+  // The mouse over a flat button raises its border.
+  HWND webUpdate = GetDlgItem(main_, 1008);
+  RECT button = {};
+  GetWindowRect(webUpdate, &button);
+  SetCursorPos(button.left + 20, button.top + 20);
+  const COLORREF raised = ScreenColour(GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_TRUE(WaitFor([&] { return PixelAt(webUpdate, 0, 0) == raised; }))
+      << std::hex << PixelAt(webUpdate, 0, 0);
+  uidriver::SaveScreenshot(Shot(L"rotaver_hover_web_update.png"), main_);
+  SetCursorPos(2, 2);
+  EXPECT_TRUE(WaitFor([&] { return PixelAt(webUpdate, 0, 0) != raised; }));
+
+  // Escape reaches the focused control and never closes the window.
+  uidriver::PostKey(Tab(1004), VK_ESCAPE);
+  Settle();
+  EXPECT_FALSE(process_.WaitExit(0));
+  EXPECT_TRUE(IsWindowVisible(main_));
+
+  // The system menu's About box.
+  PostMessageW(main_, WM_SYSCOMMAND, 16, 0);
+  HWND about =
+      uidriver::WaitForWindow(L"#32770", L"About Quillmark Screensaver Manager", 10000, process_.Id());
+  ASSERT_NE(nullptr, about);
+  uidriver::Click(about, IDOK);
+  EXPECT_TRUE(
+      uidriver::WaitForNoWindow(L"#32770", L"About Quillmark Screensaver Manager", 5000, process_.Id()));
+  CloseWithCancel();
+}
+
+TEST_F(SettingsWindowTest, EnableAndDisableMoveRowsAndChangeTheDocumentOnlyOnApply) {
+  ASSERT_NE(nullptr, Open(SettingsDocument(Mixed(), "a")));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(Row(L"Title a"), 1044))) << "the current row's marker";
+  const int rowB = RectInParent(Row(L"Title b")).top;
+
+  HWND b = Row(L"Title b");
+  ASSERT_TRUE(ClickAndWait(b, 1045, [&] { return uidriver::ItemText(b, 1045) == L"Enable"; }));
+  // c moves up into b's place; b becomes the first row under "Currently Disabled".
+  EXPECT_EQ((std::vector<std::wstring>{L"Title a", L"Title c", L"Title b", L"Title d"}), RowTitles());
+  EXPECT_EQ(rowB, RectInParent(Row(L"Title c")).top);
+  const std::vector<HWND> headers = PaneHeaders(VisiblePane(main_));
+  ASSERT_EQ(2u, headers.size());
+  EXPECT_LT(RectInParent(headers[1]).top, RectInParent(b).top);
+  EXPECT_GT(RectInParent(headers[1]).top, RectInParent(Row(L"Title c")).top);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, 1002)));
+  EXPECT_EQ("true", SavedEntry("b", "active")) << "nothing is saved before Apply";
+
+  ASSERT_TRUE(Apply());
+  EXPECT_EQ("false", SavedEntry("b", "active"));
+  EXPECT_EQ("3", SavedEntry("b", "order"));
+  EXPECT_EQ("2", SavedEntry("c", "order"));
+  EXPECT_EQ("4", SavedEntry("d", "order"));
+  WaitFor([&] { return IsPainted(); });
+  uidriver::SaveScreenshot(Shot(L"rotaver_my_after_disable.png"), main_);
+
+  // Enabled, d follows the last enabled entry; Cancel keeps the document as it was.
+  HWND d = Row(L"Title d");
+  ASSERT_TRUE(ClickAndWait(d, 1045, [&] { return uidriver::ItemText(d, 1045) == L"Disable"; }));
+  EXPECT_EQ((std::vector<std::wstring>{L"Title a", L"Title c", L"Title d", L"Title b"}), RowTitles());
+  const std::string applied = ReadFileText(install_.DocumentPath());
+  CloseWithCancel();
+  EXPECT_EQ(applied, ReadFileText(install_.DocumentPath()));
+}
+
+TEST_F(SettingsWindowTest, DisablingTheCurrentMovesTheMarkerAndTheCloseBoxAsksToSave) {
+  ASSERT_NE(nullptr, Open(SettingsDocument(Mixed(), "a")));
+  HWND a = Row(L"Title a"), b = Row(L"Title b"), c = Row(L"Title c");
+  ASSERT_TRUE(ClickAndWait(a, 1045, [&] { return IsWindowVisible(GetDlgItem(b, 1044)) != FALSE; }));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(a, 1044)));
+  // A click on an enabled row's screenshot makes it the current one.
+  uidriver::PostMouseMove(c, 20, 20);
+  uidriver::PostMouseClick(c, 20, 20);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(c, 1044)) != FALSE; }));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(b, 1044)));
+  // Disabling every enabled row warns that none is left.
+  ASSERT_TRUE(ClickAndWait(b, 1045, [&] { return uidriver::ItemText(b, 1045) == L"Enable"; }));
+  uidriver::Click(c, 1045);
+  EXPECT_EQ(
+      L"There are no screensavers in your 'Currently Showing' list.\nIt is highly recommended to select at "
+      L"least one screensaver.\nYou can do so by pressing the \"Enable\" button to the right from the "
+      L"appropriate screensaver.",
+      AnswerBox());
+  // The close box asks, since something changed; Yes saves.
+  PostMessageW(main_, WM_CLOSE, 0, 0);
+  EXPECT_EQ(L"Would you like to save your changes?", AnswerBox(IDYES));
+  EXPECT_TRUE(process_.WaitExit(20000));
+  EXPECT_EQ("", Saved({"Settings", "Current"}, "ident"));
+  for (const char* ident : {"a", "b", "c", "d"}) EXPECT_EQ("false", SavedEntry(ident, "active")) << ident;
+}
+
+TEST_F(SettingsWindowTest, OptionsBarSetsRotationByTimeAndByRuns) {
+  ASSERT_NE(nullptr, Open(SettingsDocument(Mixed(), "a")));
+  HWND options = OptionsBar(main_);
+  ASSERT_NE(nullptr, options);
+  auto enabled = [&](int id) { return IsWindowEnabled(GetDlgItem(options, id)) != FALSE; };
+  for (int id : {1030, 1031, 1037, 1032}) EXPECT_FALSE(enabled(id)) << id;
+
+  ASSERT_TRUE(ClickAndWait(options, 1029, [&] { return enabled(1031); }));
+  EXPECT_TRUE(enabled(1037));
+  EXPECT_FALSE(enabled(1032));
+  // The interval list takes the arrow keys as a user's choice.
+  HWND intervals = GetDlgItem(options, 1037);
+  uidriver::PostKey(intervals, VK_DOWN);
+  EXPECT_TRUE(WaitFor([&] { return uidriver::Text(intervals) == L"Every week"; }));
+  uidriver::SaveScreenshot(Shot(L"rotaver_options_bar.png"), options);
+  ASSERT_TRUE(Apply());
+  EXPECT_EQ("true", Saved({"Settings", "Cycling"}, "enabled"));
+  EXPECT_EQ("ByTime", Saved({"Settings", "Cycling"}, "type"));
+  EXPECT_EQ("Every week", Saved({"Settings", "Cycling", "ByTime"}, "interval"));
+  EXPECT_EQ("false", Saved({"Settings", "Cycling", "ByTime"}, "first"));
+
+  ASSERT_TRUE(ClickAndWait(options, 1030, [&] { return enabled(1032); }));
+  EXPECT_FALSE(enabled(1037));
+  // The spin's up arrow: 3 runs become 4.
+  HWND spin = GetDlgItem(options, 15000);
+  ASSERT_NE(nullptr, spin);
+  RECT arrows = {};
+  GetClientRect(spin, &arrows);
+  uidriver::PostMouseClick(spin, arrows.right / 2, arrows.bottom / 4);
+  HWND runs = GetDlgItem(options, 1032);
+  EXPECT_TRUE(WaitFor([&] { return uidriver::Text(runs) == L"4"; }));
+  ASSERT_TRUE(Apply());
+  EXPECT_EQ("ByRuns", Saved({"Settings", "Cycling"}, "type"));
+  EXPECT_EQ("4", Saved({"Settings", "Cycling", "ByRuns"}, "n"));
+  EXPECT_EQ("0", Saved({"Settings", "Cycling", "ByRuns"}, "already"));
+  // A count out of range is not stored.
+  SendMessageW(runs, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"45"));
+  Settle();
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(main_, 1002)));
+  uidriver::SaveScreenshot(Shot(L"rotaver_options_by_runs.png"), options);
+
+  // Unticked, the rotation is off with the empty text; OK saves.
+  ASSERT_TRUE(ClickAndWait(options, 1029, [&] { return !enabled(1030); }));
+  uidriver::Click(main_, IDOK);
+  EXPECT_TRUE(process_.WaitExit(20000));
+  EXPECT_EQ("", Saved({"Settings", "Cycling"}, "enabled"));
+}
+
+TEST_F(SettingsWindowTest, FirstStartQuestionsAndTheirAnswersInTheRegistry) {
+  install_.SetDword("WasFirstConfigure", 0);
+  install_.SetDword("IsAskActivate", 1);
+  install_.SetDword("LastUpdateTime", 0);
+  install_.DesktopSaver().SetString("C:\\windows\\system32\\other.scr");
+  install_.ScreenSaveActive().SetString("0");
+  std::vector<SaverEntry> disabled = Mixed();
+  for (SaverEntry& entry : disabled)
+    if (entry.order != "0") entry.active = "false";
+  install_.WriteDocument(SettingsDocument(disabled, "a"));
+  process_ = install_.Start(L"/c");
+
+  // The first opening asks no update question, only the activation question.
+  HWND box = QuestionBox(20000);
+  ASSERT_NE(nullptr, box);
+  EXPECT_EQ(
+      L"The manager is not set as your default selection. Would you like to change that to be able to "
+      L"control your screensavers using this convenient tool?",
+      uidriver::ItemText(box, 1077));
+  EXPECT_EQ(L"Do not ask again", uidriver::ItemText(box, 1029));
+  Settle(500);
+  uidriver::SaveScreenshot(Shot(L"rotaver_question_box.png"), box);
+  ASSERT_TRUE(
+      ClickAndWait(box, 1029, [&] { return SendMessageW(GetDlgItem(box, 1029), BM_GETCHECK, 0, 0) == 1; }));
+  uidriver::Click(box, 1074);
+  // No enabled screensaver: the warning follows.
+  EXPECT_EQ(0u, AnswerBox().rfind(L"There are no screensavers in your 'Currently Showing' list.", 0));
+  main_ = MainWindow(process_, 5000);
+  EXPECT_EQ(1u, install_.ReadDword("WasFirstConfigure"));
+  EXPECT_EQ(0u, install_.ReadDword("IsAskActivate"));
+  EXPECT_EQ(0u, install_.ReadDword("LastUpdateTime")) << "the first opening does not look at the time";
+  const std::string desktop = install_.DesktopSaver().ReadString();
+  EXPECT_EQ("\\QUILLM~1.SCR", desktop.substr(desktop.size() - 13)) << desktop;
+  EXPECT_EQ("1", install_.ScreenSaveActive().ReadString());
+  CloseWithCancel();
+
+  // Fifteen days on, the update question comes; "Do not ask again" with No stops it for good.
+  const DWORD fifteenDaysAgo = static_cast<DWORD>(std::time(nullptr) - 15 * 86400);
+  install_.SetDword("LastUpdateTime", fifteenDaysAgo);
+  install_.WriteDocument(SettingsDocument(Mixed(), "a"));
+  process_ = install_.Start(L"/c");
+  box = QuestionBox(20000);
+  ASSERT_NE(nullptr, box);
+  EXPECT_EQ(L"New screensavers may have been released. Would you like to check for updates?",
+            uidriver::ItemText(box, 1077));
+  ASSERT_TRUE(
+      ClickAndWait(box, 1029, [&] { return SendMessageW(GetDlgItem(box, 1029), BM_GETCHECK, 0, 0) == 1; }));
+  uidriver::Click(box, 1075);
+  EXPECT_TRUE(uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 10000, process_.Id()));
+  main_ = MainWindow(process_, 5000);
+  EXPECT_EQ(0u, install_.ReadDword("IsAskWebUpdate"));
+  EXPECT_GT(install_.ReadDword("LastUpdateTime"), fifteenDaysAgo);
+  CloseWithCancel();
+}
+
+// Forty screensavers to download, each with a screenshot.
+std::vector<SaverEntry> Forty() {
+  std::vector<SaverEntry> entries;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i < 10 ? 0 : i / 10) + std::to_string(i % 10);
+    entries.push_back({"s" + n, "uinot" + n + ".scr", "0", "true",
+                       "sample_" + std::to_string(i % 4 + 1) + ".jpg", std::to_string(1048576 + i * 104858)});
+  }
+  return entries;
+}
+
+TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
+  ASSERT_NE(nullptr, Open(SettingsDocument(Forty(), "")));
+  SelectTab(1005);
+  HWND pane = VisiblePane(main_);
+  const std::vector<HWND> rows = PaneRows(pane);
+  ASSERT_EQ(40u, rows.size());
+  const int first = RectInParent(rows[0]).top;
+  const int step = RectInParent(rows[1]).top - first;
+  EXPECT_EQ(RectInParent(rows[0]).bottom - first + 15, step);
+
+  // Three wheel notches down: six lines of 12 pixels.
+  RECT window = {};
+  GetWindowRect(pane, &window);
+  for (int notch = 0; notch < 3; ++notch)
+    PostMessageW(main_, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
+                 MAKELPARAM(window.left + 50, window.top + 50));
+  EXPECT_TRUE(WaitFor([&] { return RectInParent(rows[0]).top == first - 72; })) << RectInParent(rows[0]).top;
+  // A page and then the thumb far down; every row keeps its place relative to the others.
+  PostMessageW(pane, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_TRUE(WaitFor([&] { return RectInParent(rows[0]).top < first - 72 - 200; }));
+  PostMessageW(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20 * step), 0);
+  EXPECT_TRUE(WaitFor([&] { return RectInParent(rows[0]).top == first - 20 * step; }))
+      << RectInParent(rows[0]).top;
+  for (size_t i = 1; i < rows.size(); ++i)
+    EXPECT_EQ(RectInParent(rows[0]).top + static_cast<int>(i) * step, RectInParent(rows[i]).top) << i;
+
+  // The row now at the top of the pane shows its screenshot, and reacts to the mouse at once.
+  HWND row = rows[20];
+  EXPECT_EQ(L"Title s20", uidriver::ItemText(row, 1027));
+  EXPECT_TRUE(WaitFor([&] {
+    const COLORREF sky = PixelAt(row, 40, 12);
+    return sky != 0xFFFFFF && sky != 0xC8C8C8 && GetRValue(sky) < 0xC0;
+  })) << std::hex
+      << PixelAt(row, 40, 12);
+  HWND link = GetDlgItem(row, 1046);
+  RECT linkRect = {};
+  GetWindowRect(link, &linkRect);
+  SetCursorPos(linkRect.left + 5, linkRect.top + 4);
+  Sleep(100);
+  SetCursorPos(linkRect.left + 6, linkRect.top + 5);
+  auto orange = [&] {
+    for (int x = 0; x < linkRect.right - linkRect.left; ++x)
+      for (int y = 0; y < linkRect.bottom - linkRect.top; ++y) {
+        const COLORREF pixel = PixelAt(link, x, y);  // 0xRRGGBB
+        if ((pixel >> 16 & 0xFF) > 0xB0 && (pixel >> 8 & 0xFF) < 0x80 && (pixel & 0xFF) < 0x40) return true;
+      }
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(orange)) << "the link under the mouse turns orange";
+  uidriver::SaveScreenshot(Shot(L"rotaver_scrolled_forty.png"), main_);
+  // Over the screenshot its tooltip comes up.
+  RECT rowRect = {};
+  GetWindowRect(row, &rowRect);
+  SetCursorPos(rowRect.left + 30, rowRect.top + 30);
+  Sleep(100);
+  SetCursorPos(rowRect.left + 31, rowRect.top + 31);
+  auto tip = [&] {
+    for (HWND window : uidriver::FindWindows(L"tooltips_class32", nullptr, process_.Id())) {
+      RECT rect = {};
+      GetWindowRect(window, &rect);
+      if (IsWindowVisible(window) && rect.top >= rowRect.top && rect.top < rowRect.bottom + 40) return window;
+    }
+    return static_cast<HWND>(nullptr);
+  };
+  EXPECT_TRUE(WaitFor([&] { return tip() != nullptr; }, 5000)) << "the tooltip of the screenshot";
+  uidriver::SaveScreenshot(Shot(L"rotaver_row_tooltip.png"));
+  SetCursorPos(2, 2);
+  // Back to the top: the first row returns to its place.
+  PostMessageW(pane, WM_VSCROLL, SB_TOP, 0);
+  EXPECT_TRUE(WaitFor([&] { return RectInParent(rows[0]).top == first; }));
+  CloseWithCancel();
+}
+
+TEST_F(SettingsWindowTest, PreviewFromARowRunsTheScreensaverWhileTheWindowKeepsAnswering) {
+  savers_.RecordRuns(install_.Folder() + "record.txt", "1500");
+  ASSERT_NE(nullptr, Open(SettingsDocument(Mixed(), "a")));
+  ClickLink(Row(L"Title b"), 1041);
+  ASSERT_TRUE(WaitFor([&] { return savers_.Record().size() == 1; }));
+  EXPECT_EQ("uifake2.scr|\"" + savers_.PathOf("uifake2.scr") + "\" -s|start", savers_.Record()[0]);
+  // While it runs the window is minimised and takes no input, but its thread still answers.
+  EXPECT_TRUE(IsIconic(main_));
+  EXPECT_FALSE(IsWindowEnabled(main_));
+  DWORD_PTR answer = 0;
+  EXPECT_NE(0, SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 500, &answer));
+  ASSERT_TRUE(WaitFor([&] { return savers_.Record().size() == 2; }));
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(main_) && IsWindowEnabled(main_); }));
+  CloseWithCancel();
+}
+
+std::string RegText(const std::string& key, const char* name) {
+  char data[512] = {};
+  DWORD size = sizeof data - 1;
+  if (RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+      ERROR_SUCCESS)
+    return "";
+  return data;
+}
+
+// Downloads the manager left in the temporary folder.
+int LeftoverDownloads() {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, folder);
+  int count = 0;
+  for (const std::string& name : FolderFiles(folder)) count += name.rfind("Zor", 0) == 0;
+  return count;
+}
+
+TEST_F(SettingsWindowTest, WebUpdateFromItsButtonAndADownloadFromARow) {
+  const char* port = std::getenv("ZENTREL_CATALOG_PORT");
+  ASSERT_NE(nullptr, port) << "run through run_with_catalog_server";
+  install_.SetString("CatalogServer", std::string("127.0.0.1:") + port);
+  const std::string fresh = SystemFolderA() + "\\fresh.scr";
+  const std::string freshKey = "Software\\Quillmark Test\\fresh";
+  DeleteFileA(fresh.c_str());
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, freshKey.c_str());
+  for (const char* shot : {"kept.jpg", "changed.jpg"})
+    CopyFileA((install_.Folder() + "Screenshots\\sample_2.jpg").c_str(),
+              (install_.Folder() + "Screenshots\\" + shot).c_str(), FALSE);
+  ASSERT_NE(nullptr, Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"},
+                                            {"kept", "kept.scr", "0", "true", "kept.jpg"},
+                                            {"changed", "changed.scr", "0", "true", "changed.jpg"}},
+                                           "a")));
+  uidriver::Click(main_, 1008);
+  HWND results = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", process_.Id()))
+          if (IsWindowVisible(GetDlgItem(w, 1082))) results = w;
+        return results != nullptr;
+      },
+      30000));
+  Settle(500);
+  uidriver::SaveScreenshot(Shot(L"rotaver_web_update_results.png"), results);
+  uidriver::Click(results, 1074);
+  EXPECT_TRUE(uidriver::WaitForNoWindow(L"#32770", L"Web Update", 10000, process_.Id()));
+  // The new screensaver comes first in More Screensavers, and the document keeps it.
+  SelectTab(1005);
+  EXPECT_TRUE(WaitFor([&] { return Row(L"Fresh Falls") != nullptr; }));
+  EXPECT_EQ(L"Fresh Falls", RowTitles().front());
+  EXPECT_EQ("fresh", SavedEntry("fresh", "ident"));
+  uidriver::SaveScreenshot(Shot(L"rotaver_more_after_update.png"), main_);
+
+  // Its Download link fetches the installer, which runs silently; the window closes and the
+  // program ends once the installer has run and its file is gone.
+  ClickLink(Row(L"Fresh Falls"), 1046);
+  EXPECT_TRUE(process_.WaitExit(60000));
+  EXPECT_TRUE(FileExists(fresh));
+  const std::string args = RegText(freshKey, "InstallerArgs");
+  EXPECT_NE(std::string::npos, args.find(".exe\" /silent")) << args;
+  EXPECT_EQ(1u, install_.ReadDword("IsLockedPreview"));
+  EXPECT_EQ(0, LeftoverDownloads());
+  EXPECT_EQ("fresh", SavedEntry("fresh", "ident"));
+  DeleteFileA(fresh.c_str());
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, freshKey.c_str());
+}
+
+TEST_F(SettingsWindowTest, ASecondStartBringsTheOpenWindowForward) {
+  ASSERT_NE(nullptr, Open(SettingsDocument(Mixed(), "a")));
+  ShowWindow(main_, SW_MINIMIZE);
+  ASSERT_TRUE(WaitFor([&] { return IsIconic(main_) != FALSE; }));
+  uidriver::Process second = install_.Start(L"/c");
+  ASSERT_TRUE(second.Started());
+  EXPECT_TRUE(second.WaitExit(20000));
+  EXPECT_TRUE(WaitFor([&] { return !IsIconic(main_); }));
+  EXPECT_EQ(1u, uidriver::FindWindows(kMainClass, nullptr).size());
   CloseWithCancel();
 }
 

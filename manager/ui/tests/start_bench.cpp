@@ -1,3 +1,105 @@
-int main() {
+// rotaver_start_bench [RUNS]: how long rotaver.scr takes in settings mode from its start to the
+// first painted configuration window, with 20 and with 200 screensavers in its document (half of
+// them installed, half to download, each with a screenshot). Run it under Wine (cmake/wine-run);
+// it prints one line per run and the medians.
+//
+// The window counts as painted once the first row of the My Screensavers pane shows its
+// screenshot: by then the window, the panes, every row and the first-paint questions are done.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "settings_install.h"
+
+using namespace rotaver_test;
+
+namespace {
+
+LARGE_INTEGER frequency;
+
+double NowMs() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::vector<SaverEntry> Entries(int count) {
+  std::vector<SaverEntry> entries;
+  for (int i = 0; i < count; ++i) {
+    const bool installed = i < count / 2;
+    const std::string n = std::to_string(i);
+    entries.push_back({"s" + n, installed ? "benchfake.scr" : "benchnot" + n + ".scr", installed ? n : "0",
+                       "true", "sample_" + std::to_string(i % 4 + 1) + ".jpg"});
+  }
+  return entries;
+}
+
+// The screen pixel at a point of a window's client area, 0xRRGGBB.
+COLORREF PixelAt(HWND window, int x, int y) {
+  POINT point = {x, y};
+  ClientToScreen(window, &point);
+  return uidriver::ScreenPixel(point.x, point.y);
+}
+
+struct Run {
+  double window = -1;
+  double painted = -1;
+};
+
+Run Measure(SettingsInstall& install) {
+  Run run;
+  const double start = NowMs();
+  uidriver::Process process = install.Start(L"/c");
+  HWND main = nullptr;
+  while (NowMs() - start < 60000 && run.painted < 0) {
+    if (!main) {
+      main = uidriver::WaitForWindow(kMainClass, nullptr, 0, process.Id());
+      if (main) run.window = NowMs() - start;
+      continue;
+    }
+    HWND pane = VisiblePane(main);
+    const std::vector<HWND> rows = pane ? PaneRows(pane) : std::vector<HWND>();
+    // The screenshot's sky is dark; the frame and the white around it are light.
+    if (!rows.empty() && (PixelAt(rows[0], 40, 12) & 0xFF) < 0xC0 && PixelAt(pane, 2, 2) == 0xFFFFFF)
+      run.painted = NowMs() - start;
+  }
+  if (main) uidriver::Click(main, IDCANCEL);
+  if (!process.WaitExit(20000)) process.Kill();
+  return run;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? -1 : values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QueryPerformanceFrequency(&frequency);
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  FakeSavers savers({"benchfake.scr"});
+  SettingsInstall install;
+  double medians[2] = {0, 0};
+  const int counts[2] = {20, 200};
+  for (int c = 0; c < 2; ++c) {
+    install.WriteDocument(SettingsDocument(Entries(counts[c]), "s0"));
+    std::printf("%d screensavers:\n", counts[c]);
+    std::vector<double> painted;
+    for (int r = 0; r < runs; ++r) {
+      const Run run = Measure(install);
+      std::printf("  run %d: window at %.1f ms, painted at %.1f ms\n", r + 1, run.window, run.painted);
+      if (run.painted >= 0) painted.push_back(run.painted);
+      Sleep(300);
+    }
+    medians[c] = Median(painted);
+    std::printf("  median start to first painted window: %.1f ms\n", medians[c]);
+  }
+  if (medians[0] > 0)
+    std::printf("200 against 20 screensavers: %.2f times as long\n", medians[1] / medians[0]);
   return 0;
 }
