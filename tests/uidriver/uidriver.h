@@ -29,6 +29,7 @@ class Process {
   ~Process();
 
   bool Started() const { return handle_ != nullptr; }
+  HANDLE Handle() const { return handle_; }
   DWORD Id() const { return id_; }
   // True with the exit code when the process ended within the time; false while it still runs.
   bool WaitExit(DWORD timeoutMs, DWORD* exitCode = nullptr);

@@ -10,6 +10,7 @@
 #include "button_layout.h"
 #include "controls.h"
 #include "gdi.h"
+#include "lazy_tooltip.h"
 
 // No edge of its own: a raised border while the mouse is over it, a sunken one while pressed.
 // Colour slots: 0 background and 1 text while hovered or pressed, 2 background and 3 text
@@ -47,7 +48,6 @@ class CFlatButton : public CButton {
   virtual void DrawBackground(CDC& dc, const RECT& rect);
   virtual void DrawBorder(CDC& dc, const RECT& rect);
   void OnMouseMove(WPARAM flags, LPARAM point);
-  void EnsureTooltip();
   // Draw stages shared with the menu tabs, which handle their other messages themselves.
   BOOL DrawReflected(UINT message, LPARAM lParam, LRESULT* result);
   // The flat button's handling of the messages that the menu tabs share with it; TRUE when handled.
@@ -68,7 +68,7 @@ class CFlatButton : public CButton {
   int m_disabled = 0;
   COLORREF m_colors[4];
   int m_align = 0;
-  CToolTipCtrl m_tooltip;
+  CLazyToolTip m_tooltip;
   Icon m_iconIn;
   Icon m_iconOut;
 };

@@ -11,8 +11,6 @@ ButtonGroups<HWND> g_menuGroups;
 ButtonGroups<HWND> g_radioGroups;
 CMenuTabHost* g_menuTabHost = nullptr;
 
-constexpr UINT kToolId = 1;
-
 Box ToBox(const RECT& rect) {
   return {rect.left, rect.top, rect.right, rect.bottom};
 }
@@ -149,27 +147,12 @@ void CFlatButton::SetDefaultColors(BOOL repaint) {
   if (repaint && m_hWnd) Invalidate();
 }
 
-void CFlatButton::EnsureTooltip() {
-  if (m_tooltip.m_hWnd || !m_hWnd) return;
-  m_tooltip.Create(m_hWnd, 0);
-  m_tooltip.Activate(FALSE);
-  m_tooltip.SetMaxTipWidth(400);
-}
-
 void CFlatButton::SetTooltipText(const char* text, BOOL activate) {
-  if (!text) return;
-  EnsureTooltip();
-  if (m_tooltip.GetToolCount() == 0) m_tooltip.AddTool(m_hWnd, text, GetClientRect(), kToolId);
-  m_tooltip.UpdateTipText(text, m_hWnd, kToolId);
-  m_tooltip.Activate(activate);
+  if (text) m_tooltip.SetText(text, activate != FALSE);
 }
 
 void CFlatButton::SetTooltipDelay(const std::string& speed) {
-  EnsureTooltip();
-  const int factor = speed == "fast" ? 1 : speed == "slow" ? 3 : 2;
-  const int doubleClick = static_cast<int>(::GetDoubleClickTime());
-  m_tooltip.SetDelayTime(TTDT_INITIAL, factor * doubleClick);
-  m_tooltip.SetDelayTime(TTDT_AUTOPOP, factor * doubleClick * 10);
+  m_tooltip.SetDelay(speed);
 }
 
 void CFlatButton::CancelHover() {
@@ -179,8 +162,7 @@ void CFlatButton::CancelHover() {
 }
 
 BOOL CFlatButton::PreTranslateMessage(MSG* message) {
-  EnsureTooltip();
-  if (m_tooltip.m_hWnd) m_tooltip.RelayEvent(message);
+  m_tooltip.Relay(m_hWnd, GetClientRect(), message);
   return CButton::PreTranslateMessage(message);
 }
 

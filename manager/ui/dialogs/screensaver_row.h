@@ -12,6 +12,7 @@
 #include "dialog.h"
 #include "flat_button.h"
 #include "gdi.h"
+#include "lazy_tooltip.h"
 #include "link_label.h"
 #include "my_list_moves.h"
 #include "picture.h"
@@ -37,9 +38,8 @@ class CMyScreensaverDialog : public CDialog {
   int RowBelow(int index) { return RowTop(index + 1); }
   void SetTitle(const std::string& title) { m_title.SetWindowText(title); }
   void SetDescription(const std::string& text) { m_description.SetWindowText(text); }
+  // The tooltip over the screenshot frame; it shows faster over a disabled row.
   void SetTooltipText(const char* text, BOOL activate);
-  void SetTooltipDelay(const std::string& speed);
-  void EnsureTooltip();
 
   TiXmlElement* Entry() const { return m_entry; }
   RowState State() const { return m_state; }
@@ -85,8 +85,11 @@ class CMyScreensaverDialog : public CDialog {
   RowState m_state = RowState::Active;
   CBrush m_whiteBrush, m_frameBrush, m_currentFrameBrush, m_linkBarBrush;
   CPen m_whitePen, m_linkBarPen;
+  // Loaded at the row's first paint after Bind, so rows never shown cost no picture.
   CPicture m_picture;
+  std::string m_picturePath;
+  bool m_pictureLoaded = false;
   RowRects m_rects;
   bool m_frameHover = false;
-  CToolTipCtrl m_tooltip;
+  CLazyToolTip m_tooltip;
 };

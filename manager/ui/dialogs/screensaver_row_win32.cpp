@@ -21,7 +21,6 @@ constexpr int kConfigure = 1042;
 constexpr int kButton = 1045;
 constexpr int kDownload = 1046;
 constexpr int kUpdate = 1047;
-constexpr UINT kFrameTool = 1;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kFrameGrey = RGB(200, 200, 200);
@@ -98,7 +97,9 @@ void CMyScreensaverDialog::LoadPicture() {
   const ScreensaverEntry entry(m_entry);
   const std::string folder = theApp.m_installPath + "Screenshots\\";
   const bool own = HasScreenshot(*m_entry, theApp.m_installPath, theApp.m_files);
-  m_picture.Load(folder + (own ? entry.ScreenshotFileName() : std::string("default.jpg")));
+  m_picturePath = folder + (own ? entry.ScreenshotFileName() : std::string("default.jpg"));
+  m_picture.Release();
+  m_pictureLoaded = false;
 }
 
 void CMyScreensaverDialog::Bind(TiXmlElement* entry, int index, const std::string& kind, int headerHeight) {
@@ -202,33 +203,13 @@ void CMyScreensaverDialog::PlaceRow(int index) {
   MoveChildTo(m_hWnd, kRowLeft, RowTop(index));
 }
 
-void CMyScreensaverDialog::EnsureTooltip() {
-  if (!m_tooltip.m_hWnd && m_hWnd) {
-    m_tooltip.Create(m_hWnd, 0);
-    m_tooltip.Activate(FALSE);
-    m_tooltip.SetMaxTipWidth(400);
-  }
-  SetTooltipDelay(m_state == RowState::Inactive ? "fast" : "normal");
-}
-
 void CMyScreensaverDialog::SetTooltipText(const char* text, BOOL activate) {
-  if (!text) return;
-  if (!m_tooltip.m_hWnd) EnsureTooltip();
-  if (m_tooltip.GetToolCount() == 0) m_tooltip.AddTool(m_hWnd, text, ToRect(m_rects.frame), kFrameTool);
-  m_tooltip.UpdateTipText(text, m_hWnd, kFrameTool);
-  m_tooltip.Activate(activate);
-}
-
-void CMyScreensaverDialog::SetTooltipDelay(const std::string& speed) {
-  const int factor = speed == "fast" ? 1 : speed == "slow" ? 3 : 2;
-  const int doubleClick = static_cast<int>(::GetDoubleClickTime());
-  m_tooltip.SetDelayTime(TTDT_INITIAL, factor * doubleClick);
-  m_tooltip.SetDelayTime(TTDT_AUTOPOP, factor * doubleClick * 10);
+  if (text) m_tooltip.SetText(text, activate != FALSE);
 }
 
 BOOL CMyScreensaverDialog::PreTranslateMessage(MSG* message) {
-  EnsureTooltip();
-  m_tooltip.RelayEvent(message);
+  m_tooltip.SetDelay(m_state == RowState::Inactive ? "fast" : "normal");
+  m_tooltip.Relay(m_hWnd, ToRect(m_rects.frame), message);
   return CDialog::PreTranslateMessage(message);
 }
 
@@ -252,6 +233,10 @@ void CMyScreensaverDialog::OnPaint() {
     dc.Rectangle(ToRect(m_rects.linkBar));
   }
   DrawFrame(dc);
+  if (!m_pictureLoaded) {
+    m_pictureLoaded = true;
+    m_picture.Load(m_picturePath);
+  }
   m_picture.Render(dc, ToRect(m_rects.picture));
 }
 

@@ -48,12 +48,13 @@ std::string SettingsDocument(const std::vector<SaverEntry>& entries, const std::
   std::string xml = std::string("<?xml version=\"1.0\" ?>\n<Configuration LMD=\"") + kStamp +
                     "\" version=\"0.102\">\n<Screensavers LMD=\"" + kStamp + "\">\n";
   for (const SaverEntry& e : entries)
-    xml += std::string("<Screensaver LMD=\"") + kStamp + "\" version=\"1.0\" order=\"" + e.order +
-           "\" active=\"" + e.active + "\" ident=\"" + e.ident + "\" title=\"Title " + e.ident +
+    xml += std::string("<Screensaver LMD=\"") + kStamp + "\" version=\"" + e.version + "\" order=\"" +
+           e.order + "\" active=\"" + e.active + "\" ident=\"" + e.ident + "\" title=\"Title " + e.ident +
            "\" filename=\"" + e.filename + "\" install_href=\"" + e.installHref + "\" install_size=\"" +
            e.installSize + "\" screenshot_filename=\"" +
            (e.screenshot.empty() ? "missing.jpg" : e.screenshot) +
-           "\" screenshot_href=\"http://127.0.0.1/s.jpg\" description=\"About " + e.ident + ".\"/>\n";
+           "\" screenshot_href=\"http://127.0.0.1/s.jpg\" description=\"About " + e.ident + ".\"" +
+           (e.registerPath.empty() ? "" : " register_path=\"" + e.registerPath + "\"") + "/>\n";
   xml += std::string("</Screensavers>\n<News LMD=\"") + kStamp + "\"/>\n<Settings>\n<Current ident=\"" +
          current + "\"/>\n<Cycling enabled=\"" + rotation.enabled + "\" type=\"" + rotation.type +
          "\">\n<ByRuns n=\"" + rotation.n + "\" already=\"" + rotation.already + "\"/>\n<ByTime interval=\"" +
@@ -116,8 +117,8 @@ void SettingsInstall::WriteDocument(const std::string& xml) const {
   WriteFileText(DocumentPath(), xml);
 }
 
-uidriver::Process SettingsInstall::Start(const wchar_t* args) const {
-  return uidriver::Launch(uidriver::WinePath(ROTAVER_SCR), args);
+uidriver::Process SettingsInstall::Start(const wchar_t* args, const std::wstring& program) const {
+  return uidriver::Launch(program.empty() ? uidriver::WinePath(ROTAVER_SCR) : program, args);
 }
 
 HWND MainWindow(const uidriver::Process& process, DWORD timeoutMs) {

@@ -22,6 +22,8 @@ struct SaverEntry {
   std::string screenshot;  // a file name under Screenshots\, or empty for none
   std::string installSize = "1572864";
   std::string installHref = "http://127.0.0.1/none.exe";
+  std::string version = "1.0";
+  std::string registerPath = "";  // none when empty
 };
 
 struct RotationFields {
@@ -55,8 +57,9 @@ class SettingsInstall {
   RegistryValueGuard& DesktopSaver() { return *m_desktopSaver; }
   RegistryValueGuard& ScreenSaveActive() { return *m_screenSaveActive; }
 
-  // rotaver.scr with the arguments ("/c" for settings).
-  uidriver::Process Start(const wchar_t* args) const;
+  // rotaver.scr with the arguments ("/c" for settings); another build of it when a program (a
+  // Windows path) is given.
+  uidriver::Process Start(const wchar_t* args, const std::wstring& program = L"") const;
 
  private:
   RegistryValueGuard& Value(const char* name);

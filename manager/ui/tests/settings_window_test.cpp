@@ -567,6 +567,45 @@ TEST_F(SettingsWindowTest, WebUpdateFromItsButtonAndADownloadFromARow) {
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, freshKey.c_str());
 }
 
+TEST_F(SettingsWindowTest, AnUpdateLinkRunsTheInstallerAndGoesOnceItIsCurrent) {
+  const char* port = std::getenv("ZENTREL_CATALOG_PORT");
+  ASSERT_NE(nullptr, port) << "run through run_with_catalog_server";
+  FakeSavers changedSaver({"changed.scr"});
+  const std::string key = "Software\\Quillmark Test\\changed";
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
+  HKEY opened = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                           nullptr, &opened, nullptr));
+  RegSetValueExA(opened, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("1.0"), 4);
+  RegCloseKey(opened);
+  SaverEntry changed{"changed",
+                     "changed.scr",
+                     "2",
+                     "true",
+                     "sample_3.jpg",
+                     "",
+                     std::string("http://127.0.0.1:") + port + "/installers/changed.exe",
+                     "1.1",
+                     "HKLM\\" + key};
+  ASSERT_NE(nullptr,
+            Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"}, changed}, "a")));
+  HWND row = Row(L"Title changed");
+  ASSERT_NE(nullptr, row);
+  HWND update = GetDlgItem(row, 1047);
+  EXPECT_TRUE(IsWindowVisible(update));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(Row(L"Title a"), 1047)));
+  ClickLink(row, 1047);
+  // The installer runs with no arguments; once it has ended the installed version is current.
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(update); }, 30000));
+  EXPECT_EQ("2.0", RegText(key, "Version"));
+  const std::string args = RegText(key, "InstallerArgs");
+  EXPECT_EQ(std::string::npos, args.find("/silent")) << args;
+  EXPECT_TRUE(IsWindowEnabled(main_));
+  EXPECT_TRUE(WaitFor([&] { return LeftoverDownloads() == 0; }));
+  CloseWithCancel();
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
+}
+
 TEST_F(SettingsWindowTest, ASecondStartBringsTheOpenWindowForward) {
   ASSERT_NE(nullptr, Open(SettingsDocument(Mixed(), "a")));
   ShowWindow(main_, SW_MINIMIZE);

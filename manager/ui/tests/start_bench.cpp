@@ -1,10 +1,12 @@
-// rotaver_start_bench [RUNS]: how long rotaver.scr takes in settings mode from its start to the
-// first painted configuration window, with 20 and with 200 screensavers in its document (half of
-// them installed, half to download, each with a screenshot). Run it under Wine (cmake/wine-run);
-// it prints one line per run and the medians.
+// rotaver_start_bench [RUNS [ROTAVER_SCR]]: how long rotaver.scr (this tree's, or the one given)
+// takes in settings mode from its start to the first painted configuration window, with 20 and
+// with 200 screensavers in its document (half of them installed, half to download, each with a
+// screenshot). Run it under Wine (cmake/wine-run); it prints one line per run and the medians.
 //
 // The window counts as painted once the first row of the My Screensavers pane shows its
 // screenshot: by then the window, the panes, every row and the first-paint questions are done.
+// Besides the time on the clock it reports the program's processor time until then, which a busy
+// machine disturbs less.
 #include <windows.h>
 
 #include <algorithm>
@@ -48,12 +50,23 @@ COLORREF PixelAt(HWND window, int x, int y) {
 struct Run {
   double window = -1;
   double painted = -1;
+  double cpu = -1;  // the program's processor time (user and kernel) until then
 };
 
-Run Measure(SettingsInstall& install) {
+double CpuMs(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
+  auto ms = [](const FILETIME& t) {
+    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
+           10000.0;
+  };
+  return ms(kernel) + ms(user);
+}
+
+Run Measure(SettingsInstall& install, const std::wstring& program) {
   Run run;
   const double start = NowMs();
-  uidriver::Process process = install.Start(L"/c");
+  uidriver::Process process = install.Start(L"/c", program);
   HWND main = nullptr;
   while (NowMs() - start < 60000 && run.painted < 0) {
     if (!main) {
@@ -64,8 +77,10 @@ Run Measure(SettingsInstall& install) {
     HWND pane = VisiblePane(main);
     const std::vector<HWND> rows = pane ? PaneRows(pane) : std::vector<HWND>();
     // The screenshot's sky is dark; the frame and the white around it are light.
-    if (!rows.empty() && (PixelAt(rows[0], 40, 12) & 0xFF) < 0xC0 && PixelAt(pane, 2, 2) == 0xFFFFFF)
+    if (!rows.empty() && (PixelAt(rows[0], 40, 12) & 0xFF) < 0xC0 && PixelAt(pane, 2, 2) == 0xFFFFFF) {
       run.painted = NowMs() - start;
+      run.cpu = CpuMs(process.Handle());
+    }
   }
   if (main) uidriver::Click(main, IDCANCEL);
   if (!process.WaitExit(20000)) process.Kill();
@@ -82,24 +97,33 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   QueryPerformanceFrequency(&frequency);
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string path = argc > 2 ? argv[2] : "";
+  const std::wstring program =
+      path.empty() || path[0] != '/' ? std::wstring(path.begin(), path.end()) : uidriver::WinePath(path);
   FakeSavers savers({"benchfake.scr"});
   SettingsInstall install;
   double medians[2] = {0, 0};
+  double cpuMedians[2] = {0, 0};
   const int counts[2] = {20, 200};
   for (int c = 0; c < 2; ++c) {
     install.WriteDocument(SettingsDocument(Entries(counts[c]), "s0"));
     std::printf("%d screensavers:\n", counts[c]);
-    std::vector<double> painted;
+    std::vector<double> painted, cpu;
     for (int r = 0; r < runs; ++r) {
-      const Run run = Measure(install);
-      std::printf("  run %d: window at %.1f ms, painted at %.1f ms\n", r + 1, run.window, run.painted);
+      const Run run = Measure(install, program);
+      std::printf("  run %d: window at %.1f ms, painted at %.1f ms, %.1f ms of processor time\n", r + 1,
+                  run.window, run.painted, run.cpu);
       if (run.painted >= 0) painted.push_back(run.painted);
+      if (run.cpu >= 0) cpu.push_back(run.cpu);
       Sleep(300);
     }
     medians[c] = Median(painted);
-    std::printf("  median start to first painted window: %.1f ms\n", medians[c]);
+    cpuMedians[c] = Median(cpu);
+    std::printf("  median start to first painted window: %.1f ms, processor time %.1f ms\n", medians[c],
+                cpuMedians[c]);
   }
-  if (medians[0] > 0)
-    std::printf("200 against 20 screensavers: %.2f times as long\n", medians[1] / medians[0]);
+  if (medians[0] > 0 && cpuMedians[0] > 0)
+    std::printf("200 against 20 screensavers: %.2f times as long, %.2f times the processor time\n",
+                medians[1] / medians[0], cpuMedians[1] / cpuMedians[0]);
   return 0;
 }
