@@ -110,6 +110,43 @@ function(zentrel_fuzz_target name)
   endif()
 endfunction()
 
+# The 32-bit tree is what ships: there each shipped file's debug information moves into
+# <file>.debug beside it, which a debugger finds through the file's debug link, and the file itself
+# goes out stripped. The 64-bit tree keeps it inside, for the backtraces of failing Windows tests.
+if(ZENTREL_WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(split_debug_default ON)
+else()
+  set(split_debug_default OFF)
+endif()
+option(ZENTREL_SPLIT_DEBUG "Strip the shipped files, keeping their debug information beside them"
+       ${split_debug_default})
+
+# zentrel_ship(target): a program or DLL that ships; with ZENTREL_SPLIT_DEBUG it is stripped
+# as soon as it is linked, so that whatever embeds it (the audio DLL) takes the stripped file.
+function(zentrel_ship target)
+  if(NOT ZENTREL_SPLIT_DEBUG)
+    return()
+  endif()
+  set(file $<TARGET_FILE:${target}>)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
+    COMMAND ${CMAKE_STRIP} --strip-all ${file}
+    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=${file}.debug ${file}
+    COMMENT "Moving the debug information of ${target} into ${target}.debug"
+    VERBATIM)
+endfunction()
+
+# A shipped file that is stripped holds no debug section, not even in a DLL it embeds, and
+# links to its debug information, which lies beside it with the check value the link names.
+function(zentrel_check_stripped target)
+  if(NOT ZENTREL_SPLIT_DEBUG)
+    return()
+  endif()
+  add_test(NAME ${target}_ships_without_debug_info
+    COMMAND ${CMAKE_SOURCE_DIR}/cmake/check-stripped ${CMAKE_OBJDUMP} $<TARGET_FILE:${target}>)
+  set_tests_properties(${target}_ships_without_debug_info PROPERTIES LABELS no-wine)
+endfunction()
+
 # A shipped program must start on a bare Windows: it may import only DLLs that Windows has.
 function(zentrel_check_imports target)
   if(NOT ZENTREL_WIN32 OR ZENTREL_FUZZ)

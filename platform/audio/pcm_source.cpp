@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_reader.h"
 #include "wave_reader.h"
 
 namespace zaudio {
@@ -74,7 +75,7 @@ class WaveSource : public PcmSource {
     } else {
       const uint8_t* p = info_.data + first * 2;
       for (size_t i = 0; i < count; ++i) {
-        out[i] = static_cast<int16_t>(p[2 * i] | (p[2 * i + 1] << 8));
+        out[i] = static_cast<int16_t>(LoadLe16(p + 2 * i));
       }
     }
     cursor_ += n;

@@ -1,27 +1,19 @@
 #include "wave_reader.h"
 
+#include "byte_reader.h"
+
 namespace zaudio {
-namespace {
-
-uint32_t Le32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t Le16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-}  // namespace
 
 WaveError ReadWave(const uint8_t* bytes, size_t size, WaveInfo* info) {
   *info = WaveInfo{};
-  if (size < 12 || Le32(bytes) != 0x46464952u || Le32(bytes + 8) != 0x45564157u) {
+  if (size < 12 || LoadLe32(bytes) != 0x46464952u || LoadLe32(bytes + 8) != 0x45564157u) {
     return WaveError::kNotRiff;
   }
   bool haveFormat = false;
   size_t pos = 12;
   while (size - pos >= 8) {
-    const uint32_t id = Le32(bytes + pos);
-    const size_t chunk = Le32(bytes + pos + 4);
+    const uint32_t id = LoadLe32(bytes + pos);
+    const size_t chunk = LoadLe32(bytes + pos + 4);
     pos += 8;
     const size_t left = size - pos;
     if (id == 0x20746d66u) {  // "fmt "
@@ -29,10 +21,10 @@ WaveError ReadWave(const uint8_t* bytes, size_t size, WaveInfo* info) {
         return WaveError::kTruncated;
       }
       const uint8_t* f = bytes + pos;
-      const uint16_t tag = Le16(f);
-      info->channels = Le16(f + 2);
-      info->sampleRate = Le32(f + 4);
-      info->bitsPerSample = Le16(f + 14);
+      const uint16_t tag = LoadLe16(f);
+      info->channels = LoadLe16(f + 2);
+      info->sampleRate = LoadLe32(f + 4);
+      info->bitsPerSample = LoadLe16(f + 14);
       if (tag != 1 || (info->channels != 1 && info->channels != 2) ||
           (info->bitsPerSample != 8 && info->bitsPerSample != 16) || info->sampleRate == 0) {
         return WaveError::kUnsupported;

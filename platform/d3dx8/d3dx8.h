@@ -1,11 +1,51 @@
-// d3dx8.h: ID3DXBuffer, D3DXIMAGE_INFO, the D3DX_* constants and D3DXERR_INVALIDDATA, and
-// D3DXCreateTexture, D3DXCreateTextureFromFileInMemoryEx and D3DXAssembleShader; brings in
-// d3dx8math.h. Windows only (it needs <d3d8.h>); pure code includes d3dx8math.h alone.
+// d3dx8.h: ID3DXBuffer, D3DXIMAGE_INFO, the D3DX_* constants and D3DXERR_INVALIDDATA,
+// D3DXCreateTexture, D3DXCreateTextureFromFileInMemoryEx and D3DXAssembleShader, and d3dx::ToD3D
+// and d3dx::FromD3D between the math records and the device's own; brings in d3dx8math.h. Windows
+// only (it needs <d3d8.h>); pure code includes d3dx8math.h alone.
 #pragma once
 
 #include <d3d8.h>
 
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 #include "d3dx8math.h"
+
+// The math records hold the same floats in the same places as the device's records, so a copy
+// of the bytes converts one into the other.
+static_assert(sizeof(D3DXVECTOR3) == sizeof(D3DVECTOR) &&
+                  offsetof(D3DXVECTOR3, x) == offsetof(D3DVECTOR, x) &&
+                  offsetof(D3DXVECTOR3, y) == offsetof(D3DVECTOR, y) &&
+                  offsetof(D3DXVECTOR3, z) == offsetof(D3DVECTOR, z),
+              "D3DXVECTOR3 must have D3DVECTOR's layout");
+static_assert(sizeof(D3DXMATRIX) == sizeof(D3DMATRIX) &&
+                  offsetof(D3DXMATRIX, _11) == offsetof(D3DMATRIX, _11) &&
+                  offsetof(D3DXMATRIX, _12) == offsetof(D3DMATRIX, _12) &&
+                  offsetof(D3DXMATRIX, _21) == offsetof(D3DMATRIX, _21) &&
+                  offsetof(D3DXMATRIX, _34) == offsetof(D3DMATRIX, _34) &&
+                  offsetof(D3DXMATRIX, _41) == offsetof(D3DMATRIX, _41) &&
+                  offsetof(D3DXMATRIX, _44) == offsetof(D3DMATRIX, _44) &&
+                  offsetof(D3DXMATRIX, m) == offsetof(D3DMATRIX, m),
+              "D3DXMATRIX must have D3DMATRIX's layout");
+static_assert(std::is_trivially_copyable<D3DXVECTOR3>::value && std::is_trivially_copyable<D3DXMATRIX>::value,
+              "the math records must copy as bytes");
+
+namespace d3dx {
+
+inline D3DMATRIX ToD3D(const D3DXMATRIX& m) {
+  D3DMATRIX out;
+  std::memcpy(&out, &m, sizeof out);
+  return out;
+}
+
+inline D3DXMATRIX FromD3D(const D3DMATRIX& m) {
+  D3DXMATRIX out;
+  std::memcpy(&out, &m, sizeof out);
+  return out;
+}
+
+}  // namespace d3dx
 
 #define D3DX_DEFAULT ((UINT)-1)
 

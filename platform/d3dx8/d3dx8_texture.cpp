@@ -1,6 +1,9 @@
 // D3DXCreateTexture and D3DXCreateTextureFromFileInMemoryEx over IDirect3DDevice8.
+#include <vector>
+
 #include "d3dx8.h"
 #include "image_decode.h"
+#include "texture_fill.h"
 #include "texture_levels.h"
 
 namespace {
@@ -80,21 +83,33 @@ struct DeviceLimits {
   }
 };
 
-// Scales and converts straight into the locked levels, with no copy of the level in between.
-HRESULT FillLevels(IDirect3DTexture8* texture, const d3dx::Image& picture, const d3dx::TextureShape& shape,
-                   D3DFORMAT format, DWORD filter, DWORD mip_filter) {
-  HRESULT hr = D3D_OK;
-  d3dx::ForEachTextureLevel(picture, shape, filter, mip_filter, [&](uint32_t i, const d3dx::Image& level) {
-    D3DLOCKED_RECT locked;
-    hr = texture->LockRect(i, &locked, nullptr, 0);
-    if (FAILED(hr)) return false;
-    d3dx::WriteLevel(level, static_cast<PixelFormat>(format), static_cast<uint8_t*>(locked.pBits),
-                     locked.Pitch);
-    texture->UnlockRect(i);
-    return true;
-  });
-  return hr;
-}
+// The file is decoded straight into the locked levels, every level at once, so that no level is
+// held whole anywhere else.
+struct FileLevels {
+  const uint8_t* bytes;
+  size_t size;
+  d3dx::ImageInfo picture;
+  DWORD filter;
+  DWORD mip_filter;
+  D3DCOLOR color_key;
+
+  HRESULT Fill(IDirect3DTexture8* texture, const d3dx::TextureShape& shape, D3DFORMAT format) const {
+    std::vector<d3dx::LevelTarget> levels;
+    HRESULT hr = D3D_OK;
+    for (UINT i = 0; i < shape.levels && SUCCEEDED(hr); ++i) {
+      D3DLOCKED_RECT locked;
+      hr = texture->LockRect(i, &locked, nullptr, 0);
+      if (SUCCEEDED(hr))
+        levels.push_back({static_cast<uint8_t*>(locked.pBits), static_cast<size_t>(locked.Pitch)});
+    }
+    if (SUCCEEDED(hr) &&
+        d3dx::FillTextureLevels(bytes, size, picture, shape, static_cast<PixelFormat>(format), filter,
+                                mip_filter, color_key, levels.data()) != d3dx::DecodeResult::kOk)
+      hr = D3DXERR_INVALIDDATA;
+    for (UINT i = 0; i < levels.size(); ++i) texture->UnlockRect(i);
+    return hr;
+  }
+};
 
 }  // namespace
 
@@ -121,11 +136,11 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPC
   if (!data || data_size == 0 || !d3dx::ValidFilter(filter) || !d3dx::ValidFilter(mip_filter))
     return D3DERR_INVALIDCALL;
 
-  d3dx::Image picture;
-  d3dx::DecodeResult decoded = d3dx::DecodeImage(static_cast<const uint8_t*>(data), data_size, &picture);
-  if (decoded != d3dx::DecodeResult::kOk) return D3DXERR_INVALIDDATA;
+  FileLevels file{static_cast<const uint8_t*>(data), data_size, {}, filter, mip_filter, color_key};
+  if (d3dx::ReadImageInfo(file.bytes, file.size, &file.picture) != d3dx::DecodeResult::kOk)
+    return D3DXERR_INVALIDDATA;
+  const d3dx::ImageInfo& picture = file.picture;
   if (info) *info = {picture.width, picture.height, 1, 1, static_cast<D3DFORMAT>(picture.natural)};
-  d3dx::ApplyColorKey(&picture, color_key);
 
   DeviceLimits limits;
   HRESULT hr = limits.Read(device);
@@ -142,11 +157,11 @@ HRESULT WINAPI D3DXCreateTextureFromFileInMemoryEx(LPDIRECT3DDEVICE8 device, LPC
     IDirect3DTexture8* staging = nullptr;
     hr = device->CreateTexture(shape.width, shape.height, shape.levels, 0, chosen, D3DPOOL_SYSTEMMEM,
                                &staging);
-    if (SUCCEEDED(hr)) hr = FillLevels(staging, picture, shape, chosen, filter, mip_filter);
+    if (SUCCEEDED(hr)) hr = file.Fill(staging, shape, chosen);
     if (SUCCEEDED(hr)) hr = device->UpdateTexture(staging, made);
     if (staging) staging->Release();
   } else {
-    hr = FillLevels(made, picture, shape, chosen, filter, mip_filter);
+    hr = file.Fill(made, shape, chosen);
   }
   if (FAILED(hr)) {
     made->Release();

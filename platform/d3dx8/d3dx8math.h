@@ -7,53 +7,17 @@
 // with w the scalar part. Angles are in radians. Every function returns its out pointer, except
 // D3DXMatrixInverse, which returns null for a singular matrix.
 //
-// The header builds without <d3d8.h>. On Windows the vector and matrix derive from the platform's
-// own D3DVECTOR and D3DMATRIX, so that they go straight to SetTransform, lights and materials; on
-// other hosts this header defines those two records with the same layout.
+// The header needs no platform header on any platform: D3DXVECTOR3 and D3DXMATRIX are records of
+// their own with the layout of Direct3D's D3DVECTOR and D3DMATRIX (d3dx8.h checks it), which
+// Windows code converts with d3dx::ToD3D and d3dx::FromD3D where a device call takes them.
 #pragma once
 
-#if defined(_WIN32)
-// <d3d8types.h> uses the Windows types without including <windows.h> itself.
-#include <windows.h>
-
-#include <d3d8types.h>
-#else
-struct D3DVECTOR {
+struct D3DXVECTOR3 {
   float x, y, z;
-};
 
-struct D3DMATRIX {
-  union {
-    struct {
-      float _11, _12, _13, _14;
-      float _21, _22, _23, _24;
-      float _31, _32, _33, _34;
-      float _41, _42, _43, _44;
-    };
-    float m[4][4];
-  };
-};
-#endif
-
-struct D3DXMATRIX;
-
-struct D3DXVECTOR3 : public D3DVECTOR {
   D3DXVECTOR3() = default;
-  D3DXVECTOR3(float vx, float vy, float vz) {
-    x = vx;
-    y = vy;
-    z = vz;
-  }
-  explicit D3DXVECTOR3(const float* v) {
-    x = v[0];
-    y = v[1];
-    z = v[2];
-  }
-  D3DXVECTOR3(const D3DVECTOR& v) {
-    x = v.x;
-    y = v.y;
-    z = v.z;
-  }
+  D3DXVECTOR3(float vx, float vy, float vz) : x(vx), y(vy), z(vz) {}
+  explicit D3DXVECTOR3(const float* v) : x(v[0]), y(v[1]), z(v[2]) {}
 
   operator float*() { return &x; }
   operator const float*() const { return &x; }
@@ -162,12 +126,21 @@ struct D3DXQUATERNION {
   bool operator!=(const D3DXQUATERNION& q) const { return !(*this == q); }
 };
 
-struct D3DXMATRIX : public D3DMATRIX {
+struct D3DXMATRIX {
+  union {
+    struct {
+      float _11, _12, _13, _14;
+      float _21, _22, _23, _24;
+      float _31, _32, _33, _34;
+      float _41, _42, _43, _44;
+    };
+    float m[4][4];
+  };
+
   D3DXMATRIX() = default;
   explicit D3DXMATRIX(const float* f) {
     for (int i = 0; i < 16; ++i) m[i / 4][i % 4] = f[i];
   }
-  D3DXMATRIX(const D3DMATRIX& mat) : D3DMATRIX(mat) {}
   D3DXMATRIX(float f11, float f12, float f13, float f14, float f21, float f22, float f23, float f24,
              float f31, float f32, float f33, float f34, float f41, float f42, float f43, float f44);
 

@@ -8,6 +8,8 @@
 #define STB_DXT_IMPLEMENTATION
 #include <stb_dxt.h>
 
+#include "byte_reader.h"
+
 namespace d3dx {
 namespace {
 
@@ -85,25 +87,13 @@ Image Crop(const Image& source, uint32_t width, uint32_t height) {
   return out;
 }
 
-// The area average of a mip step (each side halved or kept) in integers; it rounds exactly as the
-// general path does, which would spend most of a texture load's time here.
 Image Halve(const Image& source, uint32_t width, uint32_t height) {
-  uint32_t fx = source.width / width, fy = source.height / height;
+  uint32_t fy = source.height / height;
   Image out = BlankLike(source, width, height);
   for (uint32_t y = 0; y < height; ++y) {
-    const uint32_t* row0 = &source.pixels[static_cast<size_t>(y * fy) * source.width];
-    const uint32_t* row1 = row0 + (fy - 1) * static_cast<size_t>(source.width);
-    for (uint32_t x = 0; x < width; ++x) {
-      const uint32_t texels[4] = {row0[x * fx], row0[x * fx + fx - 1], row1[x * fx], row1[x * fx + fx - 1]};
-      uint32_t p = 0;
-      for (int c = 0; c < 32; c += 8) {
-        uint32_t sum = 0;
-        for (int k = 0; k < 4; ++k) sum += (texels[k] >> c) & 0xFF;
-        // A kept side reads its texel twice, so the four reads always weigh the texels equally.
-        p |= ((sum + 2) / 4) << c;
-      }
-      out.pixels[static_cast<size_t>(y) * width + x] = p;
-    }
+    const uint32_t* above = &source.pixels[static_cast<size_t>(y * fy) * source.width];
+    HalveRow(above, above + (fy - 1) * static_cast<size_t>(source.width), source.width,
+             &out.pixels[static_cast<size_t>(y) * width], width);
   }
   return out;
 }
@@ -140,9 +130,8 @@ void Unpack565(uint32_t c, int rgb[3]) {
   rgb[2] = (c & 31) * 255 / 31;
 }
 
-void Put16(uint8_t* out, uint32_t v) {
-  out[0] = static_cast<uint8_t>(v);
-  out[1] = static_cast<uint8_t>(v >> 8);
+bool Wide(PixelFormat format) {
+  return format == PixelFormat::kA8R8G8B8 || format == PixelFormat::kX8R8G8B8;
 }
 
 // A DXT1 block with transparent texels uses the three-colour mode (first endpoint not above the
@@ -196,9 +185,9 @@ void EncodeDxt1Transparent(const uint8_t rgba[64], uint8_t out[8]) {
     }
     indices |= best << (2 * i);
   }
-  Put16(out, c0);
-  Put16(out + 2, c1);
-  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
+  StoreLe16(out, static_cast<uint16_t>(c0));
+  StoreLe16(out + 2, static_cast<uint16_t>(c1));
+  StoreLe32(out + 4, indices);
 }
 
 void EncodeBlock(uint8_t rgba[64], PixelFormat format, uint8_t* out) {
@@ -322,47 +311,66 @@ Image Resample(const Image& source, uint32_t width, uint32_t height, uint32_t fi
 
 uint32_t LevelRowBytes(uint32_t width, PixelFormat format) {
   if (IsCompressed(format)) return (width + 3) / 4 * (format == PixelFormat::kDXT1 ? 8 : 16);
-  bool wide = format == PixelFormat::kA8R8G8B8 || format == PixelFormat::kX8R8G8B8;
-  return width * (wide ? 4 : 2);
+  return width * (Wide(format) ? 4 : 2);
 }
 
 uint32_t LevelRows(uint32_t height, PixelFormat format) {
   return IsCompressed(format) ? (height + 3) / 4 : height;
 }
 
+void HalveRow(const uint32_t* above, const uint32_t* below, uint32_t width, uint32_t* out,
+              uint32_t out_width) {
+  // A kept side reads its texel twice, so the four reads always weigh the texels equally. The
+  // channels are summed two at a time in 16-bit lanes, where four bytes and the rounding fit.
+  const uint32_t last = width / out_width - 1;
+  constexpr uint32_t kLanes = 0x00FF00FFu, kHalf = 0x00020002u;
+  for (uint32_t x = 0; x < out_width; ++x) {
+    const uint32_t* a = above + x * (last + 1);
+    const uint32_t* b = below + x * (last + 1);
+    uint32_t rb = (a[0] & kLanes) + (a[last] & kLanes) + (b[0] & kLanes) + (b[last] & kLanes) + kHalf;
+    uint32_t ag = (a[0] >> 8 & kLanes) + (a[last] >> 8 & kLanes) + (b[0] >> 8 & kLanes) +
+                  (b[last] >> 8 & kLanes) + kHalf;
+    out[x] = (rb >> 2 & kLanes) | (ag << 6 & ~kLanes);
+  }
+}
+
+void WriteRow(const uint32_t* texels, uint32_t width, PixelFormat format, uint8_t* out) {
+  if (Wide(format)) {
+    std::memcpy(out, texels, width * sizeof(uint32_t));
+    if (format == PixelFormat::kX8R8G8B8)
+      for (uint32_t x = 0; x < width; ++x) out[x * 4 + 3] = 0xFF;
+  } else {
+    for (uint32_t x = 0; x < width; ++x) StoreLe16(out + x * 2, To16(texels[x], format));
+  }
+}
+
+void WriteBlockRow(const uint32_t* const rows[4], uint32_t width, PixelFormat format, uint8_t* out) {
+  uint32_t block_bytes = format == PixelFormat::kDXT1 ? 8 : 16;
+  uint8_t rgba[64];
+  for (uint32_t bx = 0; bx < (width + 3) / 4; ++bx) {
+    // Blocks that run past a small level repeat its edge texels.
+    for (uint32_t i = 0; i < 16; ++i) {
+      uint32_t p = rows[i / 4][std::min(bx * 4 + i % 4, width - 1)];
+      rgba[i * 4 + 0] = static_cast<uint8_t>(Channel(p, 16));
+      rgba[i * 4 + 1] = static_cast<uint8_t>(Channel(p, 8));
+      rgba[i * 4 + 2] = static_cast<uint8_t>(Channel(p, 0));
+      rgba[i * 4 + 3] = static_cast<uint8_t>(Channel(p, 24));
+    }
+    EncodeBlock(rgba, format, out + bx * block_bytes);
+  }
+}
+
 void WriteLevel(const Image& level, PixelFormat format, uint8_t* out, size_t pitch) {
+  auto row = [&level](uint32_t y) { return &level.pixels[static_cast<size_t>(y) * level.width]; };
   if (IsCompressed(format)) {
-    uint32_t block_bytes = format == PixelFormat::kDXT1 ? 8 : 16;
-    uint8_t rgba[64];
     for (uint32_t by = 0; by < LevelRows(level.height, format); ++by) {
-      for (uint32_t bx = 0; bx < (level.width + 3) / 4; ++bx) {
-        // Blocks that run past a small level repeat its edge texels.
-        for (uint32_t i = 0; i < 16; ++i) {
-          uint32_t x = std::min(bx * 4 + i % 4, level.width - 1),
-                   y = std::min(by * 4 + i / 4, level.height - 1);
-          uint32_t p = level.pixels[static_cast<size_t>(y) * level.width + x];
-          rgba[i * 4 + 0] = static_cast<uint8_t>(Channel(p, 16));
-          rgba[i * 4 + 1] = static_cast<uint8_t>(Channel(p, 8));
-          rgba[i * 4 + 2] = static_cast<uint8_t>(Channel(p, 0));
-          rgba[i * 4 + 3] = static_cast<uint8_t>(Channel(p, 24));
-        }
-        EncodeBlock(rgba, format, out + by * pitch + bx * block_bytes);
-      }
+      const uint32_t* rows[4];
+      for (uint32_t r = 0; r < 4; ++r) rows[r] = row(std::min(by * 4 + r, level.height - 1));
+      WriteBlockRow(rows, level.width, format, out + by * pitch);
     }
     return;
   }
-  bool wide = format == PixelFormat::kA8R8G8B8 || format == PixelFormat::kX8R8G8B8;
-  for (uint32_t y = 0; y < level.height; ++y) {
-    const uint32_t* src = &level.pixels[static_cast<size_t>(y) * level.width];
-    uint8_t* dst = out + y * pitch;
-    if (wide) {
-      std::memcpy(dst, src, level.width * sizeof(uint32_t));
-      if (format == PixelFormat::kX8R8G8B8)
-        for (uint32_t x = 0; x < level.width; ++x) dst[x * 4 + 3] = 0xFF;
-    } else {
-      for (uint32_t x = 0; x < level.width; ++x) Put16(dst + x * 2, To16(src[x], format));
-    }
-  }
+  for (uint32_t y = 0; y < level.height; ++y) WriteRow(row(y), level.width, format, out + y * pitch);
 }
 
 LevelData ConvertLevel(const Image& level, PixelFormat format) {

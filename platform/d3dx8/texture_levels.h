@@ -1,6 +1,7 @@
-// texture_levels.h: filters, TextureShape, PlanTextureShape, ApplyColorKey, Resample, LevelData,
-// WriteLevel, ConvertLevel, ForEachTextureLevel and BuildTextureLevels: what D3DX does to a decoded picture
-// before it fills a texture (size and level count, colour key, scaling, the mip chain, the pixel format).
+// texture_levels.h: filters, TextureShape, PlanTextureShape, ApplyColorKey, Resample, HalveRow, LevelData,
+// WriteRow, WriteBlockRow, WriteLevel, ConvertLevel, ForEachTextureLevel and BuildTextureLevels: what D3DX
+// does to a decoded picture before it fills a texture (size and level count, colour key, scaling, the mip
+// chain, the pixel format).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,12 @@ void ApplyColorKey(Image* image, uint32_t key);
 // A picture of the given size made from `source` with the filter (kDefault: triangle).
 Image Resample(const Image& source, uint32_t width, uint32_t height, uint32_t filter);
 
+// One row of a mip step by area average: `out_width` texels (`width` / 2, or `width` when it is 1)
+// from rows `above` and `below` of `width` texels (the same row when the height is kept), each
+// channel rounded as (a + b + c + d + 2) / 4, exactly as Resample's area average.
+void HalveRow(const uint32_t* above, const uint32_t* below, uint32_t width, uint32_t* out,
+              uint32_t out_width);
+
 // One level in a texture format: `rows` rows of `row_bytes` bytes each (for DXT formats a row is
 // one line of 4 x 4 blocks).
 struct LevelData {
@@ -58,6 +65,11 @@ struct LevelData {
 // The layout of a level of `width` x `height` texels in `format` (which must be IsWritableFormat).
 uint32_t LevelRowBytes(uint32_t width, PixelFormat format);
 uint32_t LevelRows(uint32_t height, PixelFormat format);
+
+// One row of texels in an uncompressed `format`, and one row of 4 x 4 blocks in a DXT format from
+// the four texel rows it covers (a level's last row given again where the level ends within it).
+void WriteRow(const uint32_t* texels, uint32_t width, PixelFormat format, uint8_t* out);
+void WriteBlockRow(const uint32_t* const rows[4], uint32_t width, PixelFormat format, uint8_t* out);
 
 // Writes `level` in `format` to `out`, its rows `pitch` bytes apart (a locked surface, say).
 void WriteLevel(const Image& level, PixelFormat format, uint8_t* out, size_t pitch);

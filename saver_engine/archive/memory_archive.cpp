@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "byte_reader.h"
 #include "rar_cipher20.h"
 #include "rar_crc32.h"
 #include "rar_unpack20.h"
@@ -69,12 +70,6 @@ struct RarReader {
   RarUnpack20State* unpack;  // with its window, made when the first packed entry needs it
 };
 
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
 uint32_t RarReadBytes(MemoryArchive& a, void* destination, uint32_t n) {
   if (n == 0 || a.position > a.size || n > a.size - a.position) return 0;
   std::memcpy(destination, a.data + a.position, n);
@@ -89,17 +84,17 @@ void SetPosition(MemoryArchive& a, uint64_t position) {
 // Decodes the fixed fields shared by all blocks (the first 11 bytes) and those of a file header.
 void RarReadHeader(const uint8_t* raw, FileHeader& h) {
   h.type = raw[2];
-  h.flags = Get16(raw + 3);
-  h.headerSize = Get16(raw + 5);
-  h.packedSize = Get32(raw + 7);
-  h.unpackedSize = Get32(raw + 11);
+  h.flags = LoadLe16(raw + 3);
+  h.headerSize = LoadLe16(raw + 5);
+  h.packedSize = LoadLe32(raw + 7);
+  h.unpackedSize = LoadLe32(raw + 11);
   h.hostSystem = raw[15];
-  h.fileCrc = Get32(raw + 16);
-  h.fileTime = Get32(raw + 20);
+  h.fileCrc = LoadLe32(raw + 16);
+  h.fileTime = LoadLe32(raw + 20);
   h.unpackVersion = raw[24];
   h.method = raw[25];
-  h.nameSize = Get16(raw + 26);
-  h.attributes = Get32(raw + 28);
+  h.nameSize = LoadLe16(raw + 26);
+  h.attributes = LoadLe32(raw + 28);
 }
 
 bool RarIsArchive(RarReader& r) {
@@ -109,8 +104,8 @@ bool RarIsArchive(RarReader& r) {
   if (std::memcmp(marker, kMarker, 7) != 0 && std::memcmp(marker, kMarkerUnique, 7) != 0) return false;
   uint8_t main[kMainHeaderSize];
   if (RarReadBytes(a, main, kMainHeaderSize) != kMainHeaderSize) return false;
-  r.mainFlags = Get16(main + 3);
-  r.mainHeaderSize = Get16(main + 5);
+  r.mainFlags = LoadLe16(main + 3);
+  r.mainHeaderSize = LoadLe16(main + 5);
   // A longer main header carries extra data (an archive comment); the blocks start after it.
   SetPosition(a, uint64_t{a.position} + r.mainHeaderSize - kMainHeaderSize);
   return true;

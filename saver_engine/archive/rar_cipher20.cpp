@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "byte_reader.h"
 #include "rar_crc32.h"
 
 namespace {
@@ -28,18 +29,6 @@ constexpr uint8_t kInitialSubst[256] = {
 };
 
 uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-
-uint32_t Load32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-void Store32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 }  // namespace
 
@@ -77,7 +66,7 @@ void RarCipher20::Crypt(uint8_t* block, bool encrypt) {
   uint8_t cipherText[kBlockSize];
   if (!encrypt) std::memcpy(cipherText, block, kBlockSize);
   uint32_t w[4];
-  for (int i = 0; i < 4; ++i) w[i] = Load32(block + 4 * i) ^ key_[i];
+  for (int i = 0; i < 4; ++i) w[i] = LoadLe32(block + 4 * i) ^ key_[i];
   for (int step = 0; step < 32; ++step) {
     int r = encrypt ? step : 31 - step;
     uint32_t t = (w[2] + Rotl(w[3], 11)) ^ key_[r & 3];
@@ -89,10 +78,10 @@ void RarCipher20::Crypt(uint8_t* block, bool encrypt) {
     w[2] = ta;
     w[3] = tb;
   }
-  Store32(block, w[2] ^ key_[0]);
-  Store32(block + 4, w[3] ^ key_[1]);
-  Store32(block + 8, w[0] ^ key_[2]);
-  Store32(block + 12, w[1] ^ key_[3]);
+  StoreLe32(block, w[2] ^ key_[0]);
+  StoreLe32(block + 4, w[3] ^ key_[1]);
+  StoreLe32(block + 8, w[0] ^ key_[2]);
+  StoreLe32(block + 12, w[1] ^ key_[3]);
   MixKeys(encrypt ? block : cipherText);
 }
 

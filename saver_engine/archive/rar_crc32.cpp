@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "byte_reader.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define RAR_CRC_CLMUL 1
@@ -29,11 +31,6 @@ constexpr CrcTables BuildCrc32Table() {
 }
 
 constexpr CrcTables kCrc = BuildCrc32Table();
-
-uint32_t LoadLe32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
 
 uint32_t Crc32Table(uint32_t crc, const uint8_t* bytes, size_t n) {
   const auto& t = kCrc.t;

@@ -3,83 +3,41 @@
 #include <cstring>
 #include <utility>
 
+#include "byte_reader.h"
+
 namespace {
 
 const char kTextureFolder[] = "Texture\\";
 
-// Reads little-endian fields from the bytes left; every read fails, and keeps failing, once the
-// bytes run out.
-class Cursor {
- public:
-  Cursor(const uint8_t* data, size_t size) : data_(data), left_(data ? size : 0) {}
+// A count whose records take at least recordBytes each and must fit in the bytes left.
+bool ReadCount(ByteReader& in, uint32_t* out, CheckedSize recordBytes) {
+  return in.U32(out) && (CheckedSize(*out) * recordBytes).FitsIn(in.Left());
+}
 
-  bool Bytes(void* out, size_t n) {
-    if (n > left_) return false;
-    std::memcpy(out, data_, n);
-    data_ += n;
-    left_ -= n;
-    return true;
-  }
-  bool U16(uint16_t* out) {
-    uint8_t b[2];
-    if (!Bytes(b, 2)) return false;
-    *out = static_cast<uint16_t>(b[0] | b[1] << 8);
-    return true;
-  }
-  bool U32(uint32_t* out) {
-    uint8_t b[4];
-    if (!Bytes(b, 4)) return false;
-    *out = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
-    return true;
-  }
-  bool I32(int32_t* out) {
-    uint32_t u;
-    if (!U32(&u)) return false;
-    std::memcpy(out, &u, 4);
-    return true;
-  }
-  bool F32(float* out) {
-    uint32_t u;
-    if (!U32(&u)) return false;
-    std::memcpy(out, &u, 4);
-    return true;
-  }
-  bool Floats(float* out, int n) {
-    for (int i = 0; i < n; ++i)
-      if (!F32(&out[i])) return false;
-    return true;
-  }
-  // A count whose records take at least recordBytes each and must fit in the bytes left.
-  bool Count(uint32_t* out, uint64_t recordBytes) {
-    if (!U32(out)) return false;
-    return static_cast<uint64_t>(*out) * recordBytes <= left_;
-  }
-  // A zero-terminated name, cut to fit its field.
-  template <size_t N>
-  bool Name(char (&field)[N]) {
-    const void* end = std::memchr(data_, 0, left_);
-    if (!end) return false;
-    const size_t length = static_cast<size_t>(static_cast<const uint8_t*>(end) - data_);
-    const size_t kept = length < N - 1 ? length : N - 1;
-    std::memcpy(field, data_, kept);
-    field[kept] = '\0';
-    data_ += length + 1;
-    left_ -= length + 1;
-    return true;
-  }
-  size_t left() const { return left_; }
-  bool Magic(const char (&magic)[4]) {
-    char bytes[4];
-    uint16_t version;
-    return Bytes(bytes, 4) && std::memcmp(bytes, magic, 4) == 0 && U16(&version) &&
-           version == kModelFileVersion;
-  }
+bool ReadFloats(ByteReader& in, float* out, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!in.F32(&out[i])) return false;
+  return true;
+}
 
- private:
-  const uint8_t* data_;
-  size_t left_;
-};
+// A zero-terminated name, cut to fit its field.
+template <size_t N>
+bool ReadName(ByteReader& in, char (&field)[N]) {
+  const char* text;
+  size_t length;
+  if (!in.Text(&text, &length)) return false;
+  const size_t kept = length < N - 1 ? length : N - 1;
+  std::memcpy(field, text, kept);
+  field[kept] = '\0';
+  return true;
+}
+
+bool ReadMagic(ByteReader& in, const char (&magic)[4]) {
+  char bytes[4];
+  uint16_t version;
+  return in.Bytes(bytes, 4) && std::memcmp(bytes, magic, 4) == 0 && in.U16(&version) &&
+         version == kModelFileVersion;
+}
 
 constexpr uint64_t kMaterialMinBytes = 10 * 4 + 2 * 4 + 2;
 constexpr uint64_t kBoneMinBytes = 1 + 4;
@@ -93,15 +51,15 @@ constexpr uint64_t kTripleBytes = 12;
 constexpr uint64_t kPositionKeyBytes = 16;
 constexpr uint64_t kRotationKeyBytes = 20;
 
-bool ReadInfluence(Cursor& in, int boneCount, BoneInfluence* out) {
+bool ReadInfluence(ByteReader& in, int boneCount, BoneInfluence* out) {
   return in.I32(&out->bone) && out->bone >= 0 && out->bone < boneCount && in.F32(&out->weight) &&
          in.F32(&out->x) && in.F32(&out->y) && in.F32(&out->z);
 }
 
-bool ReadMaterial(Cursor& in, ModelMaterial* out) {
+bool ReadMaterial(ByteReader& in, ModelMaterial* out) {
   float colours[10];
-  if (!in.Floats(colours, 10) || !in.I32(&out->addressU) || !in.I32(&out->addressV)) return false;
-  if (!in.Name(out->texture.name) || !in.Name(out->texture2.name)) return false;
+  if (!ReadFloats(in, colours, 10) || !in.I32(&out->addressU) || !in.I32(&out->addressV)) return false;
+  if (!ReadName(in, out->texture.name) || !ReadName(in, out->texture2.name)) return false;
   std::memcpy(out->texture.folder, kTextureFolder, sizeof kTextureFolder);
   std::memcpy(out->texture2.folder, kTextureFolder, sizeof kTextureFolder);
   MaterialColours& m = out->material;
@@ -114,14 +72,14 @@ bool ReadMaterial(Cursor& in, ModelMaterial* out) {
   return true;
 }
 
-bool ReadVertex(Cursor& in, int boneCount, EmdVertex* out) {
+bool ReadVertex(ByteReader& in, int boneCount, EmdVertex* out) {
   uint32_t influenceCount, normalCount, channelCount;
   if (!in.F32(&out->x) || !in.F32(&out->y) || !in.F32(&out->z)) return false;
-  if (!in.Count(&influenceCount, kInfluenceBytes)) return false;
+  if (!ReadCount(in, &influenceCount, kInfluenceBytes)) return false;
   out->influences.resize(influenceCount);
   for (BoneInfluence& influence : out->influences)
     if (!ReadInfluence(in, boneCount, &influence)) return false;
-  if (!in.Count(&normalCount, 12 + kInfluenceBytes * influenceCount)) return false;
+  if (!ReadCount(in, &normalCount, CheckedSize(kInfluenceBytes) * influenceCount + 12)) return false;
   out->normals.resize(normalCount);
   for (EmdNormal& normal : out->normals) {
     if (!in.F32(&normal.x) || !in.F32(&normal.y) || !in.F32(&normal.z)) return false;
@@ -129,11 +87,11 @@ bool ReadVertex(Cursor& in, int boneCount, EmdVertex* out) {
     for (BoneInfluence& influence : normal.influences)
       if (!ReadInfluence(in, boneCount, &influence)) return false;
   }
-  if (!in.Count(&channelCount, kChannelMinBytes)) return false;
+  if (!ReadCount(in, &channelCount, kChannelMinBytes)) return false;
   out->channels.resize(channelCount);
   for (std::vector<TexCoord>& channel : out->channels) {
     uint32_t n;
-    if (!in.Count(&n, kTexCoordBytes)) return false;
+    if (!ReadCount(in, &n, kTexCoordBytes)) return false;
     channel.resize(n);
     for (TexCoord& t : channel)
       if (!in.F32(&t.u) || !in.F32(&t.v)) return false;
@@ -141,7 +99,7 @@ bool ReadVertex(Cursor& in, int boneCount, EmdVertex* out) {
   return true;
 }
 
-bool ReadTriples(Cursor& in, std::vector<FaceTriple>* out, uint32_t count) {
+bool ReadTriples(ByteReader& in, std::vector<FaceTriple>* out, uint32_t count) {
   out->resize(count);
   for (FaceTriple& t : *out)
     for (int32_t& index : t.index)
@@ -149,14 +107,14 @@ bool ReadTriples(Cursor& in, std::vector<FaceTriple>* out, uint32_t count) {
   return true;
 }
 
-bool ReadGroup(Cursor& in, const std::vector<ModelMaterial>& materials, ModelFaceGroup* out) {
+bool ReadGroup(ByteReader& in, const std::vector<ModelMaterial>& materials, ModelFaceGroup* out) {
   uint32_t faceCount, channelCount;
   if (!in.I32(&out->material)) return false;
   if (out->material < -1 || out->material >= static_cast<int>(materials.size())) return false;
-  if (!in.Count(&faceCount, 2 * kTripleBytes)) return false;
+  if (!ReadCount(in, &faceCount, 2 * kTripleBytes)) return false;
   out->faceCount = static_cast<int>(faceCount);
   if (!ReadTriples(in, &out->vertices, faceCount) || !ReadTriples(in, &out->normals, faceCount)) return false;
-  if (!in.Count(&channelCount, kTripleBytes * faceCount)) return false;
+  if (!ReadCount(in, &channelCount, CheckedSize(kTripleBytes) * faceCount)) return false;
   if (faceCount == 0 && channelCount > kMaxEmptyGroupChannels) return false;
   out->channels.resize(channelCount);
   for (std::vector<FaceTriple>& channel : out->channels)
@@ -221,14 +179,14 @@ bool UnifyCorners(ModelMesh* mesh) {
   return true;
 }
 
-bool ReadMesh(Cursor& in, const std::vector<ModelMaterial>& materials, int boneCount, ModelMesh* out) {
+bool ReadMesh(ByteReader& in, const std::vector<ModelMaterial>& materials, int boneCount, ModelMesh* out) {
   uint32_t vertexCount, groupCount;
-  if (!in.Name(out->name)) return false;
-  if (!in.Count(&vertexCount, kVertexMinBytes)) return false;
+  if (!ReadName(in, out->name)) return false;
+  if (!ReadCount(in, &vertexCount, kVertexMinBytes)) return false;
   out->vertices.resize(vertexCount);
   for (EmdVertex& v : out->vertices)
     if (!ReadVertex(in, boneCount, &v)) return false;
-  if (!in.Count(&groupCount, kGroupMinBytes)) return false;
+  if (!ReadCount(in, &groupCount, kGroupMinBytes)) return false;
   out->groups.resize(groupCount);
   for (ModelFaceGroup& group : out->groups)
     if (!ReadGroup(in, materials, &group)) return false;
@@ -248,23 +206,23 @@ bool GroupIsBlended(const std::vector<ModelMaterial>& materials, int material) {
 
 int32_t ReadEmd(const uint8_t* data, size_t size, EmdFile* out) {
   if (!out) return kModelFail;
-  Cursor in(data, size);
-  if (!in.Magic("emd")) return kModelFail;
+  ByteReader in(data, size);
+  if (!ReadMagic(in, "emd")) return kModelFail;
   EmdFile file;
   uint32_t materialCount, boneCount, meshCount;
   if (!in.U32(&materialCount)) return kModelFail;
   materialCount &= 0xFFFF;
-  if (static_cast<uint64_t>(materialCount) * kMaterialMinBytes > in.left()) return kModelFail;
+  if (!(CheckedSize(materialCount) * kMaterialMinBytes).FitsIn(in.Left())) return kModelFail;
   file.materials.resize(materialCount);
   for (ModelMaterial& material : file.materials)
     if (!ReadMaterial(in, &material)) return kModelFail;
-  if (!in.Count(&boneCount, kBoneMinBytes)) return kModelFail;
+  if (!ReadCount(in, &boneCount, kBoneMinBytes)) return kModelFail;
   file.bones.resize(boneCount);
   for (ModelBone& bone : file.bones)
-    if (!in.Name(bone.name) || !in.I32(&bone.parent)) return kModelFail;
+    if (!ReadName(in, bone.name) || !in.I32(&bone.parent)) return kModelFail;
   if (!in.U32(&meshCount)) return kModelFail;
   if (meshCount > kMaxModelMeshes) meshCount = kMaxModelMeshes;
-  if (static_cast<uint64_t>(meshCount) * kMeshMinBytes > in.left()) return kModelFail;
+  if (!(CheckedSize(meshCount) * kMeshMinBytes).FitsIn(in.Left())) return kModelFail;
   file.meshes.resize(meshCount);
   for (ModelMesh& mesh : file.meshes)
     if (!ReadMesh(in, file.materials, static_cast<int>(boneCount), &mesh)) return kModelFail;
@@ -274,20 +232,20 @@ int32_t ReadEmd(const uint8_t* data, size_t size, EmdFile* out) {
 
 int32_t ReadEsa(const uint8_t* data, size_t size, int boneCount, EsaAnimation* out) {
   if (!out || boneCount < 0) return kModelFail;
-  Cursor in(data, size);
-  if (!in.Magic("esa")) return kModelFail;
+  ByteReader in(data, size);
+  if (!ReadMagic(in, "esa")) return kModelFail;
   EsaAnimation animation;
   if (!in.I32(&animation.length) || !in.I32(&animation.keyStep)) return kModelFail;
   // Every bone's key set takes at least its two counts.
-  if (static_cast<uint64_t>(boneCount) * 8 > in.left()) return kModelFail;
+  if (!(CheckedSize(static_cast<uint32_t>(boneCount)) * 8).FitsIn(in.Left())) return kModelFail;
   animation.bones.resize(boneCount);
   for (BoneKeys& bone : animation.bones) {
     uint32_t n;
-    if (!in.Count(&n, kPositionKeyBytes)) return kModelFail;
+    if (!ReadCount(in, &n, kPositionKeyBytes)) return kModelFail;
     bone.positions.resize(n);
     for (PositionKey& key : bone.positions)
       if (!in.I32(&key.time) || !in.F32(&key.x) || !in.F32(&key.y) || !in.F32(&key.z)) return kModelFail;
-    if (!in.Count(&n, kRotationKeyBytes)) return kModelFail;
+    if (!ReadCount(in, &n, kRotationKeyBytes)) return kModelFail;
     bone.rotations.resize(n);
     for (RotationKey& key : bone.rotations) {
       D3DXQUATERNION& q = key.rotation;

@@ -323,4 +323,19 @@ TEST_F(D3dx8Device, TokensAgreeWithThePlatformDefinitions) {
   for (size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(tokens[i], want[i]) << i;
 }
 
+TEST_F(D3dx8Device, TransformsReachTheDeviceElementForElement) {
+  D3DXMATRIX sent;
+  for (int i = 0; i < 16; ++i) sent.m[i / 4][i % 4] = 1.0f + i;
+  const D3DMATRIX converted = d3dx::ToD3D(sent);
+  EXPECT_EQ(converted._12, 2.0f);
+  EXPECT_EQ(converted._43, 15.0f);
+  EXPECT_EQ(converted.m[3][3], 16.0f);
+
+  ASSERT_EQ(device_->SetTransform(D3DTS_WORLD, &converted), D3D_OK);
+  D3DMATRIX held;
+  ASSERT_EQ(device_->GetTransform(D3DTS_WORLD, &held), D3D_OK);
+  EXPECT_EQ(std::memcmp(&held, &converted, sizeof held), 0);
+  EXPECT_TRUE(d3dx::FromD3D(held) == sent);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "byte_reader.h"
 #include "image_fixtures.h"
 
 namespace {
@@ -127,15 +128,9 @@ TEST(ImageDecode, TruncatedOrCorruptJpegNeverCrashes) {
   DecodeImage(corrupt.data(), corrupt.size(), &image);
 }
 
-void Patch16(std::vector<uint8_t>* file, size_t at, uint32_t v) {
-  (*file)[at] = static_cast<uint8_t>(v);
-  (*file)[at + 1] = static_cast<uint8_t>(v >> 8);
-}
+void Patch16(std::vector<uint8_t>* file, size_t at, uint16_t v) { StoreLe16(&(*file)[at], v); }
 
-void Patch32(std::vector<uint8_t>* file, size_t at, uint32_t v) {
-  Patch16(file, at, v & 0xFFFF);
-  Patch16(file, at + 2, v >> 16);
-}
+void Patch32(std::vector<uint8_t>* file, size_t at, uint32_t v) { StoreLe32(&(*file)[at], v); }
 
 TEST(ImageDecode, HostileHeadersAreRefused) {
   using namespace fixtures;

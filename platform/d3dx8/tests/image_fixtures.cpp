@@ -1,5 +1,7 @@
 #include "image_fixtures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
@@ -51,6 +53,25 @@ void PngWrite(png_structp png, png_bytep data, png_size_t length) {
 
 void PngFlush(png_structp) {}
 
+// Smooth noise in 0..1: a hashed lattice every `cell` texels, blended between its corners.
+double ValueNoise(uint32_t x, uint32_t y, uint32_t cell) {
+  auto lattice = [](uint32_t i, uint32_t j) {
+    uint32_t h = i * 374761393u + j * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<double>((h ^ (h >> 16)) & 0xFFFF) / 0xFFFF;
+  };
+  uint32_t i = x / cell, j = y / cell;
+  double fx = static_cast<double>(x % cell) / cell, fy = static_cast<double>(y % cell) / cell;
+  double top = lattice(i, j) + (lattice(i + 1, j) - lattice(i, j)) * fx;
+  double bottom = lattice(i, j + 1) + (lattice(i + 1, j + 1) - lattice(i, j + 1)) * fx;
+  return top + (bottom - top) * fy;
+}
+
+uint32_t Pack(double a, double r, double g, double b) {
+  auto byte = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0)); };
+  return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
+}
+
 }  // namespace
 
 std::vector<uint32_t> TestPicture(uint32_t width, uint32_t height, bool alpha) {
@@ -61,6 +82,27 @@ std::vector<uint32_t> TestPicture(uint32_t width, uint32_t height, bool alpha) {
       uint32_t r = (x * 255) / (width > 1 ? width - 1 : 1), g = (y * 255) / (height > 1 ? height - 1 : 1);
       uint32_t b = ((x ^ y) * 29) & 0xFF;
       pixels[static_cast<size_t>(y) * width + x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  return pixels;
+}
+
+std::vector<uint32_t> ScenePicture(uint32_t width, uint32_t height, bool alpha) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  for (uint32_t y = 0; y < height; ++y)
+    for (uint32_t x = 0; x < width; ++x) {
+      double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
+      double grain = ValueNoise(x, y, 4) * 0.5 + ValueNoise(x, y, 32) + ValueNoise(x, y, 128);
+      uint32_t p;
+      if (alpha) {
+        double d = std::hypot(u - 0.5, v - 0.5) * 2;
+        double glow = std::max(0.0, 1 - d) + 0.4 * std::exp(-std::pow((d - 0.7) * 12, 2));
+        p = Pack(255 * std::min(1.0, glow) * (0.8 + 0.1 * grain), 255, 200 + 30 * grain, 120 + 60 * glow);
+      } else {
+        double horizon = 0.45 + 0.08 * std::sin(u * 9) + 0.05 * std::sin(u * 23 + 1) + 0.04 * grain;
+        p = v < horizon ? Pack(255, 90 + 120 * v, 140 + 90 * v, 230 - 20 * grain)
+                        : Pack(255, 50 + 40 * grain, 90 + 50 * grain + 30 * v, 30 + 20 * grain);
+      }
+      pixels[static_cast<size_t>(y) * width + x] = p;
     }
   return pixels;
 }

@@ -1,5 +1,5 @@
-// image_fixtures.h: TestPicture and the writers of test files (JPEG and PNG through the libraries,
-// TGA and BMP byte by byte) used by the decoder and texture tests.
+// image_fixtures.h: TestPicture, ScenePicture and the writers of test files (JPEG and PNG through the
+// libraries, TGA and BMP byte by byte) used by the decoder and texture tests.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,9 @@ namespace fixtures {
 
 // A small picture with a different colour in every texel and, when asked, varied alpha.
 std::vector<uint32_t> TestPicture(uint32_t width, uint32_t height, bool alpha);
+// A picture that compresses like the scene's: without alpha a landscape of sky, hills and grainy
+// ground; with alpha a glow that fades out to a clear edge.
+std::vector<uint32_t> ScenePicture(uint32_t width, uint32_t height, bool alpha);
 
 std::vector<uint8_t> EncodeJpeg(uint32_t width, uint32_t height, const std::vector<uint32_t>& pixels,
                                 int quality, bool progressive = false);

@@ -1,5 +1,11 @@
 #include "d3dx8math.h"
 
+// Pure code includes the math header in every tree; in the Windows trees it must not bring the
+// platform's headers with it.
+#if defined(_WINDOWS_) || defined(__WINE_D3D8TYPES_H)
+#error "d3dx8math.h brings in <windows.h> or <d3d8types.h>"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "byte_reader.h"
 #include "image_fixtures.h"
 
 namespace {
@@ -35,7 +36,7 @@ void Colour565(uint32_t c, int rgb[3]) {
 // Decodes the colour half of a block into 0xAARRGGBB texels with alpha 255 (or 0 for the
 // transparent index of a three-colour DXT1 block).
 void DecodeColourBlock(const uint8_t* b, bool dxt1, uint32_t out[16]) {
-  uint32_t c0 = b[0] | b[1] << 8, c1 = b[2] | b[3] << 8;
+  uint32_t c0 = LoadLe16(b), c1 = LoadLe16(b + 2);
   int p[4][4];
   Colour565(c0, p[0]);
   Colour565(c1, p[1]);
@@ -45,7 +46,7 @@ void DecodeColourBlock(const uint8_t* b, bool dxt1, uint32_t out[16]) {
     p[3][c] = four ? (p[0][c] + 2 * p[1][c]) / 3 : 0;
   }
   for (int k = 0; k < 4; ++k) p[k][3] = (!four && k == 3) ? 0 : 255;
-  uint32_t indices = b[4] | b[5] << 8 | b[6] << 16 | static_cast<uint32_t>(b[7]) << 24;
+  uint32_t indices = LoadLe32(b + 4);
   for (int i = 0; i < 16; ++i) {
     const int* q = p[(indices >> (2 * i)) & 3];
     out[i] = static_cast<uint32_t>(q[3]) << 24 | q[0] << 16 | q[1] << 8 | q[2];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "byte_reader.h"
 #include "memory_archive.h"
 
 std::optional<Bytes> Extracted(const Bytes& archive, const char* name, const char* password) {
@@ -27,12 +28,10 @@ std::optional<Bytes> Extracted(const Bytes& archive, const char* name, const cha
 size_t EntryAt(const Bytes& archive, int n) {
   size_t pos = 7 + 13;
   while (pos + 11 <= archive.size()) {
-    uint16_t flags = static_cast<uint16_t>(archive[pos + 3] | archive[pos + 4] << 8);
-    uint16_t headerSize = static_cast<uint16_t>(archive[pos + 5] | archive[pos + 6] << 8);
+    uint16_t flags = LoadLe16(&archive[pos + 3]);
+    uint16_t headerSize = LoadLe16(&archive[pos + 5]);
     uint32_t dataSize = 0;
-    if (flags & 0x8000)
-      dataSize = static_cast<uint32_t>(archive[pos + 7] | archive[pos + 8] << 8 | archive[pos + 9] << 16 |
-                                       archive[pos + 10] << 24);
+    if (flags & 0x8000) dataSize = LoadLe32(&archive[pos + 7]);
     if (archive[pos + 2] == 0x74 && n-- == 0) return pos;
     pos += headerSize + dataSize;
   }
@@ -41,13 +40,11 @@ size_t EntryAt(const Bytes& archive, int n) {
 }
 
 void Put16At(Bytes& bytes, size_t at, uint16_t v) {
-  bytes[at] = static_cast<uint8_t>(v);
-  bytes[at + 1] = static_cast<uint8_t>(v >> 8);
+  StoreLe16(&bytes[at], v);
 }
 
 void Put32At(Bytes& bytes, size_t at, uint32_t v) {
-  Put16At(bytes, at, static_cast<uint16_t>(v));
-  Put16At(bytes, at + 2, static_cast<uint16_t>(v >> 16));
+  StoreLe32(&bytes[at], v);
 }
 
 namespace TestData {

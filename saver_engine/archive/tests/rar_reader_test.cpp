@@ -7,6 +7,7 @@
 #include <string>
 
 #include "archive_fixture.h"
+#include "byte_reader.h"
 #include "memory_archive.h"
 #include "rar_writer.h"
 
@@ -200,7 +201,7 @@ TEST(ReaderTest, GarbagePackedDataYieldsNothing) {
   const size_t e = EntryAt(base, 1);
   for (uint32_t seed = 1; seed <= 80; ++seed) {
     Bytes archive = base;
-    const uint32_t packed = archive[e + 7] | archive[e + 8] << 8;
+    const uint32_t packed = LoadLe16(&archive[e + 7]);
     const Bytes noise = TestData::Random(packed, seed);
     std::copy(noise.begin(), noise.end(), archive.begin() + static_cast<std::ptrdiff_t>(e + 32 + 16));
     if (seed % 3 == 0) Put32At(archive, e + 11, 0x100000 + seed);  // more than the data can give

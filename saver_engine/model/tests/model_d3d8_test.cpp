@@ -44,8 +44,8 @@ class ModelDeviceTest : public ::testing::Test {
     D3DXMatrixIdentity(&view);
     const float q = 100.0f / 99.0f;
     projection = D3DXMATRIX(0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, q, 1, 0, 0, -q, 0);
-    device_->SetTransform(D3DTS_VIEW, &view);
-    device_->SetTransform(D3DTS_PROJECTION, &projection);
+    renderDevice_.SetTransform(TransformType::View, view);
+    renderDevice_.SetTransform(TransformType::Projection, projection);
     ExtractFrustumPlanes(renderDevice_, FrustumPlanes);
 
     MemoryArchive archive;
@@ -110,9 +110,9 @@ TEST_F(ModelDeviceTest, ModelOutsideTheFrustumIsNotDrawn) {
   // The frustum of a camera that looks the other way; the device still looks at the model.
   D3DXMATRIX back, identity;
   D3DXMatrixRotationY(&back, 3.14159265f);
-  device_->SetTransform(D3DTS_VIEW, &back);
+  renderDevice_.SetTransform(TransformType::View, back);
   ExtractFrustumPlanes(renderDevice_, FrustumPlanes);
-  device_->SetTransform(D3DTS_VIEW, D3DXMatrixIdentity(&identity));
+  renderDevice_.SetTransform(TransformType::View, *D3DXMatrixIdentity(&identity));
   Draw();
   EXPECT_EQ(0, model_.drawnTriangles);
   for (float x : {-1.75f, 1.75f}) {
