@@ -89,10 +89,10 @@ void CScrollDialog::UpdateScrollRange(bool scrollToTop) {
   info.nPage = static_cast<UINT>(range.page);
   info.fMask = kScrollMask;
   SetScrollInfo(SB_VERT, &info, TRUE);
-  if (ContentFits(range)) {
-    ShowScrollBar(SB_VERT, TRUE);
-    EnableScrollBar(SB_VERT, ESB_DISABLE_BOTH);
-  }
+  // The bar always shows; its arrows work only while there is something to scroll (a pane that
+  // grew after a web update takes them back).
+  ShowScrollBar(SB_VERT, TRUE);
+  EnableScrollBar(SB_VERT, ContentFits(range) ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
 }
 
 void CScrollDialog::OnVScroll(int code, int thumb) {
