@@ -124,19 +124,8 @@ static_assert(Same(sizeof(MaterialColours), sizeof(D3DMATERIAL8)) &&
                   Same(sizeof(LightRecord), sizeof(D3DLIGHT8)) &&
                   Same(offsetof(LightRecord, direction), offsetof(D3DLIGHT8, Direction)) &&
                   Same(offsetof(LightRecord, phi), offsetof(D3DLIGHT8, Phi)) &&
-                  Same(sizeof(ViewportRecord), sizeof(D3DVIEWPORT8)) &&
-                  Same(sizeof(D3DXMATRIX), sizeof(D3DMATRIX)),
+                  Same(sizeof(ViewportRecord), sizeof(D3DVIEWPORT8)),
               "records");
-
-namespace {
-
-D3DMATRIX ToD3d(const D3DXMATRIX& matrix) {
-  D3DMATRIX out;
-  memcpy(&out, &matrix, sizeof out);
-  return out;
-}
-
-}  // namespace
 
 int D3d8RenderDevice::MaxTextureWidth() {
   D3DCAPS8 caps = {};
@@ -284,7 +273,7 @@ uint32_t D3d8RenderDevice::GetTextureStageState(int stage, StageState state) {
 }
 
 void D3d8RenderDevice::SetTransform(TransformType type, const D3DXMATRIX& matrix) {
-  const D3DMATRIX m = ToD3d(matrix);
+  const D3DMATRIX m = d3dx::ToD3D(matrix);
   device_->SetTransform(static_cast<D3DTRANSFORMSTATETYPE>(type), &m);
 }
 
@@ -292,9 +281,7 @@ D3DXMATRIX D3d8RenderDevice::GetTransform(TransformType type) {
   D3DMATRIX m;
   if (FAILED(device_->GetTransform(static_cast<D3DTRANSFORMSTATETYPE>(type), &m)))
     return D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
-  D3DXMATRIX out;
-  memcpy(static_cast<void*>(&out), &m, sizeof out);
-  return out;
+  return d3dx::FromD3D(m);
 }
 
 void D3d8RenderDevice::SetMaterial(const MaterialColours& material) {
