@@ -4,6 +4,7 @@
 
 #include <tinyxml.h>
 
+#include "screensaver_entry.h"
 #include "screensavers.h"
 #include "xml_text.h"
 
@@ -230,8 +231,9 @@ void CConfiguration::MergeNewScreensaver(const std::string& fileName) {
     TiXmlElement entry("Screensaver");
     for (const TiXmlAttribute* a = source->FirstAttribute(); a; a = a->Next())
       entry.SetAttribute(a->Name(), a->Value());
-    entry.SetAttribute("active", "true");
-    entry.SetAttribute("order", -1);
+    ScreensaverEntry view(&entry);
+    view.SetActive(true);
+    view.SetOrder(-1);
     TiXmlElement* first = m_screensaversElement->FirstChildElement("Screensaver");
     if (first)
       m_screensaversElement->InsertBeforeChild(first, entry);
@@ -241,7 +243,7 @@ void CConfiguration::MergeNewScreensaver(const std::string& fileName) {
   }
   for (const TiXmlAttribute* a = source->FirstAttribute(); a; a = a->Next())
     existing->SetAttribute(a->Name(), a->Value());
-  existing->SetAttribute("order", -1);
+  ScreensaverEntry(existing).SetOrder(-1);
   // A screensaver installed again becomes the current one. Without Current the check fails next.
   if (TiXmlElement* current = CurrentElement()) current->SetAttribute("ident", ident);
 }

@@ -13,6 +13,15 @@ std::string ScreensaverEntry::Text(const char* name) const {
 std::string ScreensaverEntry::Ident() const {
   return Text("ident");
 }
+void ScreensaverEntry::SetIdent(const std::string& ident) {
+  m_element->SetAttribute("ident", ident.c_str());
+}
+std::string ScreensaverEntry::Lmd() const {
+  return Text("LMD");
+}
+void ScreensaverEntry::SetLmd(const std::string& stamp) {
+  m_element->SetAttribute("LMD", stamp.c_str());
+}
 std::string ScreensaverEntry::Title() const {
   return Text("title");
 }

@@ -15,6 +15,10 @@ class ScreensaverEntry {
   TiXmlElement* Element() const { return m_element; }
 
   std::string Ident() const;
+  void SetIdent(const std::string& ident);
+  // The catalog stamp of the entry's information.
+  std::string Lmd() const;
+  void SetLmd(const std::string& stamp);
   std::string Title() const;
   std::string Description() const;
   std::string Version() const;

@@ -4,6 +4,7 @@
 
 #include "catalog_replies.h"
 #include "net_text.h"
+#include "screensaver_entry.h"
 
 namespace {
 
@@ -237,7 +238,8 @@ CatalogSnapshot TakeCatalogSnapshot(const CConfiguration& configuration, FileSys
   if (configuration.m_screensaversElement) {
     for (TiXmlElement* e = configuration.m_screensaversElement->FirstChildElement("Screensaver"); e;
          e = e->NextSiblingElement("Screensaver")) {
-      snapshot.entries.push_back({Text(e, "ident"), Text(e, "LMD"), Text(e, "version"), Text(e, "title"),
+      const ScreensaverEntry entry(e);
+      snapshot.entries.push_back({entry.Ident(), entry.Lmd(), entry.Version(), entry.Title(),
                                   HasScreenshot(*e, snapshot.installPath, files)});
     }
   }
@@ -263,13 +265,14 @@ void ApplyWebUpdate(CConfiguration& configuration, WebUpdateResult& result, Scre
     }
     if (!entry) continue;
     for (const auto& [name, value] : change.attributes) entry->SetAttribute(name, value);
+    ScreensaverEntry view(entry);
     if (change.kind == EntryChange::Kind::New) {
-      entry->SetAttribute("active", "true");
-      entry->SetAttribute("order", "0");
-      entry->SetAttribute("LMD", change.catalogLmd);
-      entry->SetAttribute("ident", change.ident);
+      view.SetActive(true);
+      view.SetOrder(0);
+      view.SetLmd(change.catalogLmd);
+      view.SetIdent(change.ident);
     } else if (change.kind == EntryChange::Kind::Updated && change.complete) {
-      entry->SetAttribute("LMD", change.catalogLmd);
+      view.SetLmd(change.catalogLmd);
     }
     switch (change.listing) {
       case EntryChange::Listing::NewFirst:

@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include "layout.h"
+#include "screensaver_entry.h"
 #include "web_client.h"
 
 namespace {
@@ -19,10 +20,7 @@ constexpr size_t kTitlesShown = 7;
 
 std::vector<std::string> Titles(const std::vector<TiXmlElement*>& entries) {
   std::vector<std::string> titles;
-  for (const TiXmlElement* entry : entries) {
-    const char* title = entry->Attribute("title");
-    titles.push_back(title ? title : "");
-  }
+  for (TiXmlElement* entry : entries) titles.push_back(ScreensaverEntry(entry).Title());
   return titles;
 }
 

@@ -281,8 +281,13 @@ TEST_F(SettingsWindowTest, DisablingTheCurrentMovesTheMarkerAndTheCloseBoxAsksTo
   uidriver::PostMouseClick(c, 20, 20);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(GetDlgItem(c, 1044)) != FALSE; }));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(b, 1044)));
-  // Disabling every enabled row warns that none is left.
+  // Disabling every enabled row warns that none is left. A disabled row's screenshot ignores clicks.
   ASSERT_TRUE(ClickAndWait(b, 1045, [&] { return uidriver::ItemText(b, 1045) == L"Enable"; }));
+  uidriver::PostMouseMove(b, 20, 20);
+  uidriver::PostMouseClick(b, 20, 20);
+  Settle();
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(b, 1044)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(c, 1044)));
   uidriver::Click(c, 1045);
   EXPECT_EQ(
       L"There are no screensavers in your 'Currently Showing' list.\nIt is highly recommended to select at "
