@@ -75,12 +75,13 @@ function(zentrel_wine_env test timeout)
   endif()
 endfunction()
 
-# zentrel_fuzz_target(name SOURCES ... [LIBS ...] [CORPUS dir] [SECONDS n] [DICT file])
+# zentrel_fuzz_target(name SOURCES ... [LIBS ...] [CORPUS dir] [SECONDS n] [DICT file] [DEPENDS targets ...])
+# DEPENDS: targets that must be built first, such as the one that writes the seed corpus.
 # In the fuzz tree: a libFuzzer program, and a test that fuzzes it for a bounded time from a copy
 # of its seed corpus. In the native tree: the same entry point driven by a replay main over the
 # seed corpus, so every fixture and every past crash stays a regression test under the sanitizers.
 function(zentrel_fuzz_target name)
-  cmake_parse_arguments(F "" "CORPUS;SECONDS;DICT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "CORPUS;SECONDS;DICT" "SOURCES;LIBS;DEPENDS" ${ARGN})
   if(ZENTREL_WIN32)
     return()
   endif()
@@ -102,11 +103,17 @@ function(zentrel_fuzz_target name)
               ${CMAKE_SOURCE_DIR}/cmake/fuzz-run $<TARGET_FILE:${name}> ${work} ${F_CORPUS}
               -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -max_len=1048576 -timeout=10 ${dict})
     set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS fuzz)
+    if(F_DEPENDS)
+      add_dependencies(${name} ${F_DEPENDS})
+    endif()
   else()
     add_executable(${name}_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
     target_link_libraries(${name}_replay PRIVATE ${F_LIBS})
     add_test(NAME ${name}_replay COMMAND ${name}_replay ${F_CORPUS})
     set_tests_properties(${name}_replay PROPERTIES TIMEOUT 300)
+    if(F_DEPENDS)
+      add_dependencies(${name}_replay ${F_DEPENDS})
+    endif()
   endif()
 endfunction()
 

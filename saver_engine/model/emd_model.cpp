@@ -7,23 +7,16 @@
 
 #include "emd_model.h"
 #include "memory_archive.h"
+#include "whole_file.h"
 
 namespace {
 
-// The whole file at path into bytes; false, with the message the loaders have always written,
-// when it cannot be opened or read.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
-  FILE* file = path ? std::fopen(path, "rb") : nullptr;
-  bool ok = file != nullptr;
-  if (ok) {
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
-    ok = !std::ferror(file);
-    std::fclose(file);
-  }
-  if (!ok) std::fputs("Couldn't open the model file.\n", stderr);
-  return ok;
+// The whole file at path into bytes, with the message the loaders have always written when it
+// cannot be opened or read.
+bool ReadModelFile(const char* path, std::vector<uint8_t>* bytes) {
+  if (ReadWholeFile(path, bytes)) return true;
+  std::fputs("Couldn't open the model file.\n", stderr);
+  return false;
 }
 
 // The file's bytes: the image when there is one, else the file at path read into storage.
@@ -34,7 +27,7 @@ bool ModelBytes(const char* path, const uint8_t* image, uint32_t imageSize, std:
     *size = imageSize;
     return true;
   }
-  if (!ReadWholeFile(path, storage)) return false;
+  if (!ReadModelFile(path, storage)) return false;
   *data = storage->data();
   *size = storage->size();
   return true;

@@ -17,7 +17,8 @@ void RegisterWindowClass(HINSTANCE instance) {
 
 }  // namespace
 
-HRESULT TestDevice::Open(const wchar_t* title, int width, int height, bool depthBuffer) {
+HRESULT TestDevice::Open(const wchar_t* title, int width, int height, bool depthBuffer,
+                         D3DFORMAT depthFormat) {
   Close();
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   RegisterWindowClass(instance);
@@ -38,7 +39,7 @@ HRESULT TestDevice::Open(const wchar_t* title, int width, int height, bool depth
   pp.BackBufferWidth = static_cast<UINT>(width);
   pp.BackBufferHeight = static_cast<UINT>(height);
   pp.EnableAutoDepthStencil = depthBuffer;
-  pp.AutoDepthStencilFormat = depthBuffer ? D3DFMT_D16 : D3DFMT_UNKNOWN;
+  pp.AutoDepthStencilFormat = depthBuffer ? depthFormat : D3DFMT_UNKNOWN;
   pp.Flags = D3DPRESENTFLAG_LOCKABLE_BACKBUFFER;
   return d3d_->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window_, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                             &pp, &device_);

@@ -22,9 +22,10 @@ class TestDevice {
   ~TestDevice() { Close(); }
 
   // A visible window whose client area is width x height and a HAL device on it in the desktop's
-  // format, with a 16-bit depth buffer when asked; E_FAIL when Direct3D 8 is missing, otherwise
-  // what CreateDevice returned.
-  HRESULT Open(const wchar_t* title, int width, int height, bool depthBuffer);
+  // format, with a depth buffer (16-bit unless told) when asked; E_FAIL when Direct3D 8 is missing,
+  // otherwise what CreateDevice returned.
+  HRESULT Open(const wchar_t* title, int width, int height, bool depthBuffer,
+               D3DFORMAT depthFormat = D3DFMT_D16);
   void Close();
   // Device Reset to a back buffer of width x height, the other parameters as Open made them.
   HRESULT Reset(int width, int height);

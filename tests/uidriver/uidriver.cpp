@@ -210,6 +210,8 @@ struct DcRelease {
   void operator()(HDC dc) const { ReleaseDC(window, dc); }
 };
 
+}  // namespace
+
 bool WritePng(const std::wstring& path, const BYTE* bgrx, int width, int height) {
   FILE* file = _wfopen(path.c_str(), L"wb");
   if (!file) return false;
@@ -238,8 +240,6 @@ bool WritePng(const std::wstring& path, const BYTE* bgrx, int width, int height)
   fclose(file);
   return ok;
 }
-
-}  // namespace
 
 bool SaveScreenshot(const std::wstring& pngPath, HWND window) {
   RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

@@ -70,6 +70,8 @@ void SendMouseClick();
 HWND WaitForMessageBox(const wchar_t* caption, DWORD timeoutMs, DWORD processId = 0);
 std::wstring MessageBoxText(HWND box);
 
+// Writes 32-bit BGRX pixels, top row first, as an RGB PNG.
+bool WritePng(const std::wstring& pngPath, const BYTE* bgrx, int width, int height);
 // Writes the screen (window null) or a window's rectangle on the screen as an RGB PNG.
 bool SaveScreenshot(const std::wstring& pngPath, HWND window = nullptr);
 // Reads one screen pixel as 0xRRGGBB (after the window has been drawn).

@@ -2,28 +2,13 @@
 
 #include <cstring>
 
+#include "byte_fields.h"
+
 namespace {
 
-class Out {
+// The model formats' records on top of the plain fields.
+class Out : public ByteWriter {
  public:
-  void U16(uint16_t v) {
-    bytes.push_back(static_cast<uint8_t>(v));
-    bytes.push_back(static_cast<uint8_t>(v >> 8));
-  }
-  void U32(uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void I32(int32_t v) {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    U32(u);
-  }
-  void F32(float v) {
-    uint32_t u;
-    std::memcpy(&u, &v, 4);
-    U32(u);
-  }
-  void Name(const char* name) { bytes.insert(bytes.end(), name, name + std::strlen(name) + 1); }
   void Header(const char* magic) {
     bytes.insert(bytes.end(), magic, magic + 4);
     U16(kModelFileVersion);
@@ -41,7 +26,6 @@ class Out {
     for (const FaceTriple& t : triples)
       for (int32_t index : t.index) I32(index);
   }
-  std::vector<uint8_t> bytes;
 };
 
 void WriteMesh(Out& out, const ModelMesh& mesh) {

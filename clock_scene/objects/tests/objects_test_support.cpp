@@ -1,0 +1,28 @@
+#include "objects_test_support.h"
+
+#include "model_writer.h"
+#include "sample_models.h"
+#include "scene_fixtures.h"
+
+void ObjectsTest::SetUp() {
+  TheBufferPool.Init(&device);
+  TheTextureManager.Init(&device, kFormatX8R8G8B8);
+  TheTextureManager.quiet = 1;
+  for (Plane& plane : FrustumPlanes) plane = Plane{0, 0, 0, 1};
+  tracks.SetRecords(SmallTracks());
+  objects.trackSet = &tracks;
+  writer.AddFile("Models\\box.emd", WriteEmd(TwoQuadModel("box.jpg", "box.tga")));
+  writer.AddFile("Models\\wing.emd", WriteEmd(TwoBoneModel()));
+  writer.AddFile("Models\\wing.esa", WriteEsa(TwoBoneAnimation()));
+  writer.AddFile("Texture\\box.jpg", {'j'});
+  archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+}
+
+void ObjectsTest::TearDown() {
+  TheTextureManager.ReleaseAllTextures();
+}
+
+int32_t ObjectsTest::Load(const MapFile& map) {
+  const std::vector<uint8_t> bytes = WriteMap(map);
+  return objects.LoadMapFrom(&archive, "Data/Map.emp", bytes.data(), static_cast<uint32_t>(bytes.size()));
+}

@@ -1,0 +1,151 @@
+#include "landscape_stage.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "geometry.h"
+#include "geometry_device.h"
+#include "memory_archive.h"
+
+namespace {
+
+constexpr int kFixedViewTracks[3] = {17, 18, 19};
+constexpr float kFixedYaw[3] = {269.96f, 269.57f, 268.95f};
+constexpr float kFixedPitch[3] = {-20.12f, -0.97f, -14.87f};
+constexpr float kFrameStep = 0.5f;  // 50 ms
+
+bool Extract(MemoryArchive* archive, const char* name, uint8_t** data, uint32_t* size) {
+  return RarExtract(data, size, name, archive, "QV") == 1;
+}
+
+}  // namespace
+
+void LandscapeStage::Prepare(D3d8RenderDevice& d, uint32_t backBufferFormat) {
+  device = &d;
+  TheTextureManager.quiet = 1;
+  TheTextureManager.Init(&d, backBufferFormat);
+  TheBufferPool.Init(&d);
+  d.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+  d.SetRenderState(RenderState::DestBlend, kBlendOne);
+  d.SetTextureStageState(0, StageState::ColorArg1, kTaTexture);
+  d.SetTextureStageState(0, StageState::ColorOp, kTopModulate);
+  d.SetTextureStageState(0, StageState::ColorArg2, kTaDiffuse);
+  d.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
+  d.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
+  d.SetTextureStageState(1, StageState::ColorOp, kTopDisable);
+  d.SetTextureStageState(1, StageState::AlphaOp, kTopDisable);
+  d.SetRenderState(RenderState::AlphaRef, 48);
+  d.SetRenderState(RenderState::AlphaFunc, kCmpGreaterEqual);
+  for (int stage = 0; stage < 2; ++stage) {
+    d.SetTextureStageState(stage, StageState::MinFilter, kFilterLinear);
+    d.SetTextureStageState(stage, StageState::MipFilter, kFilterLinear);
+    d.SetTextureStageState(stage, StageState::MagFilter, kFilterLinear);
+    d.SetTextureStageState(stage, StageState::AddressU, kAddressWrap);
+    d.SetTextureStageState(stage, StageState::AddressV, kAddressWrap);
+  }
+  d.SetRenderState(RenderState::DitherEnable, 1);
+  d.SetRenderState(RenderState::SpecularEnable, 0);
+  d.SetRenderState(RenderState::NormalizeNormals, 1);
+  d.SetRenderState(RenderState::ShadeMode, kShadeGouraud);
+  d.SetRenderState(RenderState::ZEnable, 1);
+  MaterialColours material;
+  for (int c = 0; c < 3; ++c) material.diffuse[c] = material.ambient[c] = 0.95f;
+  for (int c = 0; c < 3; ++c) material.specular[c] = 1;
+  material.power = 200;
+  d.SetMaterial(material);
+  // Light 0 at noon: the sun at azimuth -80, elevation 29; ambient 1.0, diffuse 0.2.
+  LightRecord sun;
+  sun.type = kLightDirectional;
+  for (int c = 0; c < 3; ++c) {
+    sun.diffuse[c] = 0.2f;
+    sun.ambient[c] = 1.0f;
+    sun.specular[c] = 0.9f;
+  }
+  const float az = -80 * kRadiansPerDegree, el = 29 * kRadiansPerDegree;
+  sun.direction[0] = -std::cos(el) * std::cos(az);
+  sun.direction[1] = -std::sin(el);
+  sun.direction[2] = -std::cos(el) * std::sin(az);
+  d.SetLight(0, sun);
+  d.LightEnable(0, true);
+  d.SetTransform(TransformType::World, D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
+  d.SetTransform(TransformType::Projection, D3DXMATRIX(1.9626106f, 0, 0, 0, 0, 2.4750868f, 0, 0, 0, 0,
+                                                       1.0001667f, 1, 0, 0, -0.0500083f, 1));
+}
+
+bool LandscapeStage::Load(MemoryArchive* archive) {
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  if (!Extract(archive, "Data/Cam_Tracks.evd", &data, &size)) return false;
+  const int32_t tracksLoaded = tracks.LoadTracks(nullptr, data, size);
+  std::free(data);
+  if (tracksLoaded != 0 || !Extract(archive, "Data/Land.eld", &data, &size)) return false;
+  if (terrain.LoadLand(*device, "Data/Land.eld", data, size) != 0) return false;
+  terrain.LoadTerrainTexturesFrom(archive);
+  if (!Extract(archive, "Data/Map.emp", &data, &size)) return false;
+  objects.trackSet = &tracks;
+  const int32_t mapLoaded = objects.LoadMapFrom(archive, "Data/Map.emp", data, size);
+  std::free(data);
+  if (mapLoaded != 0) return false;
+  for (int i = 0; i < objects.instanceCount; ++i) objects.StartInstanceTrack(i);
+  objects.tracksOn = 1;
+  return true;
+}
+
+void LandscapeStage::FlyTo(int track, float seconds) {
+  tracks.useTargets = 1;
+  tracks.StartTrack(track, 0);
+  MoverState camera = tracks.Mover();
+  for (float t = 0; t < seconds; t += kFrameStep * 0.1f) {
+    objects.UpdateObjects(kFrameStep);
+    tracks.SetMover(camera);
+    tracks.AdvanceTrack(kFrameStep);
+    camera = tracks.Mover();
+  }
+  eye = D3DXVECTOR3(camera.x, camera.y, camera.z);
+  yaw = camera.yaw;
+  pitch = camera.pitch;
+  for (int k = 0; k < 3; ++k) {
+    if (track != kFixedViewTracks[k]) continue;
+    yaw = kFixedYaw[k];
+    pitch = kFixedPitch[k];
+  }
+}
+
+void LandscapeStage::SetView() {
+  const float a = yaw * kRadiansPerDegree, b = pitch * kRadiansPerDegree;
+  const D3DXVECTOR3 at = eye + D3DXVECTOR3(std::cos(b) * std::cos(a), std::sin(b), std::cos(b) * std::sin(a));
+  D3DXMATRIX view;
+  BuildLookAtMatrix(&view, eye, at, D3DXVECTOR3(0, 1, 0));
+  device->SetTransform(TransformType::View, view);
+  ExtractFrustumPlanes(*device, FrustumPlanes);
+}
+
+void LandscapeStage::Draw(bool drawObjects, bool drawTerrain) {
+  device->Clear(kClearTarget | kClearZBuffer, kStageSky, 1.0f);
+  device->BeginScene();
+  device->SetRenderState(RenderState::Lighting, 1);
+  device->SetRenderState(RenderState::ZEnable, 1);
+  device->SetRenderState(RenderState::Ambient, kObjectAmbient);
+  device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+  device->SetRenderState(RenderState::FogEnable, 0);
+  if (drawObjects) objects.DrawObjects(*device);
+  device->SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
+  device->SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
+  device->SetRenderState(RenderState::AlphaTestEnable, 0);
+  device->SetRenderState(RenderState::DestBlend, kBlendOne);
+  if (drawTerrain) terrain.DrawTerrain(*device);
+  device->EndScene();
+  device->Present();
+}
+
+bool LandscapeStage::Project(const D3DXVECTOR3& point, float* x, float* y) {
+  const D3DXMATRIX m =
+      device->GetTransform(TransformType::View) * device->GetTransform(TransformType::Projection);
+  D3DXVECTOR4 clip;
+  D3DXVec3Transform(&clip, &point, &m);
+  if (!(clip.w > 0)) return false;
+  const ViewportRecord viewport = device->GetViewport();
+  *x = (clip.x / clip.w + 1) * 0.5f * viewport.width;
+  *y = (1 - clip.y / clip.w) * 0.5f * viewport.height;
+  return true;
+}
