@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kQuestionItem = 1051;
 constexpr int kViewResultsItem = 1052;
-constexpr int kVoteThisCaseItem = 1053;
 constexpr int kSubmitItem = 1061;
 constexpr int kRadioGroup = 1;
 constexpr int kAnswerLeft = 40;
@@ -21,9 +20,7 @@ constexpr int kAnswerHeight = 23;
 BOOL CDialogVote::OnInitDialog() {
   m_question.SubclassDlgItem(kQuestionItem, this);
   m_viewResults.SubclassDlgItem(kViewResultsItem, this);
-  m_voteThisCase.SubclassDlgItem(kVoteThisCaseItem, this);
   m_submit.SubclassDlgItem(kSubmitItem, this);
-  m_voteThisCase.SetBold(true);
   m_viewResults.SetLinkFont(m_context.look.verdanaUnderline);
   m_questionWidth = GetWindowWidth(m_question);
   return TRUE;
@@ -135,8 +132,6 @@ LRESULT CDialogVote::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       case kViewResultsItem:
         if (HIWORD(wParam) == STN_CLICKED) OnViewResults();
-        return 0;
-      case kVoteThisCaseItem:
         return 0;
       default:
         break;

@@ -53,7 +53,6 @@ class CDialogVote : public CCommunityDialog {
   CDialogVoteResults& m_results;
   CStatic m_question;
   CLinkLabel m_viewResults;
-  CLinkLabel m_voteThisCase;
   CButton m_submit;
   int m_questionWidth = 0;  // the template's, where a question of any length starts its fitting
   std::vector<std::pair<TiXmlElement*, std::unique_ptr<CRadioGroupButton>>> m_pollRadios;

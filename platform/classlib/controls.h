@@ -39,9 +39,6 @@ class CComboBox : public CWnd {
         ::SendMessageA(m_hWnd, CB_SELECTSTRING, static_cast<WPARAM>(after), reinterpret_cast<LPARAM>(text)));
   }
   int GetCurSel() const { return static_cast<int>(SendMessage(CB_GETCURSEL)); }
-  int SetCurSel(int index) const {
-    return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(index)));
-  }
 };
 
 class CSpinButtonCtrl : public CWnd {

@@ -58,7 +58,6 @@ class CRect : public RECT {
   int Width() const { return right - left; }
   int Height() const { return bottom - top; }
   void OffsetRect(int dx, int dy) { ::OffsetRect(this, dx, dy); }
-  void DeflateRect(int dx, int dy) { ::InflateRect(this, -dx, -dy); }
   BOOL PtInRect(POINT point) const { return ::PtInRect(this, point); }
 };
 

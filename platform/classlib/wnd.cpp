@@ -126,14 +126,14 @@ HFONT CWnd::GetFont() const {
   return reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
 }
 
-RECT CWnd::GetWindowRect() const {
-  RECT rect = {};
+CRect CWnd::GetWindowRect() const {
+  CRect rect;
   ::GetWindowRect(m_hWnd, &rect);
   return rect;
 }
 
-RECT CWnd::GetClientRect() const {
-  RECT rect = {};
+CRect CWnd::GetClientRect() const {
+  CRect rect;
   ::GetClientRect(m_hWnd, &rect);
   return rect;
 }

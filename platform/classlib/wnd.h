@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "gdi.h"
+
 // A CWnd adds no state to its window but the window procedure it replaced. A window created or
 // subclassed through a CWnd is in the calling thread's map until WM_NCDESTROY, when the object
 // lets go of it and PostNcDestroy runs.
@@ -58,19 +60,15 @@ class CWnd {
   HFONT GetFont() const;
   DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)); }
 
-  RECT GetWindowRect() const;
-  RECT GetClientRect() const;
+  CRect GetWindowRect() const;
+  CRect GetClientRect() const;
   BOOL SetWindowPos(HWND after, int x, int y, int width, int height, UINT flags) const {
     return ::SetWindowPos(m_hWnd, after, x, y, width, height, flags);
   }
   BOOL Invalidate(BOOL erase = TRUE) const { return ::InvalidateRect(m_hWnd, nullptr, erase); }
-  BOOL InvalidateRect(const RECT& rect, BOOL erase = TRUE) const {
-    return ::InvalidateRect(m_hWnd, &rect, erase);
-  }
   BOOL RedrawWindow(const RECT* rect, UINT flags) const {
     return ::RedrawWindow(m_hWnd, rect, nullptr, flags);
   }
-  BOOL UpdateWindow() const { return ::UpdateWindow(m_hWnd); }
   HWND SetFocus() const { return ::SetFocus(m_hWnd); }
   HWND SetCapture() const { return ::SetCapture(m_hWnd); }
   BOOL SetIcon(HICON icon, BOOL big) const;

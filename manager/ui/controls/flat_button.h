@@ -61,7 +61,7 @@ class CFlatButton : public CButton {
   };
   void FreeIcons();
   void DrawButtonIcon(CDC& dc, const RECT& item, bool hasCaption, RECT& caption);
-  void DrawCaption(CDC& dc, const std::string& text, RECT caption);
+  void DrawCaption(CDC& dc, const std::string& text, CRect caption);
 
   int m_hover = 0;
   int m_pressed = 0;

@@ -20,11 +20,9 @@ RECT ToRect(const Box& box) {
 }
 
 // The point of a mouse message lies in the client rectangle.
-bool InsideClient(HWND window, LPARAM point) {
-  RECT client = {};
-  ::GetClientRect(window, &client);
-  const int x = static_cast<short>(LOWORD(point)), y = static_cast<short>(HIWORD(point));
-  return x >= client.left && x <= client.right - 1 && y >= client.top && y <= client.bottom - 1;
+bool InsideClient(const CWnd& window, LPARAM point) {
+  return window.GetClientRect().PtInRect(
+      {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))});
 }
 
 bool HasFocus(const CButton& button) {
@@ -49,7 +47,7 @@ bool HandleGroupMessage(const CButton& button, ButtonGroups<HWND>& groups, UINT 
   switch (message) {
     case WM_LBUTTONUP:
       result = byDefault();
-      if (InsideClient(button.m_hWnd, lParam)) select();
+      if (InsideClient(button, lParam)) select();
       return true;
     case WM_KEYUP:
       result = byDefault();
@@ -282,16 +280,16 @@ void CFlatButton::DrawButtonIcon(CDC& dc, const RECT& item, bool hasCaption, REC
   dc.DrawStateIcon(image.left, image.top, image.Width(), image.Height(), icon.icon, m_disabled != 0);
 }
 
-void CFlatButton::DrawCaption(CDC& dc, const std::string& text, RECT caption) {
-  if (m_pressed) ::OffsetRect(&caption, 1, 1);
+void CFlatButton::DrawCaption(CDC& dc, const std::string& text, CRect caption) {
+  if (m_pressed) caption.OffsetRect(1, 1);
   RECT measured = caption;
   dc.DrawText(text, &measured, DT_WORDBREAK | DT_CENTER | DT_CALCRECT);
-  RECT centred = ToRect(CentreIn(ToBox(measured), ToBox(caption)));
+  CRect centred = ToRect(CentreIn(ToBox(measured), ToBox(caption)));
   if (m_disabled) {
-    ::OffsetRect(&centred, 1, 1);
+    centred.OffsetRect(1, 1);
     dc.SetTextColor(::GetSysColor(COLOR_BTNHIGHLIGHT));
     dc.DrawText(text, &centred, DT_WORDBREAK | DT_CENTER);
-    ::OffsetRect(&centred, -1, -1);
+    centred.OffsetRect(-1, -1);
     dc.SetTextColor(::GetSysColor(COLOR_BTNSHADOW));
   } else {
     dc.SetTextColor(m_hover || m_pressed ? m_colors[1] : m_colors[3]);

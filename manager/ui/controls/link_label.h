@@ -13,8 +13,6 @@ class CLinkLabel : public CStatic {
  public:
   // A shared font (not owned); null draws with the label's own font.
   void SetLinkFont(CFont* font);
-  // Only the own font: set before the first paint.
-  void SetBold(bool bold) { m_bold = bold; }
   void SetText(const std::string& text);
   const std::string& Text() const { return m_text; }
   bool IsTracking() const { return m_tracking; }
@@ -34,7 +32,6 @@ class CLinkLabel : public CStatic {
   void OnMouseMove(LPARAM point);
 
   std::string m_text;
-  bool m_bold = false;
   CFont m_ownFont;
   CFont* m_font = nullptr;
   SIZE m_extent = {0, 0};

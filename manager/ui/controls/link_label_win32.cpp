@@ -28,7 +28,7 @@ void CLinkLabel::CreateLinkFont() {
   if (!parentFont) return;
   LOGFONTA font = {};
   ::GetObjectA(parentFont, sizeof font, &font);
-  font.lfWeight = m_bold ? FW_BOLD : FW_NORMAL;
+  font.lfWeight = FW_NORMAL;
   font.lfUnderline = TRUE;
   lstrcpynA(font.lfFaceName, "Verdana", LF_FACESIZE);
   m_ownFont.CreateFontIndirect(&font);

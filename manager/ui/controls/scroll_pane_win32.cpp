@@ -64,7 +64,7 @@ BOOL CScrollDialog::QueryScrollInfo(int bar, SCROLLINFO* info, UINT mask) {
   if (GetScrollInfo(bar, info)) return TRUE;
   if (mask & SIF_POS) info->nPos = ::GetScrollPos(m_hWnd, bar);
   ::GetScrollRange(m_hWnd, bar, &info->nMin, &info->nMax);
-  info->nPage = m_hWnd ? static_cast<UINT>(GetWindowRect().bottom - GetWindowRect().top) : 0;
+  info->nPage = m_hWnd ? static_cast<UINT>(GetWindowRect().Height()) : 0;
   return TRUE;
 }
 
@@ -79,8 +79,7 @@ void CScrollDialog::UpdateScrollRange(bool scrollToTop) {
   ContentSearch search{m_hWnd, 0};
   ::EnumChildWindows(m_hWnd, MeasureChild, reinterpret_cast<LPARAM>(&search));
   m_contentBottom = search.bottom + kContentMargin;
-  const RECT window = GetWindowRect();
-  m_pageHeight = window.bottom - window.top;
+  m_pageHeight = GetWindowRect().Height();
   SCROLLINFO info = {};
   QueryScrollInfo(SB_VERT, &info, kScrollMask);
   const ScrollInfo range = PaneScrollRange(search.bottom, m_pageHeight, info.nPos);

@@ -65,7 +65,6 @@ class CManagerDialog : public CDialog, public CMenuTabHost {
   HWND DisabledNote() const { return m_disabledNote; }
   HWND DownloadNote() const { return m_downloadNote; }
   int HeaderHeight() const { return m_headerHeight; }
-  bool IsFirstPaintPending() const { return m_firstPaint; }
 
   void OnMenuTabSelected(HWND tab, const std::string& text) override;
 

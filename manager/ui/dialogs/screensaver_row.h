@@ -41,9 +41,6 @@ class CMyScreensaverDialog : public CDialog {
   // The tooltip over the screenshot frame; it shows faster over a disabled row.
   void SetTooltipText(const char* text, BOOL activate);
 
-  TiXmlElement* Entry() const { return m_entry; }
-  RowState State() const { return m_state; }
-
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* message) override;
 

@@ -380,7 +380,10 @@ void CMyScreensaverDialog::OnDownload() {
 }
 
 void CMyScreensaverDialog::OnUpdate() {
+  // The window keeps painting while the installer runs, but takes no input until it has ended.
+  m_main.EnableWindow(FALSE);
   if (DownloadAndRunUpdate(theApp.m_net, *m_entry)) ApplyState();
+  m_main.EnableWindow(TRUE);
 }
 
 LRESULT CMyScreensaverDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -6,18 +6,6 @@ RowState MyRowState(bool entryActive) {
   return entryActive ? RowState::Active : RowState::Inactive;
 }
 
-const char* RowStateName(RowState state) {
-  switch (state) {
-    case RowState::Active:
-      return "Active";
-    case RowState::Inactive:
-      return "Inactive";
-    case RowState::More:
-      break;
-  }
-  return "More";
-}
-
 RowLook RowLookFor(RowState state, bool updateAvailable) {
   RowLook look;
   switch (state) {

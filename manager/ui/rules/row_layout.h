@@ -13,7 +13,6 @@ enum class RowState { Active, Inactive, More };
 
 // A row of the My Screensavers pane is active exactly when its entry's active is "true".
 RowState MyRowState(bool entryActive);
-const char* RowStateName(RowState state);
 
 struct RowLook {
   bool titleEnabled = true;

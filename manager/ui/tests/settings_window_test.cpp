@@ -77,20 +77,28 @@ class SettingsWindowTest : public testing::Test {
     const std::wstring text = uidriver::Text(Tab(id));
     ClickCentre(Tab(id));
     EXPECT_TRUE(WaitFor([&] { return FrameCaption() == text; })) << id;
+    Sync();
   }
-  // Clicks a button of the window or of a child dialog and waits until the check holds.
-  template <typename Check>
-  static bool ClickAndWait(HWND dialog, int id, Check check) {
-    uidriver::Click(dialog, id);
-    return WaitFor(check);
-  }
-  // Apply: it turns itself off, then saves. The file is read only once the window's thread has
-  // finished the command (a message sent to it waits for that), never while it is being replaced.
-  bool Apply() {
-    if (!ClickAndWait(main_, 1002, [&] { return !IsWindowEnabled(GetDlgItem(main_, 1002)); })) return false;
+  // Waits until the window's thread has finished what it is doing: a message sent to it is taken
+  // only between two others, so its answer comes after the handler that was running.
+  void Sync() const {
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
-    return !IsWindowEnabled(GetDlgItem(main_, 1002));
+  }
+  // Clicks a button of the window or of a child dialog, waits until the check holds and then until
+  // the click's handler has ended.
+  template <typename Check>
+  bool ClickAndWait(HWND dialog, int id, Check check) const {
+    uidriver::Click(dialog, id);
+    const bool held = WaitFor(check);
+    Sync();
+    return held;
+  }
+  // Apply: it turns itself off, then saves; the file is read only after that, never while it is
+  // being replaced.
+  bool Apply() {
+    return ClickAndWait(main_, 1002, [&] { return !IsWindowEnabled(GetDlgItem(main_, 1002)); }) &&
+           !IsWindowEnabled(GetDlgItem(main_, 1002));
   }
   std::wstring FrameCaption() const { return uidriver::ItemText(main_, 1013); }
 
@@ -138,6 +146,15 @@ class SettingsWindowTest : public testing::Test {
   HWND QuestionBox(DWORD timeoutMs = 10000) const {
     HWND box = uidriver::WaitForMessageBox(kBoxCaption, timeoutMs, process_.Id());
     return box && GetDlgItem(box, 1029) ? box : nullptr;
+  }
+  // Moves the real mouse onto a point of a window and a pixel further, so that the window sees it
+  // arrive and then move over it.
+  static void MoveMouseOver(HWND window, int x, int y) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    SetCursorPos(rect.left + x, rect.top + y);
+    Sleep(100);
+    SetCursorPos(rect.left + x + 1, rect.top + y + 1);
   }
   // The screen's pixel at a point of a window's client area.
   static COLORREF PixelAt(HWND window, int x, int y) {
@@ -210,9 +227,7 @@ TEST_F(SettingsWindowTest, OpensOnMyScreensaversAndSwitchesEveryPage) {
 
   // The mouse over a flat button raises its border.
   HWND webUpdate = GetDlgItem(main_, 1008);
-  RECT button = {};
-  GetWindowRect(webUpdate, &button);
-  SetCursorPos(button.left + 20, button.top + 20);
+  MoveMouseOver(webUpdate, 20, 20);
   const COLORREF raised = ScreenColour(GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_TRUE(WaitFor([&] { return PixelAt(webUpdate, 0, 0) == raised; }))
       << std::hex << PixelAt(webUpdate, 0, 0);
@@ -453,9 +468,7 @@ TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   HWND link = GetDlgItem(row, 1046);
   RECT linkRect = {};
   GetWindowRect(link, &linkRect);
-  SetCursorPos(linkRect.left + 5, linkRect.top + 4);
-  Sleep(100);
-  SetCursorPos(linkRect.left + 6, linkRect.top + 5);
+  MoveMouseOver(link, 5, 4);
   auto orange = [&] {
     for (int x = 0; x < linkRect.right - linkRect.left; ++x)
       for (int y = 0; y < linkRect.bottom - linkRect.top; ++y) {
@@ -469,9 +482,7 @@ TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   // Over the screenshot its tooltip comes up.
   RECT rowRect = {};
   GetWindowRect(row, &rowRect);
-  SetCursorPos(rowRect.left + 30, rowRect.top + 30);
-  Sleep(100);
-  SetCursorPos(rowRect.left + 31, rowRect.top + 31);
+  MoveMouseOver(row, 30, 30);
   auto tip = [&] {
     for (HWND window : uidriver::FindWindows(L"tooltips_class32", nullptr, process_.Id())) {
       RECT rect = {};
@@ -602,6 +613,7 @@ TEST_F(SettingsWindowTest, AnUpdateLinkRunsTheInstallerAndGoesOnceItIsCurrent) {
   ClickLink(row, 1047);
   // The installer runs with no arguments; once it has ended the installed version is current.
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(update); }, 30000));
+  Sync();
   EXPECT_EQ("2.0", RegText(key, "Version"));
   const std::string args = RegText(key, "InstallerArgs");
   EXPECT_EQ(std::string::npos, args.find("/silent")) << args;

@@ -77,7 +77,6 @@ TEST(RowLookTest, EachStateShowsItsControls) {
 
   EXPECT_EQ(RowState::Active, MyRowState(true));
   EXPECT_EQ(RowState::Inactive, MyRowState(false));
-  EXPECT_STREQ("Inactive", RowStateName(RowState::Inactive));
 }
 
 TEST(RowLookTest, DownloadLinkShowsMegabytesWithOneDecimal) {
