@@ -65,10 +65,15 @@ class SettingsWindowTest : public testing::Test {
     return pane && PixelAt(pane, 2, 2) == 0xFFFFFF;
   }
 
-  // Closes the window with Cancel and waits for the program to end.
+  // Closes the window with Cancel and waits for the program to end; a program that stays is ended,
+  // so that it cannot refuse the next start as a second instance.
   void CloseWithCancel() {
     uidriver::Click(main_, IDCANCEL);
-    EXPECT_TRUE(process_.WaitExit(20000));
+    if (!process_.WaitExit(20000)) {
+      ADD_FAILURE() << "still running after Cancel";
+      process_.Kill();
+      process_.WaitExit(5000);
+    }
   }
 
   HWND Tab(int id) const { return GetDlgItem(main_, id); }
@@ -144,7 +149,7 @@ class SettingsWindowTest : public testing::Test {
   }
   // The question box of the program (it carries "Do not ask again", 1029), or null.
   HWND QuestionBox(DWORD timeoutMs = 10000) const {
-    HWND box = uidriver::WaitForMessageBox(kBoxCaption, timeoutMs, process_.Id());
+    HWND box = uidriver::WaitForWindow(L"#32770", kBoxCaption, timeoutMs, process_.Id());
     return box && GetDlgItem(box, 1029) ? box : nullptr;
   }
   // Moves the real mouse onto a point of a window and a pixel further, so that the window sees it
