@@ -75,10 +75,7 @@ class CommunityWindowTest : public testing::Test {
     return VisiblePane(main_);
   }
 
-  void CloseWithCancel() {
-    uidriver::Click(main_, IDCANCEL);
-    EXPECT_TRUE(process_.WaitExit(20000));
-  }
+  void CloseWithCancel() { EXPECT_TRUE(rotaver_test::CloseWithCancel(main_, process_)) << "still running"; }
 
   // Presses a button and returns the text of the box that follows, answered with OK.
   std::wstring PressAndRead(HWND dialog, int button) {
@@ -107,8 +104,11 @@ class CommunityWindowTest : public testing::Test {
 };
 
 TEST_F(CommunityWindowTest, TheNewsAndPollsPageTakesAVoteShowsTheResultsAndKeepsTheVote) {
-  install_.WriteDocument(WithCommunityParts(
-      SettingsDocument({{"a", "uinot1.scr", "0", "true", "sample_1.jpg"}}, "a"), "C:\\none.exe"));
+  // A poll id that a form body cannot carry as it stands, so that the log shows it encoded.
+  std::string document = WithCommunityParts(
+      SettingsDocument({{"a", "uinot1.scr", "0", "true", "sample_1.jpg"}}, "a"), "C:\\none.exe");
+  document.replace(document.find("<Poll id=\"12\""), 13, "<Poll id=\"12/b c\"");
+  install_.WriteDocument(document);
   HWND pane = OpenPage(1006);
   ASSERT_NE(nullptr, pane);
   HWND poll = BoxHolding(pane, 1061);
@@ -148,7 +148,9 @@ TEST_F(CommunityWindowTest, TheNewsAndPollsPageTakesAVoteShowsTheResultsAndKeeps
   PostMessageW(answers[2], BM_CLICK, 0, 0);
   Settle();
   EXPECT_EQ(Narrow(PressAndRead(poll, 1061)), "Your vote has been successfully submitted");
-  EXPECT_EQ(Count(Log(), "POST /manager/vote/\tdozEzuzoze\tapplication/x-www-form-urlencoded\tq=12&a=3\n"), 1)
+  EXPECT_EQ(
+      Count(Log(), "POST /manager/vote/\tdozEzuzoze\tapplication/x-www-form-urlencoded\tq=12%2Fb%20c&a=3\n"),
+      1)
       << Log();
   EXPECT_EQ(SavedAnswer(), "3");
   for (HWND answer : answers) EXPECT_FALSE(IsWindowEnabled(answer));
@@ -165,6 +167,11 @@ TEST_F(CommunityWindowTest, TheNewsAndPollsPageTakesAVoteShowsTheResultsAndKeeps
       figures.push_back(uidriver::ItemText(row, 1081) + L" " + uidriver::ItemText(row, 1080));
   EXPECT_EQ(figures, (std::vector<std::wstring>{L"Fresh Falls 52.5%", L"The Changed Falls of the North 35%",
                                                 L"Kept 12.5%"}));
+  EXPECT_EQ(
+      Count(Log(),
+            "POST /manager/vote/view.html\tdozEzuzoze\tapplication/x-www-form-urlencoded\tpoll=12%2Fb%20c\n"),
+      1)
+      << Log();
   uidriver::SaveScreenshot(Shot(L"community_poll_results.png"), popup);
   uidriver::Click(popup, 1079);
   EXPECT_TRUE(uidriver::WaitForNoWindow(L"#32770", L"Poll results", 5000, process_.Id()));

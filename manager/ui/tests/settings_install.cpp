@@ -172,4 +172,12 @@ void Settle(DWORD ms) {
   Sleep(ms);
 }
 
+bool CloseWithCancel(HWND main, uidriver::Process& process) {
+  uidriver::Click(main, IDCANCEL);
+  if (process.WaitExit(20000)) return true;
+  process.Kill();
+  process.WaitExit(5000);
+  return false;
+}
+
 }  // namespace rotaver_test

@@ -90,5 +90,8 @@ RECT RectInParent(HWND window);
 void ClickCentre(HWND window);
 // Dispatches nothing; lets the program work for a while.
 void Settle(DWORD ms = 300);
+// Presses the window's Cancel and waits for the program to end; whether it did. A program that
+// stays is ended, so that it cannot refuse the next start as a second instance.
+bool CloseWithCancel(HWND main, uidriver::Process& process);
 
 }  // namespace rotaver_test

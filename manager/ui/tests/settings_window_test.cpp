@@ -65,16 +65,7 @@ class SettingsWindowTest : public testing::Test {
     return pane && PixelAt(pane, 2, 2) == 0xFFFFFF;
   }
 
-  // Closes the window with Cancel and waits for the program to end; a program that stays is ended,
-  // so that it cannot refuse the next start as a second instance.
-  void CloseWithCancel() {
-    uidriver::Click(main_, IDCANCEL);
-    if (!process_.WaitExit(20000)) {
-      ADD_FAILURE() << "still running after Cancel";
-      process_.Kill();
-      process_.WaitExit(5000);
-    }
-  }
+  void CloseWithCancel() { EXPECT_TRUE(rotaver_test::CloseWithCancel(main_, process_)) << "still running"; }
 
   HWND Tab(int id) const { return GetDlgItem(main_, id); }
   // Selects a tab as a click does and waits for its page.
