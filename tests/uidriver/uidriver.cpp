@@ -102,14 +102,24 @@ std::vector<HWND> FindWindows(const wchar_t* className, const wchar_t* title, DW
   return search.found;
 }
 
-HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId) {
+namespace {
+
+// Polls for the first visible matching window that also passes the check.
+HWND WaitForVisible(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId,
+                    bool (*check)(HWND)) {
   const DWORD start = GetTickCount();
   for (;;) {
     for (HWND window : FindWindows(className, title, processId))
-      if (IsWindowVisible(window)) return window;
+      if (IsWindowVisible(window) && check(window)) return window;
     if (GetTickCount() - start >= timeoutMs) return nullptr;
     Sleep(50);
   }
+}
+
+}  // namespace
+
+HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId) {
+  return WaitForVisible(className, title, timeoutMs, processId, [](HWND) { return true; });
 }
 
 bool WaitForNoWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId) {
@@ -195,7 +205,10 @@ void SendMouseClick() {
 }
 
 HWND WaitForMessageBox(const wchar_t* caption, DWORD timeoutMs, DWORD processId) {
-  return WaitForWindow(L"#32770", caption, timeoutMs, processId);
+  // Only a box with the message static counts: a dialog of the program under the same caption (a
+  // question box) may still be on the screen for a moment after the click that answered it.
+  return WaitForVisible(L"#32770", caption, timeoutMs, processId,
+                        [](HWND box) { return GetDlgItem(box, 0xFFFF) != nullptr; });
 }
 
 std::wstring MessageBoxText(HWND box) {
