@@ -17,6 +17,7 @@
 #include "clock_scene_core.h"
 #include "d3d_test_device.h"
 #include "geometry.h"
+#include "geometry_device.h"
 #include "media_data.h"
 #include "render_device_d3d8.h"
 #include "texture_manager.h"
@@ -71,6 +72,8 @@ class MeadowViews : public ::testing::Test {
     D3DXMATRIX view;
     BuildLookAtMatrix(&view, eye, eye + Direction(yaw, pitch), D3DXVECTOR3(0, 1, 0));
     device_.SetTransform(TransformType::View, view);
+    // The models cull against the view they are drawn with, not the camera's of the frame step.
+    ExtractFrustumPlanes(device_, FrustumPlanes);
     scene_->Render(device_, nullptr);
     return test_.Block(0, 0, kWidth, kHeight);
   }
