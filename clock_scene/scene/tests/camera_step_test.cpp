@@ -214,8 +214,16 @@ TEST_F(CameraScene, TheCutCapturesResetsTheFadeAdvancesAndReshufflesAtTheEnd) {
   AddTracks({Line({0, 20, 0}, {30, 0, 0}, 1, 10), Line({0, 60, 0}, {0, 0, 30}, 1, 10)});
   Load();
   ASSERT_EQ(2, scene->playlist.count);
+  device.log.clear();
   Frame(350);  // track 0 to its end at once
   EXPECT_EQ(1, Captures());
+  // The snapshot is drawn with the view still in force: the frame sets the new shot's last.
+  const auto captured = std::find(device.log.begin(), device.log.end(), "SetRenderTarget back depth");
+  const auto viewed = std::find_if(device.log.rbegin(), device.log.rend(), [](const std::string& line) {
+    return line.rfind("SetTransform View", 0) == 0;
+  });
+  ASSERT_NE(device.log.rend(), viewed);
+  EXPECT_LT(captured - device.log.begin(), device.log.rend() - viewed - 1);
   EXPECT_EQ(255.0f, scene->cutOverlay.alpha);
   EXPECT_EQ(0, scene->cutOverlay.rising);
   EXPECT_EQ(1, scene->playlist.index);
