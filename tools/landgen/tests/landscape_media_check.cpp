@@ -73,6 +73,15 @@ class LandscapeMedia : public ::testing::Test {
     ground_.TerrainHeightAt(x, &y, z, 0);
     return y;
   }
+  // The highest top of a clump that could stand in reach of (x, z), the ground sampled a unit
+  // apart over the square the clumps reach from.
+  static float HighestClumpTop(float x, float z) {
+    float highest = -1e9f;
+    for (float dx = -kClumpReach; dx <= kClumpReach + 0.01f; dx += kClumpReach / 5)
+      for (float dz = -kClumpReach; dz <= kClumpReach + 0.01f; dz += kClumpReach / 5)
+        highest = std::max(highest, Ground(x + dx, z + dz));
+    return highest + kTallestClump;
+  }
   static D3DXVECTOR3 Low(int model) {
     D3DXVECTOR3 low, high;
     ModelBox(models_[model], &low, &high);
@@ -221,7 +230,6 @@ TEST_F(LandscapeMedia, TracksStayAboveTheGroundAndInsideTheHills) {
     crest = std::min(crest, top);
   }
   for (int t = 0; t < 22; ++t) {
-    const float clearance = t < 5 ? kPathClearance : kCameraClearance;
     for (int s = 0; s < set.tracks[t].segmentCount; ++s) {
       const D3DXVECTOR3 controls[4] = {
           PositionOf(tracks_[t].points[3 * s]), PositionOf(tracks_[t].points[3 * s + 1]),
@@ -229,7 +237,10 @@ TEST_F(LandscapeMedia, TracksStayAboveTheGroundAndInsideTheHills) {
       for (int i = 0; i <= 100; ++i) {
         D3DXVECTOR3 p;
         BezierPoint(&p, 1 - i / 100.0f, controls);
-        ASSERT_GE(p.y - Ground(p.x, p.z), clearance - 0.01f) << t << " " << s << " " << i;
+        if (t < 5)
+          ASSERT_GE(p.y - Ground(p.x, p.z), kPathClearance - 0.01f) << t << " " << s << " " << i;
+        else
+          ASSERT_GE(p.y - HighestClumpTop(p.x, p.z), kOverBlossoms - 0.05f) << t << " " << s << " " << i;
         EXPECT_LE(std::fabs(p.x), 198.0f) << t;
         EXPECT_LE(std::fabs(p.z), 198.0f) << t;
         EXPECT_LT(p.y, crest - 20) << t;
