@@ -29,7 +29,9 @@ constexpr float kPlateRadius = 120.0f;
 // and turns into meadow by kMeadowRadius.
 constexpr float kFlatRadius = 133.0f;
 constexpr float kMeadowRadius = 175.0f;
-constexpr float kStoneRadius = 116.0f;  // paving under the plate
+// Under the plate the ground wears the plate's ivory out to the first vertices past its rim, so
+// that no gravel fades in under the plate's edge; the gravel ring starts there.
+constexpr float kStoneRadius = 123.0f;
 // Under the plate, away from the numerals' cells, the ground lies this much lower, so that no depth
 // buffer mixes it up with the plate's face.
 constexpr float kSunkRadius = 108.0f;
