@@ -285,10 +285,11 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
     LookAt(a, -55, 45, 0);
     flight(a, 16);
   }
-  // 17 .. 19 have fixed view directions towards -z: a high and a low dolly and a push in.
+  // 17 .. 19 have fixed view directions towards -z: a high and a low dolly and a push in; the low
+  // one sees the whole dial with the sky over the hills behind it.
   flight({Absolute(-45, 112, 188), Absolute(-15, 113, 189), Absolute(15, 113, 189), Absolute(45, 112, 188)},
          24);
-  flight({Absolute(40, 56, 196), Absolute(13, 59, 196), Absolute(-13, 62, 196), Absolute(-40, 64, 196)}, 22);
+  flight({Absolute(40, 58, 196), Absolute(13, 61, 196), Absolute(-13, 64, 196), Absolute(-40, 66, 196)}, 22);
   flight({Absolute(0, 94, 198), Absolute(4, 90, 186), Absolute(8, 86, 174), Absolute(11, 82, 164)}, 20);
   // 20: down from high behind the twelve towards it.
   {
