@@ -286,6 +286,29 @@ TEST_F(LandscapeMedia, FlightsLastTenToFortySecondsAndKeepTheClockInView) {
   }
 }
 
+// The level fixed view looks over the dial at the hills behind it: along its whole flight the
+// backdrop's silhouette stays well below the top of the frame, so that the sky shows.
+TEST_F(LandscapeMedia, TheLevelFixedViewSeesTheSkyOverTheBackdrop) {
+  const FixedView& level = kFixedViews[1];
+  ASSERT_EQ(18, level.track);
+  TrackSet set;
+  set.SetRecords(tracks_);
+  ASSERT_EQ(0, set.StartTrack(level.track, 0));
+  float highest = -1e9f;
+  while (!set.finished) {
+    const D3DXVECTOR3 eye(set.x, set.y, set.z);
+    for (int model : {0, 1})
+      for (const ModelMesh& mesh : models_[model].meshes)
+        for (const EmdVertex& v : mesh.vertices) {
+          float x, y;
+          if (OnScreen(eye, level.yaw, level.pitch, D3DXVECTOR3(v.x, v.y, v.z), &x, &y) && std::fabs(x) <= 1)
+            highest = std::max(highest, y);
+        }
+    set.AdvanceTrack(5.0f);
+  }
+  EXPECT_LT(highest, 0.75f);  // an eighth of the frame or more is sky
+}
+
 TEST_F(LandscapeMedia, ButterfliesFlyTheirPathsAndTheirKeysCoverTheBeat) {
   ASSERT_EQ(11u, map_.models.size());
   ASSERT_EQ(11u, map_.instances.size());
