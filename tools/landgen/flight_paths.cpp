@@ -133,6 +133,11 @@ float CameraFloor(const TerrainGrid& ground, float x, float z) {
   return HighestGroundNear(ground, x, z) + kTallestClump + kOverBlossoms;
 }
 
+float ButterflyFloor(const TerrainGrid& ground, float x, float z) {
+  return std::max(DrawnGroundHeight(ground, x, z) + kPathClearance,
+                  HighestGroundNear(ground, x, z) + kTallestClump + 0.5f - kButterflyLift);
+}
+
 TrackRecord ShapeTrack(const TerrainGrid& ground, const std::vector<PathAnchor>& anchors, bool looped,
                        PathFloor floor, float seconds) {
   const int n = static_cast<int>(anchors.size());
@@ -207,10 +212,7 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
   };
   const float pathSeconds[kButterflyPaths] = {150, 60, 62, 70, 66};
   for (int i = 0; i < kButterflyPaths; ++i) {
-    TrackRecord path = ShapeTrack(
-        ground, paths[i], true,
-        [](const TerrainGrid& g, float x, float z) { return DrawnGroundHeight(g, x, z) + kPathClearance; },
-        pathSeconds[i]);
+    TrackRecord path = ShapeTrack(ground, paths[i], true, ButterflyFloor, pathSeconds[i]);
     path.noCamera = 1;
     tracks.push_back(path);
   }
@@ -235,7 +237,7 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
   }
   // 7: gliding round the rim from nine through six to three, watching the centre.
   flight(dial(Arc(
-             0, kDialZ, 160, 150, 100, -100, 7, [](float) { return 22.0f; }, true)),
+             0, kDialZ, 160, 150, 100, -100, 7, [](float) { return 30.0f; }, true)),
          30);
   // 8: from the lawn where the date is written, up and round to the dial.
   {

@@ -15,8 +15,10 @@ struct FixedView {
   float yaw, pitch;
 };
 extern const FixedView kFixedViews[3];
-// The least height of a butterfly path above the ground.
+// The least height of a butterfly path above the ground; the butterflies fly at least
+// kButterflyLift above their paths, and so over the tallest blossoms.
 constexpr float kPathClearance = 1.0f;
+constexpr float kButterflyLift = 4.0f;
 // The scene's grass and blossom clumps: two crossed quads on a foot anywhere in a cell, at most
 // 2.25 x 8 x 2.25 / 4 high and 2.25 x 8 / 4 to either side of the foot, swaying by under a unit.
 // The grass map may plant any cell, so a camera keeps clear of the tallest clump that could
@@ -51,4 +53,6 @@ float DrawnGroundHeight(const TerrainGrid& ground, float x, float z);
 float HighestGroundNear(const TerrainGrid& ground, float x, float z);
 // The least height of a camera over (x, z): above the tallest clump that can reach there.
 float CameraFloor(const TerrainGrid& ground, float x, float z);
+// The least height of a butterfly path over (x, z).
+float ButterflyFloor(const TerrainGrid& ground, float x, float z);
 std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground);

@@ -309,6 +309,62 @@ TEST_F(LandscapeMedia, TheLevelFixedViewSeesTheSkyOverTheBackdrop) {
   EXPECT_LT(highest, 0.75f);  // an eighth of the frame or more is sky
 }
 
+// The butterflies are seen: large enough for a camera passing by, small enough for butterflies,
+// flying over the blossoms, and several flights pass close to their paths with them in view.
+TEST_F(LandscapeMedia, CameraFlightsPassTheButterfliesWithThemInView) {
+  for (int k = 0; k < kButterflyKinds; ++k) {
+    const InstanceRecord& b = map_.instances[kButterflyFirstInstance + k];
+    const int slot = b.model;
+    // The scene scales the model to the instance's size in height, and all else with it.
+    const float wingspan = (High(slot).z - Low(slot).z) * b.size / (High(slot).y - Low(slot).y);
+    EXPECT_GE(wingspan, 5.0f) << k;
+    EXPECT_LE(wingspan, 8.0f) << k;
+  }
+  // Where the butterflies fly: their paths, lifted by their offsets.
+  std::vector<D3DXVECTOR3> flown;
+  for (int k = 0; k < kButterflyKinds; ++k) {
+    const InstanceRecord& b = map_.instances[kButterflyFirstInstance + k];
+    const TrackRecord& path = tracks_[b.trackIndex];
+    for (size_t s = 0; s + 3 < path.points.size(); s += 3) {
+      const D3DXVECTOR3 controls[4] = {PositionOf(path.points[s]), PositionOf(path.points[s + 1]),
+                                       PositionOf(path.points[s + 2]), PositionOf(path.points[s + 3])};
+      for (int i = 0; i < 8; ++i) {
+        D3DXVECTOR3 p;
+        BezierPoint(&p, 1 - i / 8.0f, controls);
+        p -= D3DXVECTOR3(b.offsetX, b.offsetY, b.offsetZ);
+        // Over the tallest blossoms.
+        EXPECT_GT(p.y - HighestClumpTop(p.x, p.z), 0.0f) << k;
+        flown.push_back(p);
+      }
+    }
+  }
+  TrackSet set;
+  set.SetRecords(tracks_);
+  int passing = 0;
+  for (int t = 5; t < 22; ++t) {
+    set.useTargets = 1;
+    set.turnRate = kCameraTurnRate;
+    ASSERT_EQ(0, set.StartTrack(t, 0));
+    bool seen = false;
+    while (!set.finished && !seen) {
+      set.AdvanceTrack(2.0f);
+      float yaw = set.yaw, pitch = set.pitch;
+      for (const FixedView& view : kFixedViews)
+        if (view.track == t) yaw = view.yaw, pitch = view.pitch;
+      const D3DXVECTOR3 eye(set.x, set.y, set.z);
+      for (const D3DXVECTOR3& p : flown) {
+        const D3DXVECTOR3 d = p - eye;
+        float x, y;
+        if (D3DXVec3Length(&d) < 45 && OnScreen(eye, yaw, pitch, p, &x, &y) && std::fabs(x) < 0.9f &&
+            std::fabs(y) < 0.9f)
+          seen = true;
+      }
+    }
+    passing += seen;
+  }
+  EXPECT_GE(passing, 5);
+}
+
 TEST_F(LandscapeMedia, ButterfliesFlyTheirPathsAndTheirKeysCoverTheBeat) {
   ASSERT_EQ(11u, map_.models.size());
   ASSERT_EQ(11u, map_.instances.size());
