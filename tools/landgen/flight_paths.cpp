@@ -105,16 +105,21 @@ float DrawnGroundHeight(const TerrainGrid& ground, float x, float z) {
 }
 
 float HighestGroundNear(const TerrainGrid& ground, float x, float z) {
-  // Flat in each triangle, the ground is highest over the square at one of the grid's vertices
-  // inside it or on its edge.
+  // The clumps stand on the height the scene looks up with one diagonal per cell, which lies above
+  // the drawn ground where the mesh splits a cell the other way: the higher of the two counts.
+  // Flat in each triangle, both are highest over the square at one of the grid's vertices inside
+  // it or on its edge.
+  auto higher = [&ground](float px, float pz) {
+    float looked = 0;
+    ground.TerrainHeightAt(px, &looked, pz, 0);
+    return std::max(DrawnGroundHeight(ground, px, pz), looked);
+  };
   constexpr int kEdgeSteps = 22;
   float highest = -1e9f;
   for (int i = 0; i <= kEdgeSteps; ++i) {
     const float t = kClumpReach * (2.0f * static_cast<float>(i) / kEdgeSteps - 1);
-    highest = std::max({highest, DrawnGroundHeight(ground, x + t, z - kClumpReach),
-                        DrawnGroundHeight(ground, x + t, z + kClumpReach),
-                        DrawnGroundHeight(ground, x - kClumpReach, z + t),
-                        DrawnGroundHeight(ground, x + kClumpReach, z + t)});
+    highest = std::max({highest, higher(x + t, z - kClumpReach), higher(x + t, z + kClumpReach),
+                        higher(x - kClumpReach, z + t), higher(x + kClumpReach, z + t)});
   }
   const int c0 =
       std::max(0, static_cast<int>(std::ceil((ground.sizeX / 2 + x - kClumpReach) / ground.cellX)));
@@ -125,7 +130,8 @@ float HighestGroundNear(const TerrainGrid& ground, float x, float z) {
   const int r1 = std::min(ground.nZ - 1,
                           static_cast<int>(std::floor((ground.sizeZ / 2 - z + kClumpReach) / ground.cellZ)));
   for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) highest = std::max(highest, ground.Vertex(c, r).y);
+    for (int c = c0; c <= c1; ++c)
+      highest = std::max(highest, higher(ground.Vertex(c, r).x, ground.Vertex(c, r).z));
   return highest;
 }
 

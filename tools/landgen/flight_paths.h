@@ -49,7 +49,8 @@ TrackRecord ShapeTrack(const TerrainGrid& ground, const std::vector<PathAnchor>&
 // The height of the ground as drawn: the mesh's own triangle under (x, z), whichever diagonal
 // its cell is split along.
 float DrawnGroundHeight(const TerrainGrid& ground, float x, float z);
-// The highest drawn ground within kClumpReach of (x, z) along either axis.
+// The highest ground within kClumpReach of (x, z) along either axis, drawn or as the scene's
+// height look-up (one diagonal per cell) finds it.
 float HighestGroundNear(const TerrainGrid& ground, float x, float z);
 // The least height of a camera over (x, z): above the tallest clump that can reach there.
 float CameraFloor(const TerrainGrid& ground, float x, float z);

@@ -13,11 +13,14 @@
 #include "emd_reader.h"
 #include "flight_paths.h"
 #include "geometry.h"
+#include "grass_field.h"
+#include "grass_shader.h"
 #include "image_decode.h"
 #include "land_design.h"
 #include "landscape_map.h"
 #include "map_file.h"
 #include "placed_models.h"
+#include "recording_render_device.h"
 #include "track_set.h"
 #include "whole_file.h"
 
@@ -73,13 +76,13 @@ class LandscapeMedia : public ::testing::Test {
     ground_.TerrainHeightAt(x, &y, z, 0);
     return y;
   }
-  // The highest top of a clump that could stand in reach of (x, z), the ground sampled a unit
-  // apart over the square the clumps reach from.
+  // The highest top of a clump that could stand in reach of (x, z), the ground (drawn, and as the
+  // scene looks its height up) sampled a unit apart over the square the clumps reach from.
   static float HighestClumpTop(float x, float z) {
     float highest = -1e9f;
     for (float dx = -kClumpReach; dx <= kClumpReach + 0.01f; dx += kClumpReach / 5)
       for (float dz = -kClumpReach; dz <= kClumpReach + 0.01f; dz += kClumpReach / 5)
-        highest = std::max(highest, Ground(x + dx, z + dz));
+        highest = std::max({highest, Ground(x + dx, z + dz), Height(x + dx, z + dz)});
     return highest + kTallestClump;
   }
   static D3DXVECTOR3 Low(int model) {
@@ -215,6 +218,43 @@ TEST_F(LandscapeMedia, TwentyTwoTracksFiveButterflyLoopsAndSeventeenFlights) {
     }
     for (const TrackPoint& p : track.points) EXPECT_EQ(0.0f, p.pause) << t;
   }
+}
+
+// The clumps the scene builds, their sizes at the largest and their feet wherever a cell lets
+// them stand, on every cell of this ground, swaying as far as the grass shader's waves reach: none
+// rises above kTallestClump or spreads beyond kClumpReach from its foot.
+TEST_F(LandscapeMedia, TheTallestClumpTheSceneBuildsFitsTheCamerasAllowance) {
+  RecordingRenderDevice device;
+  GrassField field;
+  field.LoadGrassMap(ground_.nX, nullptr, 0);
+  field.BuildGrass(device, ground_, [] { return kRandomMax; });
+  ASSERT_EQ(static_cast<size_t>(ground_.nX * ground_.nX * 7), field.clumps.size());
+  const GrassShaderConstants k = GrassShaderConstantsFor(0, D3DXMATRIX(), D3DXMATRIX());
+  float sway[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    sway[axis] = 0;
+    for (int wave = 0; wave < 4; ++wave) sway[axis] += std::fabs(k.c[11 + axis][wave]) / 4;
+  }
+  const std::vector<GrassVertex> vertices = device.Contents<GrassVertex>(field.buffer);
+  ASSERT_EQ(field.clumps.size() * kGrassVerticesPerClump, vertices.size());
+  float tallest = 0, widest = 0;
+  for (size_t first = 0; first < vertices.size(); first += kGrassVerticesPerClump) {
+    // Two crossed quads, four times the world's size: the foot in the middle of their spans.
+    D3DXVECTOR3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+    for (size_t i = first; i < first + kGrassVerticesPerClump; ++i) {
+      const D3DXVECTOR3 p(vertices[i].x / 4, vertices[i].y / 4, vertices[i].z / 4);
+      for (int a = 0; a < 3; ++a) {
+        low[a] = std::min(low[a], p[a]);
+        high[a] = std::max(high[a], p[a]);
+      }
+    }
+    const D3DXVECTOR3 foot = (low + high) * 0.5f;
+    tallest = std::max(tallest, high.y + sway[1] - std::max(Ground(foot.x, foot.z), Height(foot.x, foot.z)));
+    widest = std::max({widest, high.x - foot.x + sway[0], high.z - foot.z + sway[2]});
+  }
+  EXPECT_GT(tallest, 10.0f);
+  EXPECT_LE(tallest, kTallestClump);
+  EXPECT_LE(widest, kClumpReach);
 }
 
 TEST_F(LandscapeMedia, TracksStayAboveTheGroundAndInsideTheHills) {
