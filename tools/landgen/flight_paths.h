@@ -1,5 +1,6 @@
-// PathAnchor, ShapeTrack, MakeTracks, DrawnGroundHeight, HighestGroundNear, CameraFloor: the 22 Bezier tracks
-// of the clock landscape: five looped butterfly paths and seventeen camera flights round the dial.
+// PathAnchor, ShapeTrack, MakeTracks, DrawnGroundHeight, HighestGroundNear, CameraFloor,
+// ButterflyFloor: the 22 Bezier tracks of the clock landscape: five looped butterfly paths and
+// seventeen camera flights round the dial, all clear of the grass and blossoms.
 #pragma once
 
 #include <vector>
@@ -30,8 +31,8 @@ constexpr float kOverBlossoms = 5.0f;
 constexpr float kHighestCamera = 195.0f;
 
 // One anchor of a path: a place, its height (above the ground when `aboveGround`, and never below
-// the path's floor), and the point
-// the camera looks at while it flies the segment that starts here, when there is one.
+// the path's floor), and the point the camera looks at while it flies the segment that starts
+// here, when there is one.
 struct PathAnchor {
   float x, y, z;
   bool aboveGround = true;

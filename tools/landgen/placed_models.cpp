@@ -33,8 +33,7 @@ void Facing(MeshBuilder& mesh, const std::vector<D3DXVECTOR3>& at, int a, int b,
 
 // 1 behind the dial, towards -z, where the fixed views from the front look over the hills: there
 // the backdrop stays lower and farther, so that the sky shows above it; 0 from the sides round to
-// the front.
-// `angle` from +z towards +x.
+// the front. `angle` turns from +z towards +x.
 float Behind(float angle) {
   return Smoothstep(0.3f, 0.85f, -std::cos(angle));
 }

@@ -1,8 +1,9 @@
 // The landscape's media as landgen wrote them, read back with the scene's own readers and held to
 // what the scene relies on: the grid's order and normals, a dial plane under the numerals, hands
-// and rod; tracks that can be flown, stay above the ground and inside the hills, last 10 to 40 s
-// and keep the clock in view; butterflies whose beat is covered by its keys; models that stand
-// where they were made; and every picture the files name.
+// and rod; tracks that can be flown, stay above the ground and inside the hills, cameras clear of
+// the tallest clumps the scene builds, last 10 to 40 s and keep the clock in view; a level view
+// with sky over the backdrop; butterflies over the blossoms, in view of passing flights, whose beat
+// is covered by its keys; models that stand where they were made; and every picture the files name.
 #include <gtest/gtest.h>
 
 #include <cmath>
