@@ -113,7 +113,8 @@ LandFile MakeLand() {
   }
   for (size_t i = 0; i < land.vertices.size(); ++i) {
     TerrainVertex& v = land.vertices[i];
-    if (!keep[i] && DialRadiusAt(v.x, v.z) < kSunkRadius) v.y -= kSunkDepth;
+    const float rho = DialRadiusAt(v.x, v.z);
+    if (!keep[i] && rho < kPlateRadius) v.y -= rho < kSunkRadius ? kSunkDepth : kRimSunkDepth;
   }
   // A vertex unlike all eight neighbours would show as a star: it takes their texture.
   std::vector<TerrainVertex> painted = land.vertices;

@@ -29,13 +29,15 @@ constexpr float kPlateRadius = 120.0f;
 // and turns into meadow by kMeadowRadius.
 constexpr float kFlatRadius = 133.0f;
 constexpr float kMeadowRadius = 175.0f;
-// Under the plate the ground wears the plate's ivory out to the first vertices past its rim, so
-// that no gravel fades in under the plate's edge; the gravel ring starts there.
-constexpr float kStoneRadius = 123.0f;
+// Under the plate the ground wears the plate's ivory; the gravel ring round it starts at the
+// vertices under the rim.
+constexpr float kStoneRadius = 118.0f;
 // Under the plate, away from the numerals' cells, the ground lies this much lower, so that no depth
-// buffer mixes it up with the plate's face.
+// buffer mixes it up with the plate's face; under its outer band less, so that where a cell runs
+// out from under the rim the ground dips gently next to it.
 constexpr float kSunkRadius = 108.0f;
 constexpr float kSunkDepth = 3.0f;
+constexpr float kRimSunkDepth = 1.5f;
 constexpr float kGravelRadius = 136.0f;  // the gravel ring round it
 constexpr float kLowestGround = -30.0f;
 constexpr float kHighestGround = 139.4f;

@@ -167,8 +167,23 @@ TEST_F(LandscapeMedia, TheNumeralsStandOnOneFlatTiltedPlane) {
   // Rising towards -z at 27.5 degrees: from the six to the twelve.
   const NumeralPlace six = kNumeralPlaces[5], twelve = kNumeralPlaces[13];
   EXPECT_NEAR((six.z - twelve.z) * tilt, Height(twelve.x, twelve.z) - Height(six.x, six.z), 0.02f);
-  // Everywhere else under the plate the ground lies lower, out of the plate's way.
+  // Everywhere else under the plate the ground lies lower, out of the plate's way, so that a far
+  // view's depth buffer tells it from the plate's face: sampled across the plate away from the
+  // numerals' cells, out to a cell's width from the rim.
   EXPECT_LT(Ground(0, kDialZ), DialPlaneHeight(kDialZ) - 1);
+  const float deep = kPlateRadius * std::cos(kTiltDegrees * kRadiansPerDegree);
+  for (float x = -kPlateRadius; x <= kPlateRadius; x += 2) {
+    for (float z = kDialZ - deep; z <= kDialZ + deep; z += 2) {
+      if (DialRadiusAt(x, z) > kPlateRadius - 1.5f * kCell) continue;
+      bool nearNumeral = false;
+      for (const NumeralPlace& place : kNumeralPlaces)
+        nearNumeral =
+            nearNumeral || (std::fabs(x - place.x) < 3 * kCell && std::fabs(z - place.z) < 3 * kCell);
+      if (!nearNumeral) {
+        EXPECT_LT(Ground(x, z), DialPlaneHeight(z) - 1.4f) << x << ", " << z;
+      }
+    }
+  }
 }
 
 TEST_F(LandscapeMedia, TheRodStandsOnTheDialAndTheHandsTurnAboveIt) {
