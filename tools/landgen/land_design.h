@@ -36,6 +36,8 @@ constexpr float kStoneRadius = 118.0f;
 // buffer mixes it up with the plate's face; under its outer band less, so that where a cell runs
 // out from under the rim the ground dips gently next to it.
 constexpr float kSunkRadius = 108.0f;
+// The ground keeps the plane this far round each numeral's place, along either axis.
+constexpr float kNumeralFooting = 3.0f;
 constexpr float kSunkDepth = 3.0f;
 constexpr float kRimSunkDepth = 1.5f;
 constexpr float kGravelRadius = 136.0f;  // the gravel ring round it

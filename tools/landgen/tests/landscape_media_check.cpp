@@ -156,8 +156,8 @@ TEST_F(LandscapeMedia, TheNumeralsStandOnOneFlatTiltedPlane) {
   const float tilt = std::tan(kTiltDegrees * kRadiansPerDegree);
   for (const NumeralPlace& place : kNumeralPlaces) {
     // The ground under the numeral and round it lies on the dial's plane.
-    for (float dx : {-3.0f, 0.0f, 3.0f}) {
-      for (float dz : {-3.0f, 0.0f, 3.0f}) {
+    for (float dx : {-kNumeralFooting, 0.0f, kNumeralFooting}) {
+      for (float dz : {-kNumeralFooting, 0.0f, kNumeralFooting}) {
         const float x = place.x + dx, z = place.z + dz;
         EXPECT_NEAR(DialPlaneHeight(z) + 0.075f, Height(x, z), 0.01f) << x << ", " << z;
         EXPECT_NEAR(DialPlaneHeight(z), Ground(x, z), 0.01f) << x << ", " << z;
