@@ -9,8 +9,11 @@
 
 #include "emd_reader.h"
 
-// World units of a numeral's glyph height once the scene has scaled it.
-constexpr float kDigitGlyphHeight = 22.0f;
+// World units of a numeral's glyph height once the scene has scaled it, and how much wider than
+// the glyph design it stands: wide enough that the pairs of 10, 11 and 12, which the scene places
+// 18 apart, read as one number.
+constexpr float kDigitGlyphHeight = 26.0f;
+constexpr float kDigitWidening = 1.12f;
 
 EmdFile DigitModel(int digit);
 

@@ -19,5 +19,7 @@ struct Rgb8 {
 Rgb8 SkyFacePicture(int set, int reference, int side);
 // A bright studio seen in a polished ball, for the reflection on the clock's metal.
 Rgb8 SphereMapPicture(int side);
-enum class Metal { kBrass, kBluedSteel, kRedEnamel, kSteel };
+// The hands' steel is inlaid: see MetalPicture.
+enum class Metal { kBrass, kInlaidSteel, kRedEnamel, kSteel };
+// Brushed metal; the inlaid steel polished where u < 0.45 and deep blued beyond.
 Rgb8 MetalPicture(Metal metal, int side);

@@ -85,6 +85,46 @@ TEST(ClockModels, NumeralsLieFlatThreeUnitsThickAndReadFromTheSixSide) {
   }
 }
 
+// The glyph's ink across (x) and its box: the scene stands a numeral by its box's centre.
+struct Ink {
+  float left = 1e9f, right = -1e9f, boxCentre = 0;
+};
+
+Ink InkOf(int digit) {
+  const ReadBack r = Read(DigitModel(digit));
+  Ink ink;
+  for (const EmdVertex& v : r.file.meshes[0].vertices) {
+    if (std::fabs(v.y) < 1e-4f) continue;  // the box's balance lies in the middle of the slab
+    ink.left = std::fmin(ink.left, v.x);
+    ink.right = std::fmax(ink.right, v.x);
+  }
+  ink.boxCentre = r.box.Centre().x;
+  return ink;
+}
+
+// The scene lays 10, 11 and 12 as two digits 18 apart, the first towards +x (the reader's left);
+// their inks nearly meet, so each pair reads as one number, while each digit alone is centred on
+// its spot and all stand on one line.
+TEST(ClockModels, NumeralPairsCloseUpAndSingleDigitsSitCentred) {
+  const float height = Read(DigitModel(0)).box.Size().z;
+  for (int digit = 0; digit < 10; ++digit) {
+    const ReadBack r = Read(DigitModel(digit));
+    const Ink ink = InkOf(digit);
+    EXPECT_NEAR(0.5f * (ink.left + ink.right), ink.boxCentre, 1e-3) << digit;
+    EXPECT_NEAR(height, r.box.Size().z, 1e-3) << digit;
+    EXPECT_NEAR(Read(DigitModel(0)).box.Centre().z, r.box.Centre().z, 1e-3) << digit;
+  }
+  const int pairs[][2] = {{1, 0}, {1, 1}, {1, 2}};
+  for (const auto& pair : pairs) {
+    const Ink first = InkOf(pair[0]), second = InkOf(pair[1]);
+    const float firstEdge = 9 + (first.left - first.boxCentre);
+    const float secondEdge = -9 + (second.right - second.boxCentre);
+    const float gap = firstEdge - secondEdge;
+    EXPECT_GT(gap, 0.5f) << pair[0] << pair[1];
+    EXPECT_LT(gap, 0.12f * kDigitGlyphHeight) << pair[0] << pair[1];
+  }
+}
+
 TEST(ClockModels, HandsTurnAboutTheCentreOfTheirBoxAndPointToTwelve) {
   const struct {
     HandKind kind;
@@ -98,6 +138,38 @@ TEST(ClockModels, HandsTurnAboutTheCentreOfTheirBoxAndPointToTwelve) {
     EXPECT_NEAR(c.thickness, r.box.Size().y, 1e-4);
     EXPECT_NEAR(-c.length, r.box.min.z, 1e-3);
     EXPECT_EQ(0, r.inwardFaces);
+  }
+}
+
+int Luminance(const Rgb8& p, float u, float v) {
+  const auto wrap = [](float t, int n) { return ((static_cast<int>(std::floor(t * n)) % n) + n) % n; };
+  const uint8_t* px = &p.pixels[(static_cast<size_t>(wrap(v, p.height)) * p.width + wrap(u, p.width)) * 3];
+  return (px[0] * 3 + px[1] * 6 + px[2]) / 10;
+}
+
+// The minute and hour hands read on the light dial by their dark rim and on the dark dial at
+// night by their bright spine: their texture, where the top face samples it.
+TEST(ClockModels, HandsShowABrightSpineInADarkRim) {
+  const Rgb8 steel = MetalPicture(Metal::kInlaidSteel, 128);
+  for (HandKind kind : {HandKind::kMinute, HandKind::kHour}) {
+    const ReadBack r = Read(HandModel(kind));
+    int spine = 0, rim = 0;
+    for (const EmdVertex& v : r.file.meshes[0].vertices) {
+      if (v.y < r.box.max.y - 1e-4f || v.normals[0].y < 0.99f) continue;  // the flat top only
+      const int l = Luminance(steel, v.channels[0][0].u, v.channels[0][0].v);
+      if (std::fabs(v.x) < 1e-4f) {
+        EXPECT_GT(l, 180);
+        ++spine;
+      } else {
+        EXPECT_LT(l, 40);
+        ++rim;
+      }
+    }
+    EXPECT_GT(spine, 5);
+    EXPECT_GT(rim, 5);
+    // Broad enough to show from across the dial: the hour hand a sixth of its length, the minute
+    // hand a twelfth.
+    EXPECT_GT(r.box.Size().x, (kind == HandKind::kHour ? 0.17f : 0.08f) * r.box.Size().z / 2);
   }
 }
 
