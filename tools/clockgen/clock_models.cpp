@@ -39,18 +39,19 @@ P2 Unit(P2 a) {
 // `textureScale`.
 class Solid {
  public:
-  // Where a vertex at p samples its texture; without one, planar from above.
-  using Mapping = std::function<P2(const D3DXVECTOR3& p)>;
+  // Where a vertex at p samples its texture, told whether the vertex lies on a face's spine (see
+  // BevelledPrism); without one, planar from above.
+  using Mapping = std::function<P2(const D3DXVECTOR3& p, bool onSpine)>;
 
   Solid(const char* name, float textureScale) : mesh_(name), textureScale_(textureScale) {
     mesh_.Group(0, 1);
   }
   void MapTexture(Mapping mapping) { mapping_ = std::move(mapping); }
 
-  int Vertex(D3DXVECTOR3 p, D3DXVECTOR3 n) {
+  int Vertex(D3DXVECTOR3 p, D3DXVECTOR3 n, bool onSpine = false) {
     D3DXVec3Normalize(&n, &n);
     positions_.push_back(p);
-    const P2 uv = mapping_ ? mapping_(p) : P2{p.x * textureScale_, p.z * textureScale_};
+    const P2 uv = mapping_ ? mapping_(p, onSpine) : P2{p.x * textureScale_, p.z * textureScale_};
     return mesh_.Vertex(p.x, p.y, p.z, n, {{uv.x, uv.z}});
   }
   // Front faces wind so that (b - a) x (c - a) points outwards, the way the device culls.
@@ -161,7 +162,7 @@ void BevelledPrism(Solid& solid, std::vector<P2> outline, float y0, float y1, fl
     // Each edge with its shadow on the spine: a quad, or a triangle where the edge touches the
     // spine; an edge across the spine has no shadow.
     std::vector<int> spine(n);
-    for (size_t i = 0; i < n; ++i) spine[i] = solid.Vertex(D3DXVECTOR3(0, y, at(i, bevel).z), normal);
+    for (size_t i = 0; i < n; ++i) spine[i] = solid.Vertex(D3DXVECTOR3(0, y, at(i, bevel).z), normal, true);
     for (size_t i = 0; i < n; ++i) {
       const size_t j = (i + 1) % n;
       const float a = at(i, bevel).x, b = at(j, bevel).x;
@@ -255,12 +256,12 @@ std::vector<Polyline> DigitStrokes(int digit) {
   }
 }
 
-ModelMaterial Metal(const char* texture) {
+ModelMaterial Metal(const char* texture, float specular = 1.0f) {
   ModelMaterial m = MakeMaterial(texture);
   for (int i = 0; i < 3; ++i) {
     m.material.diffuse[i] = 0.95f;
     m.material.ambient[i] = 0.95f;
-    m.material.specular[i] = 1.0f;
+    m.material.specular[i] = specular;
   }
   m.material.power = 200;
   return m;
@@ -297,16 +298,23 @@ EmdFile DigitModel(int digit) {
 namespace {
 
 // A teardrop from a round back of radius r about the pivot to a tip `length` towards -z, mirrored
-// about x = 0 with its back and tip on that line.
+// about x = 0 with its back and tip on that line. Its straight sides are cut into short pieces,
+// each with its own strip of the face to the spine, so a texture across the hand stays a stripe
+// along it.
 std::vector<P2> Teardrop(float r, float length) {
-  constexpr int kHalf = 8;
+  constexpr int kHalf = 8, kPieces = 12;
   const float side = std::asin(r / length);
   std::vector<P2> outline;
   for (int k = -kHalf; k <= kHalf; ++k) {
     const float a = 0.5f * kPi + (0.5f * kPi + side) * static_cast<float>(k) / kHalf;
     outline.push_back({k == 0 ? 0.0f : r * std::cos(a), r * std::sin(a)});
   }
-  outline.push_back({0, -length});
+  const P2 left = outline.back(), right = outline.front(), tip{0, -length};
+  for (int k = 1; k < kPieces; ++k)
+    outline.push_back(left + (tip - left) * (static_cast<float>(k) / kPieces));
+  outline.push_back(tip);
+  for (int k = 1; k < kPieces; ++k)
+    outline.push_back(tip + (right - tip) * (static_cast<float>(k) / kPieces));
   return outline;
 }
 
@@ -317,9 +325,7 @@ EmdFile HandModel(HandKind kind) {
   // Across the hand the texture runs from its spine (u 0.2) to its rim (u 0.8), so that its
   // picture can inlay a bright spine in a dark rim: the rim shows on the light dial by day, the
   // spine on the dark one at night.
-  solid.MapTexture([](const D3DXVECTOR3& p) {
-    return P2{std::fabs(p.x) < kOnSpine ? 0.2f : 0.8f, p.z / 20.0f};
-  });
+  solid.MapTexture([](const D3DXVECTOR3& p, bool onSpine) { return P2{onSpine ? 0.2f : 0.8f, p.z / 20.0f}; });
   const char* texture = "hand_steel.jpg";
   float thickness = 0, length = 0;
   if (kind == HandKind::kSecond) {
@@ -341,7 +347,9 @@ EmdFile HandModel(HandKind kind) {
   }
   solid.Balance(D3DXVECTOR3(0, 0, length));
   EmdFile file;
-  file.materials = {Metal(texture)};
+  // Next to no glint: the device lights by vertex, and on a hand's long thin triangles a glint
+  // at one vertex smears a white wedge over the rim and spine alike.
+  file.materials = {Metal(texture, 0.1f)};
   file.meshes.push_back(solid.Build());
   return file;
 }

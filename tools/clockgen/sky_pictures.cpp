@@ -116,7 +116,7 @@ const SkyLook kLooks[kSkySetCount] = {
     {{0.30f, 0.50f, 0.80f},
      {0.97f, 0.86f, 0.68f},
      {0.70f, 0.80f, 0.92f},
-     {0.34f, 0.42f, 0.30f},
+     {0.32f, 0.43f, 0.22f},
      -38,
      12,
      {1.0f, 0.80f, 0.48f},
@@ -131,7 +131,7 @@ const SkyLook kLooks[kSkySetCount] = {
     {{0.17f, 0.40f, 0.80f},
      {0.74f, 0.85f, 0.96f},
      {0.68f, 0.81f, 0.95f},
-     {0.36f, 0.47f, 0.32f},
+     {0.34f, 0.48f, 0.24f},
      -110,
      35,
      {1.0f, 1.0f, 0.94f},
@@ -203,7 +203,10 @@ V3 SkyColour(const SkyLook& look, V3 d, float* cloudMask) {
   if (elevation >= 0) {
     colour = Mix(horizon, look.zenith, std::pow(elevation, 0.45f));
   } else {
-    colour = Mix(horizon * 0.92f, look.ground, SmoothStep(0.0f, 0.3f, -elevation));
+    // Far land in the haze: fields and woods in soft patches, the haze thinning a few degrees
+    // below the horizon.
+    const float patches = 0.82f + 0.36f * Fbm(d.x * 7 + 5, d.y * 7, d.z * 7, 4);
+    colour = Mix(horizon * 0.92f, look.ground * patches, 0.7f * SmoothStep(0.0f, 0.09f, -elevation));
   }
   const float c = std::max(0.0f, Dot(d, sun));
   // A soft halo only: the scene draws the sun itself where it stands at the hour.
@@ -364,7 +367,7 @@ Rgb8 SphereMapPicture(int side) {
 }
 
 Rgb8 MetalPicture(Metal metal, int side) {
-  const V3 base = metal == Metal::kBrass         ? V3{0.84f, 0.64f, 0.30f}
+  const V3 base = metal == Metal::kBrass         ? V3{0.76f, 0.53f, 0.19f}
                   : metal == Metal::kRedEnamel   ? V3{0.78f, 0.12f, 0.08f}
                   : metal == Metal::kInlaidSteel ? V3{0.06f, 0.08f, 0.15f}
                                                  : V3{0.64f, 0.66f, 0.70f};
@@ -381,7 +384,8 @@ Rgb8 MetalPicture(Metal metal, int side) {
         c = Mix(spine, base, SmoothStep(0.43f, 0.47f, u));
         brush = 0.6f * TilingNoise(u * 96, v * 4, 96, 4) + 0.4f * TilingNoise(u * 192, v * 8, 192, 8);
       } else {
-        // Fine brushing along one direction, repeating with the picture.
+        // Fine brushing along one direction, repeating with the picture. The brass is a deep gold,
+        // so the numerals stand out from the pale paving once the reflection is added.
         brush = 0.6f * TilingNoise(u * 4, v * 96, 4, 96) + 0.4f * TilingNoise(u * 8, v * 192, 8, 192);
       }
       c = c * (0.86f + 0.22f * brush);

@@ -12,7 +12,7 @@ namespace {
 constexpr int kFrameBlossom = 4;
 constexpr int kPanelTop = 3, kPanelBottom = 11, kPanelLeft = 2, kPanelRight = 56;
 constexpr int kBedTop = 14, kBedBottom = 55;
-constexpr int kLilac = 1, kYellow = 2, kRed = 3, kBlue = 4, kWhite = 5;
+constexpr int kLilac = 1, kYellow = 2, kRed = 3, kBlue = 4, kPink = 5;
 constexpr uint32_t kSeed = 2718;
 
 // Radii in the dial's tilted plane, from its centre: the paving and most of the gravel stay bare,
@@ -21,8 +21,8 @@ constexpr float kLawnFrom = 129, kBedsFrom = 152, kBedsTo = 196;
 // Half the angle of one hour that a bed fills; the rest is a grass path between two beds.
 constexpr float kBedHalfDegrees = 10.5f;
 // One colour a bed, mirrored about the line from 12 to 6 so the dial looks balanced.
-constexpr int kBedColours[12] = {kRed, kYellow, kWhite, kBlue, kLilac, kYellow,
-                                 kRed, kYellow, kLilac, kBlue, kWhite, kYellow};
+constexpr int kBedColours[12] = {kRed, kYellow, kPink,  kBlue, kLilac, kYellow,
+                                 kRed, kYellow, kLilac, kBlue, kPink,  kYellow};
 
 // Grass with holes where a slow noise dips below `gapLevel`, so that the clumps gather in tufts and drifts
 // rather than in the rows of the grid; here and there a few blossoms of the meadow.
@@ -32,7 +32,7 @@ int MeadowCell(float x, float z, int c, int r, float wildflowers, float gapLevel
   if (Hash01(c, r, kSeed + 1) >= wildflowers) return kCellGrass;
   // The flowers of one drift share their colour, as they would have seeded from one another.
   const float drift = 0.5f + 0.5f * Fbm(x / 55.0f, z / 55.0f, kSeed + 2, 2);
-  static const int kDrifts[] = {kWhite, kYellow, kWhite, kLilac, kBlue, kWhite};
+  static const int kDrifts[] = {kYellow, kPink, kLilac, kYellow, kBlue, kPink};
   const int n = sizeof kDrifts / sizeof kDrifts[0];
   const int pick = static_cast<int>(drift * n);
   return kDrifts[pick < 0 ? 0 : pick >= n ? n - 1 : pick];

@@ -73,25 +73,29 @@ void DrawBlossom(Canvas& canvas, Point centre, float radius, int petals, float t
 const Colour kMidGreen{0.30f, 0.56f, 0.16f};
 const Colour kFootGreen{0.14f, 0.34f, 0.08f};
 
-// Blossom colours: clearly apart from each other and from the green, none of them shrill.
+// Blossom colours: clearly apart from each other and from the green, none of them shrill; no white,
+// which the shader's grey would turn to the grey of stones.
 const Colour kPetals[kBlossomKinds] = {
     {0.70f, 0.48f, 0.90f},  // lilac
     {0.98f, 0.84f, 0.22f},  // yellow
     {0.88f, 0.14f, 0.16f},  // red: the date
     {0.28f, 0.48f, 0.96f},  // blue
-    {0.97f, 0.97f, 0.94f},  // white
+    {0.98f, 0.56f, 0.74f},  // pink
 };
 const Colour kHearts[kBlossomKinds] = {
     {0.98f, 0.88f, 0.40f}, {0.86f, 0.50f, 0.08f}, {0.20f, 0.08f, 0.05f},
-    {0.98f, 0.96f, 0.70f}, {0.96f, 0.78f, 0.14f},
+    {0.98f, 0.96f, 0.70f}, {0.98f, 0.86f, 0.40f},
 };
 
+// Blades over the clump's whole width, most of them short and a few tall ones leaning out, so that
+// the clumps' outlines are ragged and neighbouring clumps run into one another rather than stand
+// in rows of equal tufts.
 void DrawGrassBlades(Canvas& canvas, std::mt19937& random, int count, float minHeight, float maxHeight) {
   std::uniform_real_distribution<float> unit(0, 1);
   for (int i = 0; i < count; ++i) {
-    const float x = 0.12f + 0.76f * unit(random);
-    const float height = minHeight + (maxHeight - minHeight) * unit(random);
-    const float lean = (unit(random) - 0.5f) * 0.35f;
+    const float x = 0.05f + 0.9f * unit(random);
+    const float height = minHeight + (maxHeight - minHeight) * std::pow(unit(random), 1.6f);
+    const float lean = (unit(random) - 0.5f) * 0.45f;
     const Colour top = Mix(Colour{0.40f, 0.80f, 0.20f}, Colour{0.66f, 0.96f, 0.34f}, unit(random));
     DrawBlade(canvas, Point{x, 1.02f}, Point{x + lean, 1.0f - height}, lean * 0.6f,
               0.028f + 0.012f * unit(random), kFootGreen, top);
@@ -130,7 +134,7 @@ Canvas GrassPicture(int kind) {
   std::mt19937 random(1234u + static_cast<unsigned>(kind));
   std::uniform_real_distribution<float> unit(0, 1);
   if (kind == 0) {
-    DrawGrassBlades(canvas, random, 34, 0.45f, 0.95f);
+    DrawGrassBlades(canvas, random, 44, 0.3f, 0.92f);
     return canvas;
   }
   const int index = std::clamp(kind, 1, kBlossomKinds) - 1;
@@ -140,7 +144,7 @@ Canvas GrassPicture(int kind) {
   Point heads[kHeads];
   for (int i = 0; i < kHeads; ++i) {
     const float x = 0.18f + 0.64f * (static_cast<float>(i) + unit(random)) / kHeads;
-    heads[i] = Point{x, 0.14f + 0.34f * unit(random)};
+    heads[i] = Point{x, 0.12f + 0.44f * unit(random)};
     const float foot = x + (unit(random) - 0.5f) * 0.12f;
     DrawBlade(canvas, Point{foot, 1.02f}, heads[i], (unit(random) - 0.5f) * 0.1f, 0.016f, kFootGreen,
               Colour{0.36f, 0.70f, 0.22f});

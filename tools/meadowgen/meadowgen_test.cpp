@@ -91,7 +91,7 @@ TEST(GrassMap, ClockStaysBareAndTheBedsSurroundIt) {
 // Round the gravel a lawn: mostly grass, a few blossoms; the colours stand together in beds.
 TEST(GrassMap, LawnRoundTheDialIsGrassWithBlossomsForAccents) {
   const GrassCells map = MeadowGrassMap();
-  int cells = 0, grass = 0, blossoms = 0, white = 0;
+  int cells = 0, grass = 0, blossoms = 0, kinds[6] = {};
   for (int r = 14; r <= 55; ++r)
     for (int c = 1; c < 59; ++c) {
       const CellPosition p = GridCellPosition(c, r);
@@ -101,12 +101,12 @@ TEST(GrassMap, LawnRoundTheDialIsGrassWithBlossomsForAccents) {
       ++cells;
       grass += type == kCellGrass;
       blossoms += type >= 1 && type <= 5;
-      white += type == 5;
+      if (type >= 1 && type <= 5) ++kinds[type];
     }
   ASSERT_GT(cells, 60);
   EXPECT_GT(grass, cells * 7 / 10);
   EXPECT_LT(blossoms, cells * 15 / 100);
-  EXPECT_LT(white, cells / 10);
+  for (int kind = 1; kind <= 5; ++kind) EXPECT_LT(kinds[kind], cells / 10) << kind;
 }
 
 // At each hour where the grid has room, a bed of one colour; grass or bare paths between beds.

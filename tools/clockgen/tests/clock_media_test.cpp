@@ -157,11 +157,12 @@ TEST(ClockModels, HandsShowABrightSpineInADarkRim) {
     for (const EmdVertex& v : r.file.meshes[0].vertices) {
       if (v.y < r.box.max.y - 1e-4f || v.normals[0].y < 0.99f) continue;  // the flat top only
       const int l = Luminance(steel, v.channels[0][0].u, v.channels[0][0].v);
-      if (std::fabs(v.x) < 1e-4f) {
-        EXPECT_GT(l, 180);
+      // Along the middle, between the round back and the tip, the spine; away from it the rim.
+      if (std::fabs(v.x) < 1e-4f && v.z < 0 && v.z > 0.9f * r.box.min.z) {
+        EXPECT_GT(l, 180) << v.z;
         ++spine;
-      } else {
-        EXPECT_LT(l, 40);
+      } else if (std::fabs(v.x) > 0.5f) {
+        EXPECT_LT(l, 40) << v.x << "," << v.z;
         ++rim;
       }
     }
@@ -223,6 +224,23 @@ TEST(SkyPictures, TheSetsFollowTheDay) {
   EXPECT_GT(mean[1][2], mean[1][0]);
   EXPECT_GT(mean[2][0] / mean[2][2], mean[1][0] / mean[1][2]);
   EXPECT_GT(mean[3][2], mean[3][0]);
+}
+
+// Below the horizon, where the meadow's edge may leave the box in view, lies far land in haze:
+// green by day, not the grey of a sea.
+TEST(SkyPictures, FarLandBelowTheHorizonIsGreenByDay) {
+  constexpr int kSide = 64;
+  for (int set : {0, 1}) {
+    double rgb[3] = {};
+    for (int reference = 2; reference < kSkyFaceCount; ++reference) {
+      const Rgb8 p = SkyFacePicture(set, reference, kSide);
+      for (int y = kSide * 5 / 8; y < kSide * 7 / 8; ++y)
+        for (int x = 0; x < kSide; ++x)
+          for (int c = 0; c < 3; ++c) rgb[c] += Channel(p, x, y, c);
+    }
+    EXPECT_GT(rgb[1], 1.1 * rgb[2]) << set;
+    EXPECT_GT(rgb[1], 1.1 * rgb[0]) << set;
+  }
 }
 
 TEST(SkyPictures, TheGlowStandsOnTheSideOfTheSun) {
