@@ -3,6 +3,7 @@
 // without an edge and differ by the hour as the sets should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -200,6 +201,33 @@ TEST(SkyPictures, WallsMeetWithoutAnEdge) {
           inside += std::abs(Channel(a, kSide - 2, y, c) - Channel(a, kSide - 1, y, c));
         }
       EXPECT_LE(edge, 2.5 * inside + 3 * kSide) << "set " << set << " wall " << ring[i];
+    }
+  }
+}
+
+// The ceiling meets each wall's top row along one of its own edges, whichever way the box turns it.
+TEST(SkyPictures, CeilingMeetsTheWallsWithoutAnEdge) {
+  constexpr int kSide = 64;
+  for (int set = 0; set < kSkySetCount; ++set) {
+    const Rgb8 ceiling = SkyFacePicture(set, 1, kSide);
+    for (int reference = 2; reference < kSkyFaceCount; ++reference) {
+      const Rgb8 wall = SkyFacePicture(set, reference, kSide);
+      double inside = 0;
+      for (int x = 0; x < kSide; ++x)
+        for (int c = 0; c < 3; ++c) inside += std::abs(Channel(wall, x, 0, c) - Channel(wall, x, 1, c));
+      double best = 1e18;
+      for (int edge = 0; edge < 4; ++edge)
+        for (int reversed = 0; reversed < 2; ++reversed) {
+          double d = 0;
+          for (int i = 0; i < kSide; ++i) {
+            const int k = reversed ? kSide - 1 - i : i;
+            const int cx = edge == 0 ? k : edge == 1 ? k : edge == 2 ? 0 : kSide - 1;
+            const int cy = edge == 0 ? 0 : edge == 1 ? kSide - 1 : k;
+            for (int c = 0; c < 3; ++c) d += std::abs(Channel(wall, i, 0, c) - Channel(ceiling, cx, cy, c));
+          }
+          best = std::min(best, d);
+        }
+      EXPECT_LE(best, 2.5 * inside + 3 * kSide) << "set " << set << " wall " << reference;
     }
   }
 }
