@@ -5,6 +5,7 @@
 
 #include <mmsystem.h>
 
+#include "camera_signal.h"
 #include "def_settings.h"
 #include "media_data.h"
 #include "registry_settings.h"
@@ -121,6 +122,11 @@ HRESULT ClockScene::LoadScene(IDirect3DDevice8*, int) {
 HRESULT ClockScene::FrameMove(IDirect3DDevice8*, float elapsedMs, int) {
   const int32_t result = scene.FrameMove(renderDevice, elapsedMs, ReadLocalTime());
   if (result == kErrDeviceNotReset) lastFrameTime = timeGetTime();
+  if (mainWindow) {
+    SetCameraSignal(mainWindow, kCameraCutsProperty, scene.cuts);
+    SetCameraSignal(mainWindow, kCameraTrackProperty, scene.tracks.currentTrack);
+    SetCameraSignal(mainWindow, kCutAlphaProperty, static_cast<int>(scene.cutOverlay.alpha));
+  }
   return result;
 }
 
@@ -131,6 +137,9 @@ HRESULT ClockScene::Render(IDirect3DDevice8*, int) {
 
 HRESULT ClockScene::ReleaseScene(int) {
   scene.ReleaseScene(renderDevice);
+  if (mainWindow)
+    for (const wchar_t* property : {kCameraCutsProperty, kCameraTrackProperty, kCutAlphaProperty})
+      RemovePropW(mainWindow, property);
   return 0;
 }
 

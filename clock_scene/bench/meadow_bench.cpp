@@ -34,29 +34,23 @@ int main(int argc, char** argv) {
   const D3DXVECTOR3 eye(0, 95, -215), at(0, 40, -60);
   D3DXMATRIX view;
   BuildLookAtMatrix(&view, eye, at, D3DXVECTOR3(0, 1, 0));
-  const auto frame = [&] {
+  const auto sceneFrame = [&] {
     scene->FrameMove(device, 20.0f, noon);
     device.SetTransform(TransformType::View, view);
     scene->Render(device, nullptr);
   };
-  const auto timeFrames = [&] {
-    frame();
-    const double start = NowMs();
-    for (int i = 0; i < frames; ++i) frame();
-    return (NowMs() - start) / frames;
-  };
-
-  device.triangles = 0;
-  frame();
-  const long triangles = device.triangles;
-  const double withGrassMs = timeFrames();
   const std::vector<GrassClump> clumps = scene->grass.clumps;
-  scene->grass.clumps.clear();
+  const auto bareFrame = [&] {
+    scene->grass.clumps.clear();
+    sceneFrame();
+    scene->grass.clumps = clumps;
+  };
   device.triangles = 0;
-  frame();
+  sceneFrame();
+  const long triangles = device.triangles;
+  device.triangles = 0;
+  bareFrame();
   const long withoutTriangles = device.triangles;
-  const double withoutGrassMs = timeFrames();
-  scene->grass.clumps = clumps;
 
   // The synthetic frame: as many small textured triangles in one buffer and one draw, standing
   // upright over the beds like the clumps, with the grass's texture, alpha test and no lighting.
@@ -73,8 +67,7 @@ int main(int argc, char** argv) {
     }
     device.Unlock(synthetic);
   }
-  double start = NowMs();
-  for (int i = 0; i < frames; ++i) {
+  const auto syntheticFrame = [&] {
     device.BeginScene();
     device.Clear(kClearTarget | kClearZBuffer, 0xFF000000u, 1.0f);
     device.SetTransform(TransformType::View, view);
@@ -90,12 +83,24 @@ int main(int argc, char** argv) {
     device.SetRenderState(RenderState::CullMode, kCullCounterClockwise);
     device.EndScene();
     device.Present();
+  };
+
+  // The three frames take turns, so that a busy machine slows each of them alike.
+  double withGrassMs = 0, withoutGrassMs = 0, syntheticMs = 0;
+  const auto timed = [](const auto& draw) {
+    const double start = NowMs();
+    draw();
+    return NowMs() - start;
+  };
+  for (int i = 0; i < frames; ++i) {
+    withGrassMs += timed(sceneFrame) / frames;
+    withoutGrassMs += timed(bareFrame) / frames;
+    syntheticMs += timed(syntheticFrame) / frames;
   }
-  const double syntheticMs = (NowMs() - start) / frames;
   if (synthetic) device.Release(synthetic);
 
   constexpr int kBuilds = 20;
-  start = NowMs();
+  const double start = NowMs();
   for (int i = 0; i < kBuilds; ++i) scene->grass.BuildGrass(device, scene->terrain, scene->random);
   const double buildMs = (NowMs() - start) / kBuilds;
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "date_glyphs.h"
 #include "geometry_device.h"
@@ -112,6 +113,13 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   if (!random) random = [] { return std::rand(); };
   events.Start();
 
+  if (LoadFile(archive, "Data/Cam_Tracks.evd", [this](const uint8_t* data, uint32_t size) {
+        tracks.LoadTracks("Data/Cam_Tracks.evd", data, size);
+      })) {
+    tracks.RebuildTrack();
+    tracks.StartTrack(0, 0);
+  }
+
   uint8_t* land = nullptr;
   uint32_t landSize = 0;
   if (RarExtract(&land, &landSize, "Data/Land.eld", archive, kSceneArchivePassword))
@@ -140,6 +148,14 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   grass.CreateGrassShader(device, archive);
   grass.BuildGrass(device, terrain, random);
 
+  objects.trackSet = &tracks;
+  objects.sphereMapTexture = &SphereMapTexture;
+  LoadFile(archive, "Data/Map.emp", [&](const uint8_t* data, uint32_t size) {
+    objects.LoadMapFrom(archive, "Data/Map.emp", data, size);
+  });
+  objects.display = 0;
+  objects.RestoreModelSlots(device);
+
   sunSprite.CreateSunQuad(device);
   sunSprite.LoadSunTextures(archive);
   sun = SunPosition{-28, 25};
@@ -159,13 +175,27 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   sky.LoadSkyTextures(archive);
   Log("SkyBox Loaded.");
 
+  if (tracks.StartTrack(tracks.currentTrack, 0) == 0) {
+    camera.yaw = tracks.yaw;
+    camera.pitch = tracks.pitch;
+  }
+
   cutOverlay.CreateTransitionTarget(device, backBufferFormat, depthFormat);
   cutOverlay.rising = 0;
   cutOverlay.speed = 30;
   cutOverlay.alpha = 0;
 
+  terrain.markerFlag = 0;
+  objects.display = 0;
+  // The flying instances take off from their start segments looking along their paths.
+  for (int i = 0; i < objects.instanceCount; ++i) objects.StartInstanceTrack(i);
   ShuffleCameraPlaylist();
-  if (playlist.Empty()) camera = ClockView();
+  // A scene without shots keeps the whole clock in view.
+  if (playlist.Empty())
+    camera = ClockView();
+  else
+    StartShot();
+  objects.tracksOn = 1;
   savedDistance = 0;
   savedSegment = 0;
 
@@ -175,8 +205,107 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   Log("");
 }
 
+bool ClockSceneCore::LoadFile(MemoryArchive* archive, const char* name,
+                              const std::function<void(const uint8_t*, uint32_t)>& load) {
+  uint8_t* data = nullptr;
+  uint32_t size = 0;
+  if (!RarExtract(&data, &size, name, archive, kSceneArchivePassword)) return false;
+  load(data, size);
+  std::free(data);
+  return true;
+}
+
 void ClockSceneCore::ShuffleCameraPlaylist() {
-  playlist.Shuffle({}, random);
+  // A shot that cannot be flown would end as soon as it began, cut after cut.
+  std::vector<PlaylistEntry> shots;
+  for (int t = 0; t < tracks.trackCount; ++t)
+    if (tracks.tracks[t].noCamera == 0 && tracks.TrackTravellable(t)) shots.push_back(PlaylistEntry{t, 0});
+  for (int i = 0; i < objects.instanceCount; ++i)
+    if (objects.instances[i].cameraFollow && objects.InstanceUsable(i) &&
+        objects.instances[i].trackIndex != -1)
+      shots.push_back(PlaylistEntry{i, 1});
+  playlist.Shuffle(shots, random);
+}
+
+void ClockSceneCore::StartShot() {
+  const PlaylistEntry& shot = playlist.Current();
+  if (shot.isObject) {
+    objects.StartInstanceTrack(shot.index);
+    objects.instances[shot.index].active = 1;
+  } else if (tracks.StartTrack(shot.index, 0) == 0) {
+    camera.yaw = tracks.yaw;
+    camera.pitch = tracks.pitch;
+  }
+}
+
+void ClockSceneCore::Cut(RenderDevice& device) {
+  // The last picture, with the view still in force, fades out over the new shot.
+  CaptureTransition(device);
+  cutOverlay.ResetTransition();
+  ++cuts;
+  if (++playlist.index >= playlist.count) ShuffleCameraPlaylist();
+  StartShot();
+  if (!playlist.Current().isObject) {
+    savedDistance = 0;
+    savedSegment = 0;
+    savedMoverPosition = D3DXVECTOR3(tracks.x, tracks.y, tracks.z);
+  }
+}
+
+void ClockSceneCore::FollowInstance(const ObjectInstance& instance) {
+  WatchFrom(instance.trackIndex, instance.currentSegment,
+            D3DXVECTOR3(instance.trackX, instance.trackY, instance.trackZ));
+}
+
+void ClockSceneCore::WatchFrom(int track, int segment, const D3DXVECTOR3& from) {
+  const TrackPoint& anchor = tracks.tracks[track].points[3 * segment];
+  const D3DXVECTOR3 target(anchor.tx, anchor.ty, anchor.tz);
+  HeadingOf(from - target, &camera.yaw, &camera.pitch);
+  camera.eye = target;
+}
+
+void ClockSceneCore::CameraStep(RenderDevice& device, float dt) {
+  if (playlist.Empty()) {
+    camera = ClockView();
+    return;
+  }
+  const PlaylistEntry shot = playlist.Current();
+  if (shot.isObject) {
+    const ObjectInstance& instance = objects.instances[shot.index];
+    if (instance.active)
+      FollowInstance(instance);
+    else
+      Cut(device);
+  } else {
+    MoverState mover = tracks.Mover();
+    mover.track = shot.index;
+    mover.yaw = camera.yaw;
+    mover.pitch = camera.pitch;
+    mover.distance = savedDistance;
+    mover.segment = savedSegment;
+    mover.finished = 0;
+    const bool watch = tracks.tracks[shot.index].watch == 1;
+    if (watch) {
+      mover.x = savedMoverPosition.x;
+      mover.y = savedMoverPosition.y;
+      mover.z = savedMoverPosition.z;
+    }
+    tracks.SetMover(mover);
+    tracks.AdvanceTrack(dt);
+    if (watch) {
+      savedMoverPosition = D3DXVECTOR3(tracks.x, tracks.y, tracks.z);
+      WatchFrom(shot.index, tracks.segment, savedMoverPosition);
+    }
+    if (tracks.finished) Cut(device);
+    savedDistance = tracks.distance;
+    savedSegment = tracks.segment;
+    if (tracks.tracks[tracks.currentTrack].watch == 0) {
+      camera.yaw = tracks.yaw;
+      camera.pitch = tracks.pitch;
+      camera.eye = D3DXVECTOR3(tracks.x, tracks.y, tracks.z);
+    }
+  }
+  FixedViewOf(tracks.currentTrack, &camera.yaw, &camera.pitch);
 }
 
 int32_t ClockSceneCore::FrameMove(RenderDevice& device, float elapsedMs, const LocalTime& now) {
@@ -194,6 +323,10 @@ int32_t ClockSceneCore::FrameMove(RenderDevice& device, float elapsedMs, const L
   }
   current = now;
   timeOfDay = DayBand(now.hour, now.minute);
+  // The butterflies fly by the hour.
+  const InstanceRange flying = FlyingInstances(now.hour);
+  for (int i = kFirstButterfly; i <= kLastButterfly && i < objects.instanceCount; ++i)
+    objects.instances[i].active = flying.Contains(i);
 
   events.Step(dt, random);
   if (events.FadeAllowed() && !cutOverlay.rising && cutOverlay.alpha > 0) cutOverlay.StepTransition(dt);
@@ -210,17 +343,13 @@ int32_t ClockSceneCore::FrameMove(RenderDevice& device, float elapsedMs, const L
   light.direction[2] = direction.z;
   device.SetLight(0, light);
 
+  objects.UpdateObjects(dt);
   windTime += dt * 0.1f;
-  CameraStep(dt);
+  CameraStep(device, dt);
 
   device.SetTransform(TransformType::View, ViewMatrixOf(camera));
   ExtractFrustumPlanes(device, FrustumPlanes);
   return kD3dOk;
-}
-
-void ClockSceneCore::CameraStep(float) {
-  // A scene without shots keeps the whole clock in view.
-  if (playlist.Empty()) camera = ClockView();
 }
 
 void ClockSceneCore::DrawScene(RenderDevice& device) {
@@ -259,6 +388,7 @@ void ClockSceneCore::DrawScene(RenderDevice& device) {
   device.SetTextureStageState(1, StageState::ColorArg1, kTaTexture);
   device.SetTextureStageState(1, StageState::ColorArg2, kTaCurrent);
   device.SetTexture(1, nullptr);
+  objects.DrawObjects(device);
 
   // Numerals, hands and rod with the reflection map.
   clock.Render(device);

@@ -15,9 +15,11 @@
 #include "render_device.h"
 #include "river_set.h"
 #include "scene_clock.h"
+#include "scene_objects.h"
 #include "sky_box.h"
 #include "sun_sprite.h"
 #include "terrain.h"
+#include "track_set.h"
 #include "transition_overlay.h"
 
 struct MemoryArchive;
@@ -44,7 +46,8 @@ class ClockSceneCore {
   void Render(RenderDevice& device, const std::function<void()>& drawOverlay);
   // The picture of the view in force, into the cut overlay's snapshot.
   void CaptureTransition(RenderDevice& device);
-  // A new random order of every shot there is, from its first.
+  // A new random order of every shot there is, from its first: the camera tracks and the instances
+  // the camera follows, those that can be flown.
   void ShuffleCameraPlaylist();
   void InvalidateDeviceObjects(RenderDevice& device);
   void RestoreDeviceObjects(RenderDevice& device);
@@ -59,6 +62,8 @@ class ClockSceneCore {
   TransitionOverlay cutOverlay;
   // Made with the scene and gone with it; the running saver never loads or draws rivers.
   RiverSet rivers;
+  SceneObjects objects;
+  TrackSet tracks;
   CameraView camera;
   D3DXVECTOR3 savedMoverPosition{0, 0, 0};
   CameraPlaylist playlist;
@@ -79,8 +84,21 @@ class ClockSceneCore {
 
   RandomDraw random;
   LogFile* log = nullptr;
+  // Cuts from one shot to the next since loading.
+  int cuts = 0;
 
  private:
   void Log(const char* text);
-  void CameraStep(float dt);
+  // Extracts `name` and hands its bytes to `load`; false, with nothing called, when it is missing.
+  bool LoadFile(MemoryArchive* archive, const char* name,
+                const std::function<void(const uint8_t*, uint32_t)>& load);
+  void CameraStep(RenderDevice& device, float dt);
+  // The camera where an object shot puts it: at the target of the instance's segment, turned after it.
+  void FollowInstance(const ObjectInstance& instance);
+  // The camera at the target of the anchor that begins `segment` of `track`, turned towards `from`;
+  // where the two meet, the view keeps its last direction.
+  void WatchFrom(int track, int segment, const D3DXVECTOR3& from);
+  void Cut(RenderDevice& device);
+  // The shot at the playlist's index from its start.
+  void StartShot();
 };

@@ -1,6 +1,7 @@
 // The clock landscape with zentrel's own media on a real device, seen from chosen views at chosen
 // times: the grass swaying between two wind times, today's date in blossoms, the sun with its flare
-// by day and the moon by night. Each view is checked in its pixels and saved to the screenshots.
+// by day and the moon by night, the sky set by the hour, and the hands where the time puts them.
+// Each view is checked in its pixels and saved to the screenshots.
 #include <gtest/gtest.h>
 
 #include <d3d8.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "buffer_pool.h"
+#include "camera_playlist.h"
 #include "clock_scene_core.h"
 #include "d3d_test_device.h"
 #include "geometry.h"
@@ -198,6 +200,122 @@ TEST_F(MeadowViews, TodaysDateReadsInBlossoms) {
   for (size_t i = date.size() * 4 / 5; i < date.size(); ++i)
     red += date[i].r > 100 && date[i].r > 2 * date[i].g && date[i].r > 2 * date[i].b;
   EXPECT_GT(red, 2000);
+}
+
+struct Mean {
+  double r = 0, g = 0, b = 0;
+  double Sum() const { return r + g + b; }
+};
+
+// The mean colour of the middle half of the picture's top sixteenth.
+Mean TopMean(const Picture& picture) {
+  Mean mean;
+  int n = 0;
+  for (long y = 2; y < kHeight / 16; y += 3)
+    for (long x = kWidth / 4; x < kWidth * 3 / 4; x += 6) {
+      const d3dtest::Rgb& c = At(picture, x, y);
+      mean.r += c.r;
+      mean.g += c.g;
+      mean.b += c.b;
+      ++n;
+    }
+  mean.r /= n;
+  mean.g /= n;
+  mean.b /= n;
+  return mean;
+}
+
+// The sky over the hills beyond the side of 6, away from the sun and the moon at these hours,
+// follows the sets through the day: day blue and bright, dusk warm and darker, night darkest,
+// morning between.
+TEST_F(MeadowViews, TheSkyFollowsTheHour) {
+  const D3DXVECTOR3 eye(0, 90, 0);
+  const float yaw = 90, pitch = 15;
+  const Picture noonPicture = Frame(Today(12, 0), eye, yaw, pitch);
+  const Mean noon = TopMean(noonPicture), dusk = TopMean(Frame(Today(19, 30), eye, yaw, pitch));
+  const Mean night = TopMean(Frame(Today(0, 30), eye, yaw, pitch));
+  const Mean morning = TopMean(Frame(Today(6, 30), eye, yaw, pitch));
+  Save("meadow-sky-noon.png", noonPicture);
+  EXPECT_GT(noon.b, noon.r);
+  EXPECT_GT(noon.Sum(), dusk.Sum());
+  EXPECT_GT(dusk.r / dusk.b, noon.r / noon.b);
+  EXPECT_LT(night.Sum(), 0.5 * dusk.Sum());
+  EXPECT_GT(night.b, night.r);
+  EXPECT_GT(morning.Sum(), 2 * night.Sum());
+}
+
+// Where a world point lands on the back buffer for the view in force; false behind the camera.
+bool Project(RenderDevice& device, const D3DXVECTOR3& point, POINT* pixel) {
+  const D3DXMATRIX m =
+      device.GetTransform(TransformType::View) * device.GetTransform(TransformType::Projection);
+  D3DXVECTOR4 clip;
+  D3DXVec3Transform(&clip, &point, &m);
+  if (!(clip.w > 0)) return false;
+  pixel->x = static_cast<LONG>((clip.x / clip.w + 1) * 0.5f * kWidth);
+  pixel->y = static_cast<LONG>((1 - clip.y / clip.w) * 0.5f * kHeight);
+  return pixel->x >= 0 && pixel->x < kWidth && pixel->y >= 0 && pixel->y < kHeight;
+}
+
+// A point on a hand as it was last drawn: `along` of the way from its pivot to its tip, which
+// points to 12 at 00:00.
+D3DXVECTOR3 AlongHand(const ClockHand& hand, float along) {
+  const EmdModel& model = hand.model;
+  const D3DXVECTOR3 centre = (model.boxMin + model.boxMax) * 0.5f;
+  const D3DXVECTOR3 local(centre.x, centre.y, centre.z + along * (model.boxMin.z - centre.z));
+  D3DXVECTOR3 world;
+  D3DXVec3TransformCoord(&world, &local, &model.world);
+  return world;
+}
+
+// Seen straight down onto the tilted dial at two afternoon times (one light) whose hands all point
+// elsewhere: the state holds the angles of the time, each hand is drawn where its angle puts it
+// (the pixels along it change between the two times), the dial where no hand points stays as it
+// was, and at 12:15 the minute hand points to the 3.
+TEST_F(MeadowViews, TheHandsShowTheTime) {
+  const struct Time {
+    LocalTime time;
+    float second, minute, hour;
+  } times[] = {{LocalTime{2026, 6, 1, 16, 40, 20}, -120, -240, -140},
+               {LocalTime{2026, 6, 1, 19, 5, 50}, -300, -30, -212}};
+  const ClockHand* hands[] = {&scene_->clock.SecondHand, &scene_->clock.MinuteHand, &scene_->clock.HourHand};
+  const float tilt = kHandTilt * kRadiansPerDegree;
+  const D3DXVECTOR3 normal(0, std::cos(tilt), std::sin(tilt));
+  const D3DXVECTOR3 pivot(hands[1]->x, hands[1]->y, hands[1]->z);
+  const D3DXVECTOR3 eye = pivot + normal * 230.0f;
+  const float pitch = -std::asin(normal.y) / kRadiansPerDegree;
+
+  Picture pictures[2];
+  POINT along[2][3];
+  D3DXVECTOR3 nothing;  // opposite the first time's minute hand, half way out
+  for (int t = 0; t < 2; ++t) {
+    pictures[t] = Frame(times[t].time, eye, 270, pitch);
+    const float expected[3] = {times[t].second, times[t].minute, times[t].hour};
+    for (int h = 0; h < 3; ++h) {
+      EXPECT_EQ(expected[h], hands[h]->angle) << t << " " << h;
+      ASSERT_TRUE(Project(device_, AlongHand(*hands[h], 0.7f), &along[t][h])) << t << " " << h;
+    }
+    if (t == 0) nothing = pivot * 2 - AlongHand(*hands[1], 0.5f);
+  }
+  Save("meadow-hands-1640.png", pictures[0]);
+  Save("meadow-hands-1905.png", pictures[1]);
+  for (int t = 0; t < 2; ++t)
+    for (int h = 0; h < 3; ++h) {
+      const POINT p = along[t][h];
+      EXPECT_GT(Difference(At(pictures[0], p.x, p.y), At(pictures[1], p.x, p.y)), 60) << t << " " << h;
+    }
+  POINT still;
+  ASSERT_TRUE(Project(device_, nothing, &still));
+  EXPECT_LT(Difference(At(pictures[0], still.x, still.y), At(pictures[1], still.x, still.y)), 20);
+
+  scene_->FrameMove(device_, 0, LocalTime{2026, 6, 1, 12, 15, 0});
+  scene_->Render(device_, nullptr);
+  const D3DXVECTOR3 tip = AlongHand(*hands[1], 1.0f) - pivot;
+  const NumeralPlacement& three = scene_->clock.NumeralTable[3];
+  const float toThreeX = three.x - pivot.x, toThreeZ = three.z - pivot.z;
+  const float cosine =
+      (tip.x * toThreeX + tip.z * toThreeZ) /
+      std::sqrt((tip.x * tip.x + tip.z * tip.z) * (toThreeX * toThreeX + toThreeZ * toThreeZ));
+  EXPECT_GT(cosine, std::cos(15 * kRadiansPerDegree));
 }
 
 }  // namespace

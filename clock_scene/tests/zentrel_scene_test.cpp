@@ -1,14 +1,17 @@
-// zentrel.scr /t through a day: one running program is moved from hour to hour by its faked
-// clock (ctest points libfaketime at a file this test rewrites), and the sky it draws follows the
-// sets: day blue and bright, dusk warm and darker, night darkest, morning between. Each hour's
-// picture is saved as a screenshot.
+// zentrel.scr /s full screen at the display's mode, its clock stopped by a file that libfaketime
+// reads (ctest points it there; this test rewrites it). The first shot that shows the clock well
+// shows the whole scene at 06:30, 12:00, 19:30 and 00:30, saved as screenshots; and at a cut the
+// snapshot of the last picture covers the new shot at first and fades out over it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
+#include "camera_signal.h"
 #include "zentrel_launch.h"
 
 namespace {
@@ -21,77 +24,126 @@ void SetClock(const char* time) {
   std::fclose(file);
 }
 
-struct Mean {
-  double r = 0, g = 0, b = 0;
-  double Sum() const { return r + g + b; }
-};
-
-// The mean colour of the middle half of the top sixteenth of the window's client area: the sky
-// that the clock view shows above the meadow's far rim.
-Mean SkyMean(HWND window) {
-  RECT client = {};
-  GetClientRect(window, &client);
-  POINT origin = {0, 0};
-  ClientToScreen(window, &origin);
-  Mean mean;
-  int n = 0;
-  for (int y = 2; y < client.bottom / 16; y += 3)
-    for (int x = client.right / 4; x < client.right * 3 / 4; x += 6) {
-      const COLORREF c = uidriver::ScreenPixel(origin.x + x, origin.y + y);
-      mean.r += c >> 16 & 0xFF;
-      mean.g += c >> 8 & 0xFF;
-      mean.b += c & 0xFF;
-      ++n;
-    }
-  mean.r /= n;
-  mean.g /= n;
-  mean.b /= n;
-  return mean;
+// The mean difference of two captures of one size, per pixel and channel (0 ... 255).
+double MeanDifference(const uidriver::Capture& a, const uidriver::Capture& b) {
+  if (a.bgrx.size() != b.bgrx.size() || a.bgrx.empty()) return -1;
+  double sum = 0;
+  for (size_t i = 0; i < a.bgrx.size(); i += 4)
+    for (size_t c = 0; c < 3; ++c) sum += std::abs(a.bgrx[i + c] - b.bgrx[i + c]);
+  return sum / (a.bgrx.size() / 4 * 3);
 }
 
-TEST(ZentrelScene, TheSkyFollowsTheHour) {
-  ResetSettingsKey();
-  SetSettingsValue(L"ShowTime", 1);
-  SetSettingsValue(L"Music", 1);
-  SetSettingsValue(L"SFX", 1);
-  SetClock("2026-06-01 12:00:00");
-  RunningZentrel zentrel(L"/t");
-  ASSERT_TRUE(zentrel.process.Started());
-  const HWND window = uidriver::WaitForWindow(L"Zentrel 3D SS", nullptr, 60000, zentrel.process.Id());
-  ASSERT_NE(nullptr, window);
-  ASSERT_TRUE(WaitUntil([&] { return FramesPresented(window) > 0; }, 90000));
+// The shots that show the whole dial in its landscape: high round the front, across the front, the
+// crane, high and wide, and the three fixed views from the side of 6.
+bool ShowsTheClockWell(int track) {
+  for (int good : {5, 13, 14, 16, 17, 18, 19})
+    if (track == good) return true;
+  return false;
+}
 
+// Waits for the next cut and checks its fade: the captures before it, right after it and once the
+// snapshot has gone.
+void WatchACut(HWND window) {
+  const int cuts = CameraCuts(window), from = CameraTrack(window);
+  // The last capture taken before the cut is the picture the shot left.
+  uidriver::Capture before;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        uidriver::Capture capture = uidriver::CaptureScreen();
+        if (CameraCuts(window) != cuts) return true;
+        before = std::move(capture);
+        return false;
+      },
+      60000));
+  EXPECT_EQ(cuts + 1, CameraCuts(window));
+  const int alphaAtCut = CutAlpha(window);
+  const uidriver::Capture covered = uidriver::CaptureScreen();
+  // The snapshot fades out without coming back, within about a second.
+  int alpha = alphaAtCut;
+  bool falling = true;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const int now = CutAlpha(window);
+        falling = falling && now <= alpha;
+        alpha = now;
+        return now == 0;
+      },
+      5000));
+  const UINT_PTR faded = FramesPresented(window);
+  ASSERT_TRUE(WaitUntil([&] { return FramesPresented(window) > faded + 1; }, 5000));
+  const uidriver::Capture after = uidriver::CaptureScreen();
+  EXPECT_GT(alphaAtCut, 150);
+  EXPECT_TRUE(falling);
+  // The new shot shows another picture; while the snapshot covered it, the screen still showed
+  // much the last one.
+  const double jump = MeanDifference(before, after), hidden = MeanDifference(before, covered);
+  std::printf(
+      "cut from track %d to %d: alpha %d at the cut; the screen moved %.1f under the snapshot, %.1f after\n",
+      from, CameraTrack(window), alphaAtCut, hidden, jump);
+  EXPECT_GT(jump, 8.0);
+  EXPECT_LT(hidden, jump / 2);
+}
+
+// Moves the mouse over the saver until it ends; true when it ended cleanly.
+bool EndByMouse(RunningZentrel& zentrel, HWND window) {
+  for (int i = 0; i < 40; ++i) uidriver::PostMouseMove(window, 10 + i * 7, 10 + i * 5);
+  return zentrel.EndsCleanly(15000);
+}
+
+TEST(ZentrelScene, ShowsTheWholeSceneThroughTheDayAndCutsWithAFade) {
+  ResetSettingsKey();
+  // The picture alone: no time over it, no sound.
+  for (const wchar_t* off : {L"ShowTime", L"Music", L"SFX"}) SetSettingsValue(off, 1);
+  // The playlist's order comes from the clock at loading: the program is started again, a second
+  // later each time, until its first shot shows the whole clock.
+  std::unique_ptr<RunningZentrel> zentrel;
+  HWND window = nullptr;
+  for (int second = 0; second < 8; ++second) {
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "2026-06-01 12:00:%02d", second);
+    SetClock(clock);
+    zentrel = std::make_unique<RunningZentrel>(L"/s");
+    ASSERT_TRUE(zentrel->process.Started());
+    window = uidriver::WaitForWindow(L"Zentrel 3D SS", nullptr, 60000, zentrel->process.Id());
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(window) > 0; }, 90000));
+    EXPECT_EQ(0, CameraCuts(window));
+    EXPECT_GE(CameraTrack(window), 5);  // tracks 0 to 4 are the butterflies'
+    std::printf("started at %s: track %d\n", clock, CameraTrack(window));
+    if (ShowsTheClockWell(CameraTrack(window))) break;
+    ASSERT_TRUE(EndByMouse(*zentrel, window));
+  }
+  // Failing that, shot after shot until one does, each cut watched.
+  const DWORD start = GetTickCount();
+  while (!ShowsTheClockWell(CameraTrack(window))) {
+    WatchACut(window);
+    if (HasFatalFailure() || GetTickCount() - start > 150000) break;
+  }
+  ASSERT_TRUE(ShowsTheClockWell(CameraTrack(window)));
+
+  const int cuts = CameraCuts(window);
   const struct {
     const char* clock;
     const wchar_t* screenshot;
-  } hours[] = {{"2026-06-01 12:00:00", L"zentrel_scene_1200.png"},
+  } hours[] = {{"2026-06-01 06:30:00", L"zentrel_scene_0630.png"},
+               {"2026-06-01 12:00:00", L"zentrel_scene_1200.png"},
                {"2026-06-01 19:30:00", L"zentrel_scene_1930.png"},
-               {"2026-06-01 00:30:00", L"zentrel_scene_0030.png"},
-               {"2026-06-01 06:30:00", L"zentrel_scene_0630.png"}};
-  Mean seen[4];
-  for (int i = 0; i < 4; ++i) {
-    SetClock(hours[i].clock);
-    // The clock file is read again at most once a second; then a few frames of the new hour.
+               {"2026-06-01 00:30:00", L"zentrel_scene_0030.png"}};
+  for (const auto& hour : hours) {
+    SetClock(hour.clock);
+    // The clock file is read again at most once a second, though not at once by every part of
+    // Wine; then a few frames of the new hour, without a snapshot over them.
     Sleep(2500);
     const UINT_PTR frames = FramesPresented(window);
-    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(window) > frames + 3; }, 20000));
-    seen[i] = SkyMean(window);
-    uidriver::SaveScreenshot(uidriver::ScreenshotDir() + hours[i].screenshot, nullptr);
+    ASSERT_TRUE(
+        WaitUntil([&] { return FramesPresented(window) > frames + 2 && CutAlpha(window) == 0; }, 20000));
+    EXPECT_TRUE(uidriver::SaveScreenshot(uidriver::ScreenshotDir() + hour.screenshot, nullptr));
   }
-  const Mean &noon = seen[0], &dusk = seen[1], &night = seen[2], &morning = seen[3];
-  // Noon: a bright blue sky.
-  EXPECT_GT(noon.b, noon.r);
-  EXPECT_GT(noon.Sum(), dusk.Sum());
-  // Dusk: darker and warmer than noon.
-  EXPECT_GT(dusk.r / dusk.b, noon.r / noon.b);
-  // Night: the darkest, and blue.
-  EXPECT_LT(night.Sum(), 0.5 * dusk.Sum());
-  EXPECT_GT(night.b, night.r);
-  // Morning: night fading into the morning set, brighter than night.
-  EXPECT_GT(morning.Sum(), 2 * night.Sum());
-
-  for (int i = 0; i < 40; ++i) uidriver::PostMouseMove(window, 10 + i * 7, 10 + i * 5);
-  EXPECT_TRUE(zentrel.EndsCleanly(15000));
+  // All four from that one shot, which then ends in a cut.
+  EXPECT_EQ(cuts, CameraCuts(window));
+  std::printf("the day from track %d\n", CameraTrack(window));
+  WatchACut(window);
+  EXPECT_TRUE(EndByMouse(*zentrel, window));
 }
 
 }  // namespace

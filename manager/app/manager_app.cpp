@@ -59,6 +59,9 @@ std::string ManagerValuePath(const char* name) {
 CManagerApp::CManagerApp()
     : CWinApp(kManagerCaption),
       m_configuration(m_files, DebugLine),
+      m_community{{}, {m_progressDialog, nullptr, m_registry}, m_configuration, m_modified},
+      m_voteDialog(m_community, m_voteResultsDialog),
+      m_voteResultsDialog(m_community),
       m_net{m_configuration,
             m_installedList,
             m_downloadableList,

@@ -1,6 +1,6 @@
 // CManagerApp: the manager's application object (start-up by mode, preview, the configuration
-// window's shared fonts, panes and dialogs, the question box, the system screensaver setting);
-// theApp: its one instance, defined by the program.
+// window's shared fonts, panes and dialogs, the poll box and its results, the question box, the system
+// screensaver setting); theApp: its one instance, defined by the program.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app.h"
+#include "community_dialog.h"
 #include "configuration.h"
 #include "gdi.h"
 #include "net_tasks.h"
@@ -19,6 +20,8 @@
 #include "scroll_pane.h"
 #include "services.h"
 #include "update_results_dialog.h"
+#include "vote_dialog.h"
+#include "vote_results_dialog.h"
 #include "win32_services.h"
 
 class CManagerDialog;
@@ -75,8 +78,13 @@ class CManagerApp : public CWinApp {
   CScrollDialog m_paneMore;
   CScrollDialog m_paneNews;
   CScrollDialog m_paneContact;
+  // What the community pages' dialogs draw, post and keep with; the configuration window gives it
+  // its look and owner while it runs.
+  CommunityContext m_community;
+  CDialogVote m_voteDialog;
   CProgressDialog m_progressDialog;
   CMessageBoxExtent m_questionBox;
+  CDialogVoteResults m_voteResultsDialog;
   CDialogUpdateResults m_updateResultsDialog;
   std::ofstream m_errorLog;
   int m_mode = 0;

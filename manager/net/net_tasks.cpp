@@ -59,6 +59,10 @@ class WorkerTransport final : public CatalogTransport {
       ReadReply(net_.progress, ticket_, file);
     }
     file.Close();
+    // A screenshot of no bytes is no picture: it is refused like a download cut short.
+    if (IsDownloadFinished() && GetLastWebError().empty() &&
+        !IsDownloadComplete(GetDownloadedBytes(), IsDownloadSizeKnown(), GetDownloadTotal(), ""))
+      SetLastWebError(kConnectionProblem);
     if (!IsDownloadFinished() || !GetLastWebError().empty() || IsCancelled()) {
       file.Delete();
       return false;
@@ -227,6 +231,7 @@ INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& cap
     shown->SetStatus(ticket, status);
     SetResponse("");
     if (!OpenUrl(url, body)) {
+      SetLastWebError(kBusy);
       shown->FinishTask(ticket, kBusy, MB_ICONEXCLAMATION, owner);
       return;
     }

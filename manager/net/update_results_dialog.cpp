@@ -146,13 +146,7 @@ void CDialogUpdateResults::LayoutResults() {
   const int windowWidth = width + 30 + 2 * ::GetSystemMetrics(SM_CXFRAME);
   const int windowHeight =
       clientHeight + ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME);
-  RECT over;
-  if (!m_centreOver || !::GetWindowRect(m_centreOver, &over)) {
-    over = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-  }
-  ::SetWindowPos(m_hWnd, nullptr, over.left + (over.right - over.left - windowWidth) / 2,
-                 over.top + (over.bottom - over.top - windowHeight) / 2, windowWidth, windowHeight,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreOver(m_hWnd, windowWidth, windowHeight, m_centreOver);
   ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 

@@ -161,8 +161,9 @@ UINT ReadPiece(char* buffer, UINT size) {
     return 0;
   }
   if (read == 0) {
-    // A reply that ended early or brought nothing is a broken connection, not a result.
-    if (c.downloaded == 0 || (c.sizeKnown && c.downloaded != c.total))
+    // A reply that ended before its announced length is a broken connection, not a result. An
+    // empty reply is read whole: each caller judges whether nothing is an answer it can use.
+    if (c.sizeKnown && c.downloaded != c.total)
       SetLastWebError(kConnectionProblem);
     else
       c.finished = true;

@@ -5,9 +5,11 @@
 // One request at a time, from worker threads: OpenUrl takes the busy flag (atomically) and
 // CloseRequest gives it back. Redirects are followed by the client itself, at most kMaxRedirects
 // in a row; a download of a program may be kept to the server its address names. A reply counts
-// as read to its end only when it brought at least one byte and, when it announced a
-// Content-Length, exactly that many. Nothing here answers differently by thread: the download's
-// file belongs to its task, which gives its path to whoever runs it.
+// as read to its end when it brought exactly the bytes its Content-Length announced, or, without
+// one, when the server ended it; an empty reply is read to its end too, and its caller decides
+// what nothing means (a download refuses it, a form post does not understand it). Nothing here
+// answers differently by thread: the download's file belongs to its task, which gives its path to
+// whoever runs it.
 #pragma once
 
 #include <cstdint>

@@ -92,3 +92,11 @@ void FitStaticToText(HWND window, HFONT font) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
   ::ShowWindow(window, SW_SHOW);
 }
+
+void CentreOver(HWND window, int width, int height, HWND over) {
+  RECT area = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+  if (over) ::GetWindowRect(over, &area);
+  ::SetWindowPos(window, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}

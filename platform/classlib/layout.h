@@ -1,6 +1,7 @@
 // WindowRectInParent, GetWindowWidth, GetWindowHeight, GetBottomInParent, GetRightInParent,
-// MoveChildTo, MoveChildBy, GrowWindow, FitStaticSingleLine, FitStaticWrapped, FitStaticToText:
-// placing and sizing child windows, with static texts fitted to their text in a given font.
+// MoveChildTo, MoveChildBy, GrowWindow, FitStaticSingleLine, FitStaticWrapped, FitStaticToText,
+// CentreOver: placing and sizing child windows, with static texts fitted to their text in a given
+// font, and popups centred over the window they belong to.
 #pragma once
 
 #include <windows.h>
@@ -26,3 +27,6 @@ void FitStaticWrapped(HWND window, HFONT font);
 // From the window's own rectangle, wrapped and centred: the width shrinks to the text's while
 // it fits on one line, the height follows the text; the top-left corner stays.
 void FitStaticToText(HWND window, HFONT font);
+
+// Gives the window that size and centres it over another window, or over the screen without one.
+void CentreOver(HWND window, int width, int height, HWND over);

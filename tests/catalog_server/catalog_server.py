@@ -6,8 +6,11 @@ catalog_server.py --port-file FILE [--installer EXE]
 Binds 127.0.0.1 on a free port and writes the port to FILE once it listens. Serves the catalog
 under /manager/ in the state of the current scenario, screenshots under /shots/, installers under
 /installers/ (the given test installer followed by a trailer that tells it what to install) and
-bodies of given sizes under /bodies/. Faults: redirects with and without Location, 404, 500, a
-stalled reply, a reply cut off mid-body, malformed XML, missing attributes and hostile file names.
+bodies of given sizes under /bodies/. Takes the form posts of the contact form, the vote, the poll
+results and, as the site server, the newsletter subscription. Faults: redirects with and without
+Location, 404, 500, a stalled reply, a reply cut off mid-body, empty replies (the catalog's and a
+screenshot), malformed XML, missing attributes, hostile file names, and for the form posts each
+subscription answer, near-miss answers, empty answers, slow answers and 500.
 
 Control (never logged): GET /_control/scenario/<name>, /_control/log (the request log, one
 request per line: method, path, then tab-separated User-Agent, Content-Type and the body, each
@@ -27,6 +30,17 @@ NEW = "2007-02-02 10:00:00"
 TRAILER = b"ZFAKEINSTALL:"
 # A reply that its handler has already written itself.
 HANDLED = (None, None)
+# The form posts and the replies the server gives them when all is well.
+RESULTS = ('<?xml version="1.0"?>\n<Poll id="12" question="Which falls do you like best?">\n'
+           ' <Case id="1" label="Fresh Falls" part="52.5"/>\n'
+           ' <Case id="2" label="The Changed Falls of the North" part="35"/>\n'
+           ' <Case id="3" label="Kept" part="12.5"/>\n</Poll>\n')
+FORMS = {"/manager/contact/index.html": "Done", "/manager/vote/": "OK", "/manager/vote/view.html": RESULTS,
+         "/subscribe_manager.php": "200"}
+# Near misses: what a broken or changed server might say instead.
+BAD_FORM_REPLIES = {"/manager/contact/index.html": "Done\r\n", "/manager/vote/": "ok",
+                    "/manager/vote/view.html": "<html><body>Results are closed</body></html>",
+                    "/subscribe_manager.php": "201"}
 
 
 class State:
@@ -177,8 +191,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if ident == "samehost":
                 return 302, b"", [("Location", "/installers/fresh.exe")]
             return 200, self.installer_bytes(ident, "2.0")
-        if path == "/manager/contact/index.html" and self.command == "POST":
-            return 200, "Done"
+        if path in FORMS and self.command == "POST":
+            return 200, FORMS[path]
         if path.startswith("/bodies/"):
             size = {"0": 0, "4096": 4096, "1m": 1048576}.get(path[len("/bodies/"):])
             if size is not None:
@@ -186,6 +200,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return None
 
     def fault(self, scenario, path):
+        if path in FORMS and self.command == "POST":
+            return self.form_fault(scenario, path)
+        if scenario == "empty-shot" and path == "/shots/fresh.jpg":
+            return 200, b""
         if path != "/manager/xml/main.xml":
             return None
         if scenario == "redirect-loop":
@@ -204,6 +222,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.cut(self.content("update", path)[1].encode())
         if scenario == "stall":
             return self.stall()
+        return None
+
+    def form_fault(self, scenario, path):
+        if scenario == "replies-slow":
+            time.sleep(0.5)
+            return None
+        if scenario == "subscribe-300" and path == "/subscribe_manager.php":
+            return 200, "300"
+        if scenario == "subscribe-304" and path == "/subscribe_manager.php":
+            return 200, "304"
+        if scenario == "replies-bad":
+            return 200, BAD_FORM_REPLIES[path]
+        if scenario == "replies-empty":
+            return 200, b""
+        if scenario == "replies-error":
+            return 500, b"<html>Broken</html>"
         return None
 
     # ---- replies that misbehave -------------------------------------------------------------

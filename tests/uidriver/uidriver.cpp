@@ -102,14 +102,24 @@ std::vector<HWND> FindWindows(const wchar_t* className, const wchar_t* title, DW
   return search.found;
 }
 
-HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId) {
+namespace {
+
+// Polls for the first visible matching window that also passes the check.
+HWND WaitForVisible(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId,
+                    bool (*check)(HWND)) {
   const DWORD start = GetTickCount();
   for (;;) {
     for (HWND window : FindWindows(className, title, processId))
-      if (IsWindowVisible(window)) return window;
+      if (IsWindowVisible(window) && check(window)) return window;
     if (GetTickCount() - start >= timeoutMs) return nullptr;
     Sleep(50);
   }
+}
+
+}  // namespace
+
+HWND WaitForWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId) {
+  return WaitForVisible(className, title, timeoutMs, processId, [](HWND) { return true; });
 }
 
 bool WaitForNoWindow(const wchar_t* className, const wchar_t* title, DWORD timeoutMs, DWORD processId) {
@@ -195,7 +205,10 @@ void SendMouseClick() {
 }
 
 HWND WaitForMessageBox(const wchar_t* caption, DWORD timeoutMs, DWORD processId) {
-  return WaitForWindow(L"#32770", caption, timeoutMs, processId);
+  // Only a box with the message static counts: a dialog of the program under the same caption (a
+  // question box) may still be on the screen for a moment after the click that answered it.
+  return WaitForVisible(L"#32770", caption, timeoutMs, processId,
+                        [](HWND box) { return GetDlgItem(box, 0xFFFF) != nullptr; });
 }
 
 std::wstring MessageBoxText(HWND box) {
@@ -241,11 +254,12 @@ bool WritePng(const std::wstring& path, const BYTE* bgrx, int width, int height)
   return ok;
 }
 
-bool SaveScreenshot(const std::wstring& pngPath, HWND window) {
+Capture CaptureScreen(HWND window) {
+  Capture capture;
   RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (window && !GetWindowRect(window, &area)) return false;
+  if (window && !GetWindowRect(window, &area)) return capture;
   const int width = area.right - area.left, height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) return capture;
 
   std::unique_ptr<std::remove_pointer_t<HDC>, DcRelease> screen(GetDC(nullptr), DcRelease{nullptr});
   HDC memory = CreateCompatibleDC(screen.get());
@@ -258,18 +272,25 @@ bool SaveScreenshot(const std::wstring& pngPath, HWND window) {
   format.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool ok = false;
   if (bitmap) {
     HGDIOBJ old = SelectObject(memory, bitmap);
     if (BitBlt(memory, 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY)) {
       GdiFlush();
-      ok = WritePng(pngPath, static_cast<const BYTE*>(bits), width, height);
+      const BYTE* first = static_cast<const BYTE*>(bits);
+      capture.bgrx.assign(first, first + static_cast<size_t>(width) * height * 4);
+      capture.width = width;
+      capture.height = height;
     }
     SelectObject(memory, old);
     DeleteObject(bitmap);
   }
   DeleteDC(memory);
-  return ok;
+  return capture;
+}
+
+bool SaveScreenshot(const std::wstring& pngPath, HWND window) {
+  const Capture capture = CaptureScreen(window);
+  return !capture.bgrx.empty() && WritePng(pngPath, capture.bgrx.data(), capture.width, capture.height);
 }
 
 COLORREF ScreenPixel(int x, int y) {

@@ -1,8 +1,9 @@
 // rotaver_art OUTDIR: writes the manager's art, drawn from code: preview.bmp (152 x 112, 24 bits),
 // the still picture of the preview mode; rotaver.ico (32 x 32 and 16 x 16), the program icon; the
 // configuration window's icons (the menu's at 32 x 32, the rows' Enable and Disable at 16 x 16);
-// and the pictures an installation brings: Screenshots\default.jpg, for a screensaver without a
-// screenshot of its own, and sample_1.jpg .. sample_4.jpg, screenshots for the tests.
+// the pictures an installation brings: Screenshots\default.jpg, for a screensaver without a
+// screenshot of its own, and the news items' Img\new.jpg and Img\default.jpg, written as
+// news_new.jpg and news_default.jpg; and sample_1.jpg .. sample_4.jpg, screenshots for the tests.
 // The preview is three screens fanned out, which is what the program rotates through.
 #include <algorithm>
 #include <cmath>
@@ -222,6 +223,36 @@ Picture DefaultScreenshot(int width, int height) {
   return picture;
 }
 
+// An icon's layers drawn on the white of the News & Polls page.
+Picture OnWhite(const Picture& icon) {
+  Picture picture(icon.width, icon.height);
+  for (size_t i = 0; i < icon.pixels.size(); ++i) {
+    const Rgba& p = icon.pixels[i];
+    picture.pixels[i] = Mix(kWhite, Rgba{p.r, p.g, p.b, 1}, p.a);
+  }
+  return picture;
+}
+
+// A new screensaver is out: a screen with an evening sky and a golden sparkle at its corner.
+Picture NewScreensaverNews(int size) {
+  std::vector<Layer> layers = Monitor(Colour(70, 100, 200), Colour(250, 180, 120));
+  layers.push_back(Box(4.5f, 17, 27.5f, 21.5f, 0.5f, Colour(90, 170, 80), Colour(50, 120, 50)));
+  const Rgba gold = Colour(250, 190, 40);
+  layers.push_back(Line({26, 0.5f, 26, 11.5f}, 1.6f, gold));
+  layers.push_back(Line({20.5f, 6, 31.5f, 6}, 1.6f, gold));
+  layers.push_back(Disc(26, 6, 2.6f, Colour(255, 245, 190), gold));
+  return OnWhite(DrawIcon(size, layers));
+}
+
+// Any other news: a page with a blue headline over lines of text.
+Picture OtherNews(int size) {
+  std::vector<Layer> layers = {Box(5, 2, 27, 30, 1.5f, Colour(250, 250, 246), Colour(226, 226, 218))};
+  layers.push_back(Box(8.5f, 5.5f, 20, 10, 0.5f, Colour(90, 140, 210), Colour(60, 100, 170)));
+  for (float y = 13.5f; y <= 26; y += 3.2f)
+    layers.push_back(Line({9, y, 23, y}, 1.2f, Colour(140, 146, 160)));
+  return OnWhite(DrawIcon(size, layers));
+}
+
 // The evening landscape of the preview, each sample in its own light.
 Picture SampleScreenshot(int width, int height, int index) {
   Picture picture = DrawLandscape(width, height);
@@ -250,7 +281,9 @@ int main(int argc, char** argv) {
             WriteIco(dir + "news.ico", NewsAndPolls()) && WriteIco(dir + "contact.ico", ContactUs()) &&
             WriteIco(dir + "help.ico", Help()) && WriteIco(dir + "web_update.ico", WebUpdate()) &&
             WriteIco(dir + "enable.ico", Enable()) && WriteIco(dir + "disable.ico", Disable());
-  ok = ok && WriteJpeg(dir + "default.jpg", Rgb(DefaultScreenshot(320, 240)), 320, 240, 90);
+  ok = ok && WriteJpeg(dir + "default.jpg", Rgb(DefaultScreenshot(320, 240)), 320, 240, 90) &&
+       WriteJpeg(dir + "news_new.jpg", Rgb(NewScreensaverNews(48)), 48, 48, 92) &&
+       WriteJpeg(dir + "news_default.jpg", Rgb(OtherNews(48)), 48, 48, 92);
   for (int i = 0; ok && i < 4; ++i)
     ok = WriteJpeg(dir + "sample_" + std::to_string(i + 1) + ".jpg", Rgb(SampleScreenshot(320, 240, i)), 320,
                    240, 90);

@@ -27,6 +27,8 @@ class Scene : public ::testing::Test {
     scene.random = [] { return 16384; };
     SetupClockDeviceState(device);
   }
+  // The texture table outlives the device: nothing of this one may stay in it.
+  void TearDown() override { TheTextureManager.ReleaseAllTextures(); }
   void Load(const LocalTime& now) { scene.LoadScene(device, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
   size_t Count(const std::string& line) const {
     return static_cast<size_t>(std::count(device.log.begin(), device.log.end(), line));

@@ -2,7 +2,6 @@
 // downloads and installs, Cancel, and replies that go wrong. A second thread of the test plays
 // the user: it waits for each dialog and box, reads it, takes screenshots and answers it.
 #include <windows.h>
-#include <wininet.h>
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -10,10 +9,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
-#include <thread>
 
+#include "catalog_client.h"
 #include "catalog_update.h"
 #include "launch.h"
 #include "net_tasks.h"
@@ -26,32 +24,19 @@
 
 namespace {
 
+using catalogtest::Answer;
+using catalogtest::AnswerBox;
+using catalogtest::Count;
+using catalogtest::HttpGet;
+using catalogtest::Log;
+using catalogtest::Port;
+using catalogtest::User;
 using Clock = std::chrono::steady_clock;
 const wchar_t kBoxCaption[] = L"Quillmark Screensaver Manager";
 const char kOld[] = "2006-01-01 00:00:00";
 
 std::string Narrow(const std::wstring& text) {
   return std::string(text.begin(), text.end());
-}
-
-std::string Port() {
-  const char* port = std::getenv("ZENTREL_CATALOG_PORT");
-  return port ? port : "";
-}
-
-// A GET outside the manager's client, for the server's control requests and for reference replies.
-std::string HttpGet(const std::string& path) {
-  HINTERNET session = InternetOpenA("test", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-  const std::string url = "http://127.0.0.1:" + Port() + path;
-  HINTERNET request = InternetOpenUrlA(session, url.c_str(), nullptr, 0, INTERNET_FLAG_RELOAD, 0);
-  std::string text;
-  char buffer[4096];
-  DWORD read = 0;
-  while (request && InternetReadFile(request, buffer, sizeof buffer, &read) && read)
-    text.append(buffer, read);
-  if (request) InternetCloseHandle(request);
-  InternetCloseHandle(session);
-  return text;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -90,24 +75,6 @@ std::string RegText(HKEY root, const std::string& key, const char* name) {
   return data;
 }
 
-// The user's side of a test, on its own thread; joined when the test's main step is done.
-class User {
- public:
-  explicit User(std::function<void()> steps) : thread_(std::move(steps)) {}
-  ~User() {
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  std::thread thread_;
-};
-
-// Presses a button of a message box the way the box itself takes it.
-void Answer(HWND box, int button) {
-  PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
-}
-
 // Downloads the manager left in the temporary folder are removed before each test.
 void RemoveLeftoverDownloads() {
   WIN32_FIND_DATAA found;
@@ -116,16 +83,6 @@ void RemoveLeftoverDownloads() {
   do DeleteFileA((TempFolder() + found.cFileName).c_str());
   while (FindNextFileA(search, &found));
   FindClose(search);
-}
-
-// The text of the box the task ended with, answered with OK; empty when none came.
-std::wstring AnswerBox(DWORD timeoutMs) {
-  HWND box = uidriver::WaitForMessageBox(kBoxCaption, timeoutMs, GetCurrentProcessId());
-  if (!box) return L"";
-  const std::wstring text = uidriver::MessageBoxText(box);
-  Answer(box, IDOK);
-  uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, GetCurrentProcessId());
-  return text;
 }
 
 std::wstring ShotPath(const wchar_t* name) {
@@ -144,14 +101,9 @@ class NetWineTest : public testing::Test {
     for (const char* shot : {"kept.jpg", "changed.jpg"})
       std::ofstream(install + "Screenshots\\" + shot) << "picture";
     std::ofstream(install + "XML\\configuration.xml") << Document();
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quillmark Software\\Screensaver Manager", 0,
-                              nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+    ASSERT_TRUE(catalogtest::PointManagerAtServer());
     for (const char* ident : {"fresh", "slow", "cut", "manager"})
       RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string("Software\\Quillmark Test\\") + ident).c_str());
-    Write("CatalogServer", "127.0.0.1:" + Port());
     WriteDword("WasFirstWebUpdate", 1);
     WriteDword("IsLockedPreview", 0);
     ASSERT_TRUE(config.Load(install));
@@ -198,9 +150,6 @@ class NetWineTest : public testing::Test {
            kOld + "\" idanswer=\"2\"><Case id=\"2\" label=\"old\"/></Poll></Configuration>\n";
   }
 
-  void Write(const char* name, const std::string& text) {
-    RegWriteString(registry, std::string(kManagerKeyPath) + "\\" + name, text);
-  }
   void WriteDword(const char* name, DWORD value) {
     RegWriteDword(registry, std::string(kManagerKeyPath) + "\\" + name, value);
   }
@@ -208,16 +157,7 @@ class NetWineTest : public testing::Test {
     return RegReadDword(registry, std::string(kManagerKeyPath) + "\\" + name);
   }
 
-  void Scenario(const std::string& name) {
-    ASSERT_EQ(HttpGet("/_control/scenario/" + name), "ok");
-    ASSERT_EQ(HttpGet("/_control/clear"), "ok");
-  }
-  std::string Log() { return HttpGet("/_control/log"); }
-  static int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-  }
+  void Scenario(const std::string& name) { ASSERT_TRUE(catalogtest::Scenario(name)) << name; }
 
   std::string SavedDocument() { return ReadFile(install + "XML\\configuration.xml"); }
 
@@ -381,7 +321,7 @@ TEST_F(NetWineTest, BadUpdateRepliesEndWithAnErrorAndChangeNothing) {
       {"not-found", kConnectionProblem},
       {"server-error", kConnectionProblem},
       {"cut", kConnectionProblem},
-      {"empty", kConnectionProblem},
+      {"empty", DamagedReplyText("main.xml")},
       {"malformed", DamagedReplyText("main.xml")},
       {"missing-attribute", DamagedReplyText("screensavers/fresh.xml")},
       {"hostile-name", DamagedReplyText("screensavers/fresh.xml")},
@@ -406,6 +346,21 @@ TEST_F(NetWineTest, BadUpdateRepliesEndWithAnErrorAndChangeNothing) {
       EXPECT_EQ(Count(Log(), "GET /manager/xml/main.xml"), 1 + kMaxRedirects);
     }
   }
+}
+
+TEST_F(NetWineTest, AnEmptyScreenshotIsRefusedLikeACutDownload) {
+  Scenario("empty-shot");
+  std::wstring text;
+  {
+    User user([&] { text = AnswerBox(30000); });
+    RunWebUpdate(net);
+  }
+  EXPECT_EQ(Narrow(text), kConnectionProblem);
+  EXPECT_FALSE(Exists(install + "Screenshots\\fresh.jpg"));
+  // The entry's details came before its picture; without the picture it is not offered.
+  for (const TiXmlElement* entry : downloadable) EXPECT_STRNE(entry->Attribute("ident"), "fresh");
+  EXPECT_STREQ(config.m_configurationElement->Attribute("LMD"), kOld);
+  EXPECT_EQ(LeftoverDownloads(), 0);
 }
 
 TEST_F(NetWineTest, AStalledReplyTimesOutWithAnError) {
@@ -489,7 +444,7 @@ TEST_F(NetWineTest, WebClientReadsRepliesInChunksAndChecksTheirEnd) {
     std::int64_t total;
     std::string error;
   } cases[] = {
-      {server + "/bodies/0", 0, false, 0, kConnectionProblem},
+      {server + "/bodies/0", 0, true, 0, ""},
       {server + "/bodies/4096", 1, true, 4096, ""},
       {server + "/bodies/1m", 256, true, 1048576, ""},
       {server + "/installers/samehost.exe", -1, true, -2, ""},
@@ -514,7 +469,7 @@ TEST_F(NetWineTest, WebClientReadsRepliesInChunksAndChecksTheirEnd) {
     }
     if (c.finished) {
       EXPECT_EQ(static_cast<std::int64_t>(text.size()), GetDownloadTotal());
-      EXPECT_EQ(GetDownloadPercent(), 100);
+      EXPECT_EQ(GetDownloadPercent(), text.empty() ? 0 : 100);
     }
   }
   EXPECT_EQ(FormatDownloadProgress("Downloading ", "Fresh Falls", 1048576, 1048576, 100),

@@ -9,13 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "contact_dialog.h"
 #include "controls.h"
 #include "dialog.h"
 #include "flat_button.h"
 #include "gdi.h"
 #include "link_label.h"
+#include "news_item_dialog.h"
 #include "options_bar.h"
 #include "scroll_pane.h"
+#include "subscribe_dialog.h"
 
 class TiXmlElement;
 class CMyScreensaverDialog;
@@ -42,9 +45,13 @@ class CManagerDialog : public CDialog, public CMenuTabHost {
   void FillPanes();
   void FillMyScreensavers();
   void FillMoreScreensavers();
-  // The headers of the News & Polls pane; the news items, the subscription box and the poll box
-  // take their places between them.
+  // The News & Polls pane: "Latest News", a news item per Piece, the subscription box, "Current
+  // Poll" and the poll box, stacked in that order.
   void FillNews();
+  // One news item object (without its window yet) per Piece of the document's News.
+  void CreateNewsItems();
+  void DestroyNewsItems();
+  void LayoutContactPane();
   void WarnNoActiveScreensavers();
   // Ends the dialog as Cancel does.
   void CloseMainDialog();
@@ -76,6 +83,11 @@ class CManagerDialog : public CDialog, public CMenuTabHost {
   void SetContentFrameHeight(int height);
   void RefreshScreensaverPanes();
   void RefreshNewsPane();
+  void RefreshPoll();
+  void ShowNewsItem(TiXmlElement* piece, int y);
+  // What the community pages' dialogs take from the window: its fonts, the News pane's white, the
+  // owner of their tasks' boxes and whether it has been painted.
+  void LendCommunityLook();
   void OnPaint();
   void OnFirstPaint();
   void AskWebUpdate();
@@ -96,7 +108,10 @@ class CManagerDialog : public CDialog, public CMenuTabHost {
   CMyScreensaverDialog* m_currentRow = nullptr;
   CMenuTabButton m_menuMy, m_menuMore, m_menuNews, m_menuContact;
   CFlatButton m_helpButton, m_webUpdateButton;
+  std::map<TiXmlElement*, std::unique_ptr<CDialogPieceOfNews>> m_newsItems;
   CBarSelected m_headerShowing, m_headerDisabled, m_headerDownload, m_headerNews, m_headerPoll;
+  CDialogSubscribe m_subscribeBox;
+  CDialogContact m_contactForm;
   int m_headerHeight = 0;
   CStatic m_disabledNote;
   CStatic m_downloadNote;

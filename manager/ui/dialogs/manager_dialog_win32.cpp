@@ -61,7 +61,8 @@ void Show(HWND window) {
 
 }  // namespace
 
-CManagerDialog::CManagerDialog() : CDialog(kMainDialogTemplate) {
+CManagerDialog::CManagerDialog()
+    : CDialog(kMainDialogTemplate), m_subscribeBox(theApp.m_community), m_contactForm(theApp.m_community) {
   m_hIcon = ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(kAppIcon));
 }
 
@@ -132,6 +133,10 @@ void CManagerDialog::CreatePanes() {
   for (CScrollDialog* pane : {&app.m_paneContact, &app.m_paneNews, &app.m_paneMore}) {
     pane->Create(kPaneTemplate, this);
     pane->PlacePane(m_contentFrame, m_frameHeightFull);
+    if (pane == &app.m_paneNews) {
+      LendCommunityLook();
+      app.m_voteDialog.Create(kVoteDialogId, &app.m_paneNews);
+    }
   }
   m_optionsBar.Create(kOptionsBarTemplate, this);
   Show(m_optionsFrame);
@@ -146,9 +151,11 @@ void CManagerDialog::CreatePanes() {
   m_headerShowing.Create(kHeaderTemplate, &app.m_paneMy);
   m_headerDisabled.Create(kHeaderTemplate, &app.m_paneMy);
   m_headerDownload.Create(kHeaderTemplate, &app.m_paneMore);
+  m_contactForm.Create(kContactDialogId, &app.m_paneContact);
   CreateNote(m_disabledNote, "Screensavers listed below will not be displayed", app.m_paneMy);
   CreateNote(m_downloadNote, "Screensavers listed below are available for free download right now!",
              app.m_paneMore);
+  m_subscribeBox.Create(kSubscribeDialogId, &app.m_paneNews);
 }
 
 BOOL CManagerDialog::OnInitDialog() {
@@ -175,6 +182,7 @@ BOOL CManagerDialog::OnInitDialog() {
   app.m_net.owner = m_hWnd;
   app.m_net.refreshScreensaverPanes = [this] { RefreshScreensaverPanes(); };
   app.m_net.refreshNews = [this] { RefreshNewsPane(); };
+  app.m_net.refreshPoll = [this] { RefreshPoll(); };
   app.m_net.closeMainDialog = [this] { CloseMainDialog(); };
 
   FillPanes();
@@ -188,9 +196,13 @@ void CManagerDialog::FillPanes() {
   app.m_paneMy.UpdateScrollRange(true);
   FillMoreScreensavers();
   app.m_paneMore.UpdateScrollRange(true);
+  CreateNewsItems();
+  app.m_voteDialog.CreatePollRadios();
+  app.m_voteDialog.FillPoll();
+  app.m_voteDialog.MarkAnsweredPoll();
   FillNews();
   app.m_paneNews.UpdateScrollRange(true);
-  // The contact form fills the Contact Us pane.
+  LayoutContactPane();
   app.m_paneContact.UpdateScrollRange(true);
 }
 
@@ -255,19 +267,6 @@ void CManagerDialog::FillMoreScreensavers() {
   for (TiXmlElement* entry : theApp.m_downloadableList) AddMoreRow(entry, index++);
 }
 
-void CManagerDialog::FillNews() {
-  MoveChildTo(m_headerNews, 0, 0);
-  Show(m_headerNews);
-  m_headerNews.SetText("Latest News");
-  const int h = GetWindowHeight(m_headerNews);
-  const int y = h + 6;
-  // The news items, one per Piece, and then the subscription box stack from y down; the poll
-  // box goes below the "Current Poll" header, at its top + h + 6.
-  MoveChildTo(m_headerPoll, 0, y);
-  Show(m_headerPoll);
-  m_headerPoll.SetText("Current Poll");
-}
-
 void CManagerDialog::RefreshScreensaverPanes() {
   CManagerApp& app = theApp;
   app.m_paneMy.UpdateScrollRange(true);
@@ -276,12 +275,6 @@ void CManagerDialog::RefreshScreensaverPanes() {
   FillMoreScreensavers();
   app.m_paneMy.UpdateScrollRange(true);
   app.m_paneMore.UpdateScrollRange(true);
-}
-
-void CManagerDialog::RefreshNewsPane() {
-  theApp.m_paneNews.SendMessage(WM_VSCROLL, SB_TOP);
-  FillNews();
-  theApp.m_paneNews.UpdateScrollRange(true);
 }
 
 void CManagerDialog::SetContentFrameHeight(int height) {
@@ -377,6 +370,8 @@ void CManagerDialog::OnApply() {
 }
 
 void CManagerDialog::OnOK() {
+  theApp.m_voteDialog.DestroyPollRadios();
+  DestroyNewsItems();
   theApp.SaveConfiguration();
   EndDialog(IDCANCEL);
 }
@@ -480,6 +475,9 @@ LRESULT CManagerDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       app.m_net.owner = nullptr;
       app.m_net.refreshScreensaverPanes = nullptr;
       app.m_net.refreshNews = nullptr;
+      app.m_net.refreshPoll = nullptr;
+      app.m_community.poster.owner = nullptr;
+      app.m_community.isPainted = [] { return true; };
       app.m_net.closeMainDialog = nullptr;
       break;
     }

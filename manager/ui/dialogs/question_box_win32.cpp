@@ -65,11 +65,7 @@ void CMessageBoxExtent::Layout() {
   const int width = layout.clientWidth + 2 * ::GetSystemMetrics(SM_CXFRAME);
   const int height =
       layout.clientHeight + ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME);
-  RECT over = {0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-  if (m_centreOver) ::GetWindowRect(m_centreOver, &over);
-  SetWindowPos(nullptr, over.left + (over.right - over.left - width) / 2,
-               over.top + (over.bottom - over.top - height) / 2, width, height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  CentreOver(m_hWnd, width, height, m_centreOver);
 }
 
 LRESULT CMessageBoxExtent::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -70,6 +70,8 @@ SettingsInstall::SettingsInstall() {
   for (const char* folder : {"XML", "NewScreensavers", "Screenshots", "Img", "Help"})
     CreateDirectoryA((m_folder + folder).c_str(), nullptr);
   CopyFileA(Art("default.jpg").c_str(), (m_folder + "Screenshots\\default.jpg").c_str(), FALSE);
+  CopyFileA(Art("news_new.jpg").c_str(), (m_folder + "Img\\new.jpg").c_str(), FALSE);
+  CopyFileA(Art("news_default.jpg").c_str(), (m_folder + "Img\\default.jpg").c_str(), FALSE);
   for (const char* sample : {"sample_1.jpg", "sample_2.jpg", "sample_3.jpg", "sample_4.jpg"})
     CopyFileA(Art(sample).c_str(), (m_folder + "Screenshots\\" + sample).c_str(), FALSE);
   SetString("InstallPath", m_folder);
@@ -168,6 +170,14 @@ void ClickCentre(HWND window) {
 
 void Settle(DWORD ms) {
   Sleep(ms);
+}
+
+bool CloseWithCancel(HWND main, uidriver::Process& process) {
+  uidriver::Click(main, IDCANCEL);
+  if (process.WaitExit(20000)) return true;
+  process.Kill();
+  process.WaitExit(5000);
+  return false;
 }
 
 }  // namespace rotaver_test

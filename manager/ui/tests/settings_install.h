@@ -38,8 +38,8 @@ struct RotationFields {
 std::string SettingsDocument(const std::vector<SaverEntry>& entries, const std::string& current,
                              const RotationFields& rotation = RotationFields());
 
-// A scratch install folder with the sample screenshots and default.jpg, the manager's registry
-// values set so that no first-start question comes unless a test asks for one, and the system
+// A scratch install folder with the sample screenshots, default.jpg and the news pictures, the manager's
+// registry values set so that no first-start question comes unless a test asks for one, and the system
 // screensaver setting kept; everything goes back when the object goes.
 class SettingsInstall {
  public:
@@ -90,5 +90,8 @@ RECT RectInParent(HWND window);
 void ClickCentre(HWND window);
 // Dispatches nothing; lets the program work for a while.
 void Settle(DWORD ms = 300);
+// Presses the window's Cancel and waits for the program to end; whether it did. A program that
+// stays is ended, so that it cannot refuse the next start as a second instance.
+bool CloseWithCancel(HWND main, uidriver::Process& process);
 
 }  // namespace rotaver_test

@@ -65,11 +65,7 @@ class SettingsWindowTest : public testing::Test {
     return pane && PixelAt(pane, 2, 2) == 0xFFFFFF;
   }
 
-  // Closes the window with Cancel and waits for the program to end.
-  void CloseWithCancel() {
-    uidriver::Click(main_, IDCANCEL);
-    EXPECT_TRUE(process_.WaitExit(20000));
-  }
+  void CloseWithCancel() { EXPECT_TRUE(rotaver_test::CloseWithCancel(main_, process_)) << "still running"; }
 
   HWND Tab(int id) const { return GetDlgItem(main_, id); }
   // Selects a tab as a click does and waits for its page.
@@ -144,7 +140,7 @@ class SettingsWindowTest : public testing::Test {
   }
   // The question box of the program (it carries "Do not ask again", 1029), or null.
   HWND QuestionBox(DWORD timeoutMs = 10000) const {
-    HWND box = uidriver::WaitForMessageBox(kBoxCaption, timeoutMs, process_.Id());
+    HWND box = uidriver::WaitForWindow(L"#32770", kBoxCaption, timeoutMs, process_.Id());
     return box && GetDlgItem(box, 1029) ? box : nullptr;
   }
   // Moves the real mouse onto a point of a window and a pixel further, so that the window sees it
