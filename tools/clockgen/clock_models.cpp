@@ -323,8 +323,8 @@ std::vector<P2> Teardrop(float r, float length) {
 EmdFile HandModel(HandKind kind) {
   Solid solid("hand", 1.0f / 20.0f);
   // Across the hand the texture runs from its spine (u 0.2) to its rim (u 0.8), so that its
-  // picture can inlay a bright spine in a dark rim: the rim shows on the light dial by day, the
-  // spine on the dark one at night.
+  // picture can edge a dark hand with bright steel: the dark middle shows on the light dial by
+  // day, the bright edges on the dark one at night.
   solid.MapTexture([](const D3DXVECTOR3& p, bool onSpine) { return P2{onSpine ? 0.2f : 0.8f, p.z / 20.0f}; });
   const char* texture = "hand_steel.jpg";
   float thickness = 0, length = 0;

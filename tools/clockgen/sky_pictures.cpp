@@ -367,28 +367,29 @@ Rgb8 SphereMapPicture(int side) {
 }
 
 Rgb8 MetalPicture(Metal metal, int side) {
-  const V3 base = metal == Metal::kBrass         ? V3{0.76f, 0.53f, 0.19f}
-                  : metal == Metal::kRedEnamel   ? V3{0.78f, 0.12f, 0.08f}
-                  : metal == Metal::kInlaidSteel ? V3{0.06f, 0.08f, 0.15f}
-                                                 : V3{0.64f, 0.66f, 0.70f};
-  const V3 spine{0.90f, 0.91f, 0.93f};
+  const V3 base = metal == Metal::kBrass        ? V3{0.76f, 0.53f, 0.19f}
+                  : metal == Metal::kRedEnamel  ? V3{0.78f, 0.12f, 0.08f}
+                  : metal == Metal::kEdgedSteel ? V3{0.06f, 0.08f, 0.15f}
+                                                : V3{0.64f, 0.66f, 0.70f};
+  const V3 polished{0.90f, 0.91f, 0.93f};
   Rgb8 picture{side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 3)};
   for (int py = 0; py < side; ++py) {
     for (int px = 0; px < side; ++px) {
       const float u = static_cast<float>(px) / side, v = static_cast<float>(py) / side;
       V3 c = base;
       float brush;
-      if (metal == Metal::kInlaidSteel) {
-        // The hands run along v: polished steel up to u 0.45, where their spine lies, deep blued
-        // steel beyond, towards their rim; brushed along their length.
-        c = Mix(spine, base, SmoothStep(0.43f, 0.47f, u));
+      if (metal == Metal::kEdgedSteel) {
+        // The hands run along v: deep blued steel up to u 0.6, from their spine out, polished
+        // steel beyond, at their rim; brushed along their length.
+        c = Mix(base, polished, SmoothStep(0.58f, 0.62f, u));
         brush = 0.6f * TilingNoise(u * 96, v * 4, 96, 4) + 0.4f * TilingNoise(u * 192, v * 8, 192, 8);
       } else {
-        // Fine brushing along one direction, repeating with the picture. The brass is a deep gold,
-        // so the numerals stand out from the pale paving once the reflection is added.
-        brush = 0.6f * TilingNoise(u * 4, v * 96, 4, 96) + 0.4f * TilingNoise(u * 8, v * 192, 8, 192);
+        // Fine brushing along one direction, repeating with the picture; faint, since one picture
+        // covers a whole numeral and coarse streaks would read as the grain of wood. The brass is a
+        // deep gold, so the numerals stand out from the pale paving once the reflection is added.
+        brush = 0.6f * TilingNoise(u * 16, v * 96, 16, 96) + 0.4f * TilingNoise(u * 32, v * 192, 32, 192);
       }
-      c = c * (0.86f + 0.22f * brush);
+      c = c * (0.93f + 0.1f * brush);
       const float rgb[3] = {c.x, c.y, c.z};
       uint8_t* out = &picture.pixels[(static_cast<size_t>(py) * side + px) * 3];
       for (int k = 0; k < 3; ++k) out[k] = static_cast<uint8_t>(std::lround(Clamp01(rgb[k]) * 255.0f));

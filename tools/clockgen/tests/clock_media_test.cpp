@@ -148,10 +148,10 @@ int Luminance(const Rgb8& p, float u, float v) {
   return (px[0] * 3 + px[1] * 6 + px[2]) / 10;
 }
 
-// The minute and hour hands read on the light dial by their dark rim and on the dark dial at
-// night by their bright spine: their texture, where the top face samples it.
-TEST(ClockModels, HandsShowABrightSpineInADarkRim) {
-  const Rgb8 steel = MetalPicture(Metal::kInlaidSteel, 128);
+// The minute and hour hands read on the light dial by their dark middle and on the dark dial at
+// night by their bright edges: their texture, where the top face samples it.
+TEST(ClockModels, HandsShowADarkSpineInAPolishedRim) {
+  const Rgb8 steel = MetalPicture(Metal::kEdgedSteel, 128);
   for (HandKind kind : {HandKind::kMinute, HandKind::kHour}) {
     const ReadBack r = Read(HandModel(kind));
     int spine = 0, rim = 0;
@@ -160,10 +160,10 @@ TEST(ClockModels, HandsShowABrightSpineInADarkRim) {
       const int l = Luminance(steel, v.channels[0][0].u, v.channels[0][0].v);
       // Along the middle, between the round back and the tip, the spine; away from it the rim.
       if (std::fabs(v.x) < 1e-4f && v.z < 0 && v.z > 0.9f * r.box.min.z) {
-        EXPECT_GT(l, 180) << v.z;
+        EXPECT_LT(l, 40) << v.z;
         ++spine;
       } else if (std::fabs(v.x) > 0.5f) {
-        EXPECT_LT(l, 40) << v.x << "," << v.z;
+        EXPECT_GT(l, 180) << v.x << "," << v.z;
         ++rim;
       }
     }
