@@ -1,5 +1,6 @@
-// DigitModel, HandModel, RodModel, HandKind, kDigitGlyphHeight: the clock's numerals, hands and rod
-// as bevelled solids in the EMD records, laid out the way the scene places and turns them.
+// DigitModel, HandModel, RodModel, HandKind, kDigitGlyphHeight, kDigitWidening: the clock's
+// numerals, hands and rod as bevelled solids in the EMD records, laid out the way the scene places
+// and turns them.
 //
 // Numerals lie flat: their thickness runs along +y (the scene scales it to 3 units), the top of the
 // glyph points to -z and its right side to -x, so that they read from the side of 6 looking
