@@ -145,12 +145,14 @@ TEST_F(ZentrelOverlay, TwentyFourHourTimeAndFrameRate) {
             .brightest,
         600)
         << p;
-  // Colons at positions 2 and 5: two dots with the picture between them.
+  // Colons at positions 2 and 5: two dots with the picture, however bright, between them.
   for (int p : {2, 5}) {
     const float x = layout.clockX + p * advance;
-    const int dot = screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.34f);
-    EXPECT_GT(dot, 600) << p;
-    EXPECT_LT(screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.52f), dot - 150)
+    EXPECT_GT(screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.34f), 600) << p;
+    EXPECT_EQ(0, screen
+                     .Inspect(x + 0.47f * layout.glyphWidth, layout.clockY + 0.49f * layout.glyphHeight,
+                              0.06f * layout.glyphWidth, 0.06f * layout.glyphHeight, 1)
+                     .white)
         << p;
   }
   // Nothing in front of the time, the frame rate's first digit in its corner, and no glyph over

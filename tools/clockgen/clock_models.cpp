@@ -1,6 +1,9 @@
 #include "clock_models.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "model_writer.h"
@@ -8,6 +11,8 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
+// How near x = 0 a point counts as on a mirrored outline's spine.
+constexpr float kOnSpine = 1e-4f;
 
 struct P2 {
   float x, z;
@@ -34,14 +39,20 @@ P2 Unit(P2 a) {
 // `textureScale`.
 class Solid {
  public:
+  // Where a vertex at p samples its texture, told whether the vertex lies on a face's spine (see
+  // BevelledPrism); without one, planar from above.
+  using Mapping = std::function<P2(const D3DXVECTOR3& p, bool onSpine)>;
+
   Solid(const char* name, float textureScale) : mesh_(name), textureScale_(textureScale) {
     mesh_.Group(0, 1);
   }
+  void MapTexture(Mapping mapping) { mapping_ = std::move(mapping); }
 
-  int Vertex(D3DXVECTOR3 p, D3DXVECTOR3 n) {
+  int Vertex(D3DXVECTOR3 p, D3DXVECTOR3 n, bool onSpine = false) {
     D3DXVec3Normalize(&n, &n);
     positions_.push_back(p);
-    return mesh_.Vertex(p.x, p.y, p.z, n, {{p.x * textureScale_, p.z * textureScale_}});
+    const P2 uv = mapping_ ? mapping_(p, onSpine) : P2{p.x * textureScale_, p.z * textureScale_};
+    return mesh_.Vertex(p.x, p.y, p.z, n, {{uv.x, uv.z}});
   }
   // Front faces wind so that (b - a) x (c - a) points outwards, the way the device culls.
   void Triangle(int a, int b, int c, D3DXVECTOR3 outwards) {
@@ -65,11 +76,15 @@ class Solid {
   MeshBuilder mesh_;
   std::vector<D3DXVECTOR3> positions_;
   float textureScale_;
+  Mapping mapping_;
 };
 
 // A convex outline raised from y0 to y1 with rounded bevels of `bevel` along its top and bottom
-// edges: flat faces, smooth normals on the bevel and round parts, sharp ones at corners.
-void BevelledPrism(Solid& solid, std::vector<P2> outline, float y0, float y1, float bevel) {
+// edges: flat faces, smooth normals on the bevel and round parts, sharp ones at corners. The flat
+// faces are fanned from their middle, or, for an outline mirrored about x = 0, strung from that
+// line (`fromSpine`), so that a texture can run along a hand's spine from its foot to its tip.
+void BevelledPrism(Solid& solid, std::vector<P2> outline, float y0, float y1, float bevel,
+                   bool fromSpine = false) {
   const size_t n = outline.size();
   if (n < 3) return;
   float area = 0;
@@ -129,19 +144,33 @@ void BevelledPrism(Solid& solid, std::vector<P2> outline, float y0, float y1, fl
       solid.Triangle(v[0], v[3], v[2], outwards);
     }
   }
-  // The flat faces, fanned from their middle.
   for (int face = 0; face < 2; ++face) {
     const float y = face == 0 ? y1 : y0;
     const D3DXVECTOR3 normal(0, face == 0 ? 1.0f : -1.0f, 0);
-    P2 middle{0, 0};
-    for (size_t i = 0; i < n; ++i) middle = middle + at(i, bevel) * (1.0f / n);
-    const int centre = solid.Vertex(D3DXVECTOR3(middle.x, y, middle.z), normal);
     std::vector<int> edge(n);
     for (size_t i = 0; i < n; ++i) {
       const P2 p = at(i, bevel);
       edge[i] = solid.Vertex(D3DXVECTOR3(p.x, y, p.z), normal);
     }
-    for (size_t i = 0; i < n; ++i) solid.Triangle(centre, edge[i], edge[(i + 1) % n], normal);
+    if (!fromSpine) {
+      P2 middle{0, 0};
+      for (size_t i = 0; i < n; ++i) middle = middle + at(i, bevel) * (1.0f / n);
+      const int centre = solid.Vertex(D3DXVECTOR3(middle.x, y, middle.z), normal);
+      for (size_t i = 0; i < n; ++i) solid.Triangle(centre, edge[i], edge[(i + 1) % n], normal);
+      continue;
+    }
+    // Each edge with its shadow on the spine: a quad, or a triangle where the edge touches the
+    // spine; an edge across the spine has no shadow.
+    std::vector<int> spine(n);
+    for (size_t i = 0; i < n; ++i) spine[i] = solid.Vertex(D3DXVECTOR3(0, y, at(i, bevel).z), normal, true);
+    for (size_t i = 0; i < n; ++i) {
+      const size_t j = (i + 1) % n;
+      const float a = at(i, bevel).x, b = at(j, bevel).x;
+      const bool aOn = std::fabs(a) < kOnSpine, bOn = std::fabs(b) < kOnSpine;
+      if (!aOn && !bOn && (a < 0) != (b < 0)) continue;
+      if (!aOn) solid.Triangle(spine[i], edge[i], edge[j], normal);
+      if (!bOn) solid.Triangle(spine[i], edge[j], spine[j], normal);
+    }
   }
 }
 
@@ -201,9 +230,11 @@ std::vector<Polyline> DigitStrokes(int digit) {
     case 0:
       return {Ellipse(0.3f, 0.5f, 0.21f, 0.4f, 0, 360, 28)};
     case 1:
-      return {{{0.36f, 0.1f}, {0.36f, 0.9f}, {0.16f, 0.75f}}, {{0.16f, 0.1f}, {0.52f, 0.1f}}};
+      // A broad foot and a long flag: the narrow stem alone would stand apart from its partner
+      // in 10, 11 and 12.
+      return {{{0.37f, 0.1f}, {0.37f, 0.9f}, {0.17f, 0.73f}}, {{0.17f, 0.1f}, {0.57f, 0.1f}}};
     case 2:
-      return {Join(Ellipse(0.3f, 0.69f, 0.21f, 0.21f, 165, -35, 14), {{0.08f, 0.1f}, {0.53f, 0.1f}})};
+      return {Join(Ellipse(0.3f, 0.69f, 0.21f, 0.21f, 165, -35, 14), {{0.1f, 0.1f}, {0.52f, 0.1f}})};
     case 3:
       return {Ellipse(0.29f, 0.72f, 0.19f, 0.18f, 160, -90, 14),
               Ellipse(0.29f, 0.3f, 0.23f, 0.22f, 90, -160, 16)};
@@ -225,12 +256,12 @@ std::vector<Polyline> DigitStrokes(int digit) {
   }
 }
 
-ModelMaterial Metal(const char* texture) {
+ModelMaterial Metal(const char* texture, float specular = 1.0f) {
   ModelMaterial m = MakeMaterial(texture);
   for (int i = 0; i < 3; ++i) {
     m.material.diffuse[i] = 0.95f;
     m.material.ambient[i] = 0.95f;
-    m.material.specular[i] = 1.0f;
+    m.material.specular[i] = specular;
   }
   m.material.power = 200;
   return m;
@@ -239,55 +270,86 @@ ModelMaterial Metal(const char* texture) {
 }  // namespace
 
 EmdFile DigitModel(int digit) {
-  constexpr float kThickness = 3.0f, kStroke = 0.085f, kBevel = 0.55f;
+  constexpr float kThickness = 3.0f, kStroke = 0.095f, kBevel = 0.55f;
   const float s = kDigitGlyphHeight;
   Solid solid("digit", 1.0f / s);
-  // Glyph up is -z and glyph right is -x.
-  const auto place = [s](P2 g) { return P2{-(g.x - 0.3f) * s, -(g.z - 0.5f) * s}; };
+  // Glyph up is -z and glyph right is -x; the strokes are drawn a little narrower than they stand.
+  const auto place = [s](P2 g) { return P2{-(g.x - 0.3f) * kDigitWidening * s, -(g.z - 0.5f) * s}; };
+  float left = 1e9f, right = -1e9f;
   for (const Polyline& line : DigitStrokes(digit % 10)) {
-    for (size_t i = 0; i + 1 < line.size(); ++i)
-      BevelledPrism(solid, Capsule(place(line[i]), place(line[i + 1]), kStroke * s), -0.5f * kThickness,
-                    0.5f * kThickness, kBevel);
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const std::vector<P2> outline = Capsule(place(line[i]), place(line[i + 1]), kStroke * s);
+      for (const P2& p : outline) left = std::min(left, p.x), right = std::max(right, p.x);
+      BevelledPrism(solid, outline, -0.5f * kThickness, 0.5f * kThickness, kBevel);
+    }
   }
+  // The scene stands a numeral by the centre of its box: across, the middle of its own ink, so a
+  // single digit sits on its spot and a pair 18 apart closes up; along, one line for every digit,
+  // so all stand on the same foot.
+  const float middle = 0.5f * (left + right);
+  solid.Balance(D3DXVECTOR3(middle, 0, 0.52f * s));
+  solid.Balance(D3DXVECTOR3(middle, 0, -0.52f * s));
   EmdFile file;
   file.materials = {Metal("numeral_brass.jpg")};
   file.meshes.push_back(solid.Build());
   return file;
 }
 
+namespace {
+
+// A teardrop from a round back of radius r about the pivot to a tip `length` towards -z, mirrored
+// about x = 0 with its back and tip on that line. Its straight sides are cut into short pieces,
+// each with its own strip of the face to the spine, so a texture across the hand stays a stripe
+// along it.
+std::vector<P2> Teardrop(float r, float length) {
+  constexpr int kHalf = 8, kPieces = 12;
+  const float side = std::asin(r / length);
+  std::vector<P2> outline;
+  for (int k = -kHalf; k <= kHalf; ++k) {
+    const float a = 0.5f * kPi + (0.5f * kPi + side) * static_cast<float>(k) / kHalf;
+    outline.push_back({k == 0 ? 0.0f : r * std::cos(a), r * std::sin(a)});
+  }
+  const P2 left = outline.back(), right = outline.front(), tip{0, -length};
+  for (int k = 1; k < kPieces; ++k)
+    outline.push_back(left + (tip - left) * (static_cast<float>(k) / kPieces));
+  outline.push_back(tip);
+  for (int k = 1; k < kPieces; ++k)
+    outline.push_back(tip + (right - tip) * (static_cast<float>(k) / kPieces));
+  return outline;
+}
+
+}  // namespace
+
 EmdFile HandModel(HandKind kind) {
-  struct Shape {
-    const char* texture;
-    float thickness, hub, tail, tailDisc;
-    std::vector<P2> blade;  // pointing to -z from the pivot
-  };
-  const Shape second = {"hand_red.jpg", 0.6f,
-                        2.4f,           16.0f,
-                        2.0f,           {{-0.45f, 16}, {-0.3f, -88}, {0, -92}, {0.3f, -88}, {0.45f, 16}}};
-  const Shape minute = {
-      "hand_steel.jpg",
-      0.15f,
-      3.2f,
-      0,
-      0,
-      {{-1.6f, 7}, {-2.3f, -8}, {-0.9f, -80}, {0, -86}, {0.9f, -80}, {2.3f, -8}, {1.6f, 7}}};
-  const Shape hour = {"hand_steel.jpg",
-                      0.17f,
-                      3.8f,
-                      0,
-                      0,
-                      {{-2.4f, 7}, {-3.5f, -6}, {-1.7f, -52}, {0, -58}, {1.7f, -52}, {3.5f, -6}, {2.4f, 7}}};
-  const Shape& shape = kind == HandKind::kSecond ? second : kind == HandKind::kMinute ? minute : hour;
-  const float y1 = 0.5f * shape.thickness, y0 = -y1, bevel = 0.3f * shape.thickness;
   Solid solid("hand", 1.0f / 20.0f);
-  BevelledPrism(solid, shape.blade, y0, y1, bevel);
-  BevelledPrism(solid, Circle({0, 0}, shape.hub, 24), y0, y1, bevel);
-  if (shape.tailDisc > 0) BevelledPrism(solid, Circle({0, shape.tail}, shape.tailDisc, 20), y0, y1, bevel);
-  float tip = 0;
-  for (const P2& p : shape.blade) tip = std::fmin(tip, p.z);
-  solid.Balance(D3DXVECTOR3(0, 0, -tip));
+  // Across the hand the texture runs from its spine (u 0.2) to its rim (u 0.8), so that its
+  // picture can edge a dark hand with bright steel: the dark middle shows on the light dial by
+  // day, the bright edges on the dark one at night.
+  solid.MapTexture([](const D3DXVECTOR3& p, bool onSpine) { return P2{onSpine ? 0.2f : 0.8f, p.z / 20.0f}; });
+  const char* texture = "hand_steel.jpg";
+  float thickness = 0, length = 0;
+  if (kind == HandKind::kSecond) {
+    // A thin red needle with a round counterweight on its tail.
+    texture = "hand_red.jpg";
+    thickness = 0.6f;
+    length = 92;
+    const float y1 = 0.5f * thickness, bevel = 0.3f * thickness;
+    BevelledPrism(solid, {{-0.6f, 16}, {-0.4f, -88}, {0, -92}, {0.4f, -88}, {0.6f, 16}}, -y1, y1, bevel,
+                  true);
+    BevelledPrism(solid, Circle({0, 0}, 2.6f, 24), -y1, y1, bevel);
+    BevelledPrism(solid, Circle({0, 16}, 2.2f, 20), -y1, y1, bevel);
+  } else {
+    const bool minute = kind == HandKind::kMinute;
+    thickness = minute ? 0.15f : 0.17f;
+    length = minute ? 86.0f : 58.0f;
+    const float y1 = 0.5f * thickness;
+    BevelledPrism(solid, Teardrop(minute ? 3.6f : 5.2f, length), -y1, y1, 0.3f * thickness, true);
+  }
+  solid.Balance(D3DXVECTOR3(0, 0, length));
   EmdFile file;
-  file.materials = {Metal(shape.texture)};
+  // Next to no glint: the device lights by vertex, and on a hand's long thin triangles a glint
+  // at one vertex smears a white wedge over the rim and spine alike.
+  file.materials = {Metal(texture, 0.1f)};
   file.meshes.push_back(solid.Build());
   return file;
 }

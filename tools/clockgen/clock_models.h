@@ -1,5 +1,6 @@
-// DigitModel, HandModel, RodModel, HandKind, kDigitGlyphHeight: the clock's numerals, hands and rod
-// as bevelled solids in the EMD records, laid out the way the scene places and turns them.
+// DigitModel, HandModel, RodModel, HandKind, kDigitGlyphHeight, kDigitWidening: the clock's
+// numerals, hands and rod as bevelled solids in the EMD records, laid out the way the scene places
+// and turns them.
 //
 // Numerals lie flat: their thickness runs along +y (the scene scales it to 3 units), the top of the
 // glyph points to -z and its right side to -x, so that they read from the side of 6 looking
@@ -9,8 +10,11 @@
 
 #include "emd_reader.h"
 
-// World units of a numeral's glyph height once the scene has scaled it.
-constexpr float kDigitGlyphHeight = 22.0f;
+// World units of a numeral's glyph height once the scene has scaled it, and how much wider than
+// the glyph design it stands: wide enough that the pairs of 10, 11 and 12, which the scene places
+// 18 apart, read as one number.
+constexpr float kDigitGlyphHeight = 26.0f;
+constexpr float kDigitWidening = 1.12f;
 
 EmdFile DigitModel(int digit);
 

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   const fs::path textures = dir / "Texture";
   bool ok = Models(dir / "Models");
   ok &= Jpeg(textures / "numeral_brass.jpg", MetalPicture(Metal::kBrass, 128), 90);
-  ok &= Jpeg(textures / "hand_steel.jpg", MetalPicture(Metal::kBluedSteel, 128), 90);
+  ok &= Jpeg(textures / "hand_steel.jpg", MetalPicture(Metal::kEdgedSteel, 128), 90);
   ok &= Jpeg(textures / "hand_red.jpg", MetalPicture(Metal::kRedEnamel, 128), 90);
   ok &= Jpeg(textures / "rod_steel.jpg", MetalPicture(Metal::kSteel, 128), 90);
   ok &= Bmp(textures / "spheremap2.bmp", SphereMapPicture(256));

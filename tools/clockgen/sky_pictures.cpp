@@ -101,7 +101,7 @@ float TilingNoise(float x, float y, int px, int py) {
 // How one set looks: the sky's gradient, the glow round the sun (or the moon), the light on the
 // shared cloud field, and the stars.
 struct SkyLook {
-  V3 zenith, horizonToSun, horizonAway, ground;
+  V3 zenith, horizonToSun, horizonAway, ground;  // ground: the far land below the horizon, through haze
   float sunAzimuth, sunElevation;
   V3 glow;
   float glowTight, glowBroad;
@@ -116,7 +116,7 @@ const SkyLook kLooks[kSkySetCount] = {
     {{0.30f, 0.50f, 0.80f},
      {0.97f, 0.86f, 0.68f},
      {0.70f, 0.80f, 0.92f},
-     {0.40f, 0.42f, 0.40f},
+     {0.32f, 0.43f, 0.22f},
      -38,
      12,
      {1.0f, 0.80f, 0.48f},
@@ -131,7 +131,7 @@ const SkyLook kLooks[kSkySetCount] = {
     {{0.17f, 0.40f, 0.80f},
      {0.74f, 0.85f, 0.96f},
      {0.68f, 0.81f, 0.95f},
-     {0.40f, 0.45f, 0.45f},
+     {0.34f, 0.48f, 0.24f},
      -110,
      35,
      {1.0f, 1.0f, 0.94f},
@@ -146,7 +146,7 @@ const SkyLook kLooks[kSkySetCount] = {
     {{0.10f, 0.10f, 0.31f},
      {1.0f, 0.52f, 0.30f},
      {0.36f, 0.27f, 0.46f},
-     {0.16f, 0.12f, 0.16f},
+     {0.14f, 0.12f, 0.11f},
      -168,
      3,
      {1.0f, 0.58f, 0.28f},
@@ -203,7 +203,10 @@ V3 SkyColour(const SkyLook& look, V3 d, float* cloudMask) {
   if (elevation >= 0) {
     colour = Mix(horizon, look.zenith, std::pow(elevation, 0.45f));
   } else {
-    colour = Mix(horizon * 0.92f, look.ground, SmoothStep(0.0f, 0.3f, -elevation));
+    // Far land in the haze: fields and woods in soft patches, the haze thinning a few degrees
+    // below the horizon.
+    const float patches = 0.82f + 0.36f * Fbm(d.x * 7 + 5, d.y * 7, d.z * 7, 4);
+    colour = Mix(horizon * 0.92f, look.ground * patches, 0.7f * SmoothStep(0.0f, 0.09f, -elevation));
   }
   const float c = std::max(0.0f, Dot(d, sun));
   // A soft halo only: the scene draws the sun itself where it stands at the hour.
@@ -313,7 +316,7 @@ Rgb8 SkyFacePicture(int set, int reference, int side) {
       float strength = look.stars * star.brightness * SmoothStep(0.0f, 0.12f, elevation);
       if (set == 2) strength *= SmoothStep(0.35f, 0.8f, elevation) * SmoothStep(0.3f, 0.9f, star.brightness);
       if (strength <= 0.01f) continue;
-      const float sigma = 0.45f + 0.55f * std::min(1.0f, star.brightness);
+      const float sigma = 0.34f + 0.46f * std::min(1.0f, star.brightness);
       for (int oy = -3; oy <= 3; ++oy) {
         for (int ox = -3; ox <= 3; ++ox) {
           const int qx = static_cast<int>(std::floor(x)) + ox, qy = static_cast<int>(std::floor(y)) + oy;
@@ -346,8 +349,11 @@ Rgb8 SphereMapPicture(int side) {
       const float r = std::sqrt(nx * nx + ny * ny);
       if (r > 1) nx /= r, ny /= r;
       // Light from above, a bright horizon band, a dark floor and two soft windows.
+      // The reflection is added to the metals' own colour: kept low where flat faces look (the
+      // top, for the dial seen from above), so brass stays golden and dark steel dark by day,
+      // yet enough that both still show on the dim dial at night.
       const float top = SmoothStep(-0.2f, 0.9f, ny);
-      V3 c = Mix(V3{0.08f, 0.07f, 0.06f}, V3{0.42f, 0.46f, 0.52f}, top);
+      V3 c = Mix(V3{0.06f, 0.05f, 0.05f}, V3{0.27f, 0.30f, 0.35f}, top);
       c = c + V3{0.22f, 0.21f, 0.19f} * std::exp(-ny * ny / 0.02f);
       const float w1 = std::exp(-((nx + 0.45f) * (nx + 0.45f) + (ny - 0.52f) * (ny - 0.52f)) / 0.018f);
       const float w2 = std::exp(-((nx - 0.55f) * (nx - 0.55f) + (ny - 0.38f) * (ny - 0.38f)) / 0.03f);
@@ -361,18 +367,29 @@ Rgb8 SphereMapPicture(int side) {
 }
 
 Rgb8 MetalPicture(Metal metal, int side) {
-  const V3 base = metal == Metal::kBrass        ? V3{0.84f, 0.64f, 0.30f}
-                  : metal == Metal::kBluedSteel ? V3{0.17f, 0.22f, 0.36f}
+  const V3 base = metal == Metal::kBrass        ? V3{0.76f, 0.53f, 0.19f}
                   : metal == Metal::kRedEnamel  ? V3{0.78f, 0.12f, 0.08f}
+                  : metal == Metal::kEdgedSteel ? V3{0.06f, 0.08f, 0.15f}
                                                 : V3{0.64f, 0.66f, 0.70f};
+  const V3 polished{0.90f, 0.91f, 0.93f};
   Rgb8 picture{side, side, std::vector<uint8_t>(static_cast<size_t>(side) * side * 3)};
   for (int py = 0; py < side; ++py) {
     for (int px = 0; px < side; ++px) {
-      // Fine brushing along one direction, repeating with the picture.
       const float u = static_cast<float>(px) / side, v = static_cast<float>(py) / side;
-      const float brush =
-          0.6f * TilingNoise(u * 4, v * 96, 4, 96) + 0.4f * TilingNoise(u * 8, v * 192, 8, 192);
-      const V3 c = base * (0.86f + 0.22f * brush);
+      V3 c = base;
+      float brush;
+      if (metal == Metal::kEdgedSteel) {
+        // The hands run along v: deep blued steel up to u 0.6, from their spine out, polished
+        // steel beyond, at their rim; brushed along their length.
+        c = Mix(base, polished, SmoothStep(0.58f, 0.62f, u));
+        brush = 0.6f * TilingNoise(u * 96, v * 4, 96, 4) + 0.4f * TilingNoise(u * 192, v * 8, 192, 8);
+      } else {
+        // Fine brushing along one direction, repeating with the picture; faint, since one picture
+        // covers a whole numeral and coarse streaks would read as the grain of wood. The brass is a
+        // deep gold, so the numerals stand out from the pale paving once the reflection is added.
+        brush = 0.6f * TilingNoise(u * 16, v * 96, 16, 96) + 0.4f * TilingNoise(u * 32, v * 192, 32, 192);
+      }
+      c = c * (0.93f + 0.1f * brush);
       const float rgb[3] = {c.x, c.y, c.z};
       uint8_t* out = &picture.pixels[(static_cast<size_t>(py) * side + px) * 3];
       for (int k = 0; k < 3; ++k) out[k] = static_cast<uint8_t>(std::lround(Clamp01(rgb[k]) * 255.0f));

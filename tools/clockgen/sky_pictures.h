@@ -19,5 +19,7 @@ struct Rgb8 {
 Rgb8 SkyFacePicture(int set, int reference, int side);
 // A bright studio seen in a polished ball, for the reflection on the clock's metal.
 Rgb8 SphereMapPicture(int side);
-enum class Metal { kBrass, kBluedSteel, kRedEnamel, kSteel };
+// The hands' steel has polished edges: see MetalPicture.
+enum class Metal { kBrass, kEdgedSteel, kRedEnamel, kSteel };
+// Brushed metal; the edged steel deep blued where u < 0.6 and polished beyond.
 Rgb8 MetalPicture(Metal metal, int side);

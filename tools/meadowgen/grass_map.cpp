@@ -4,42 +4,60 @@
 
 #include "byte_fields.h"
 #include "date_glyphs.h"
+#include "land_design.h"
+#include "noise.h"
 
 namespace {
 
 constexpr int kFrameBlossom = 4;
 constexpr int kPanelTop = 3, kPanelBottom = 11, kPanelLeft = 2, kPanelRight = 56;
 constexpr int kBedTop = 14, kBedBottom = 55;
-// The numerals stand on an ellipse around (0, -25), 107 across and 90 deep; the dial inside it
-// and a margin for the numerals' own size stay bare.
-constexpr float kDialX = 0, kDialZ = -25, kDialRadiusX = 107 + 16, kDialRadiusZ = 90 + 16;
-constexpr float kBandWidth = 0.17f;  // of the dial's radius
+constexpr int kLilac = 1, kYellow = 2, kRed = 3, kBlue = 4, kPink = 5;
+constexpr uint32_t kSeed = 2718;
 
-// Bands outward from the dial: a white ring at its edge; yellow and lilac hours with a red mark at
-// each hour; a blue ring; grass with white beyond, so that the beds fade into the meadow.
-int BedType(float radius, float angle) {
-  const int band = static_cast<int>((radius - 1) / kBandWidth);
-  const float hour = angle / 30.0f;
-  const float fromMark = std::fabs(hour - std::round(hour)) * 30.0f;
-  switch (band) {
-    case 0:
-      return 5;
-    case 1:
-      return fromMark < 4 ? 3 : static_cast<int>(hour) % 2 == 0 ? 2 : 1;
-    case 2:
-      return 4;
-    case 3:
-      return static_cast<int>(hour * 2) % 2 == 0 ? 5 : kCellGrass;
-    default:
-      return kCellGrass;
-  }
+// Radii in the dial's tilted plane, from its centre: the paving and most of the gravel stay bare,
+// a lawn rings the gravel, the beds lie beyond it and the meadow beyond them.
+constexpr float kLawnFrom = 129, kBedsFrom = 152, kBedsTo = 196;
+// Half the angle of one hour that a bed fills; the rest is a grass path between two beds.
+constexpr float kBedHalfDegrees = 10.5f;
+// One colour a bed, mirrored about the line from 12 to 6 so the dial looks balanced.
+constexpr int kBedColours[12] = {kRed, kYellow, kPink,  kBlue, kLilac, kYellow,
+                                 kRed, kYellow, kLilac, kBlue, kPink,  kYellow};
+
+// Grass with holes where a slow noise dips below `gapLevel`, so that the clumps gather in tufts and drifts
+// rather than in the rows of the grid; here and there a few blossoms of the meadow.
+int MeadowCell(float x, float z, int c, int r, float wildflowers, float gapLevel) {
+  const float gaps = Fbm(x / 38.0f, z / 38.0f, kSeed, 3) + 0.5f * (Hash01(c, r, kSeed) - 0.5f);
+  if (gaps < gapLevel) return kCellBare;
+  if (Hash01(c, r, kSeed + 1) >= wildflowers) return kCellGrass;
+  // The flowers of one drift share their colour, as they would have seeded from one another.
+  const float drift = 0.5f + 0.5f * Fbm(x / 55.0f, z / 55.0f, kSeed + 2, 2);
+  static const int kDrifts[] = {kYellow, kPink, kLilac, kYellow, kBlue, kPink};
+  const int n = sizeof kDrifts / sizeof kDrifts[0];
+  const int pick = static_cast<int>(drift * n);
+  return kDrifts[pick < 0 ? 0 : pick >= n ? n - 1 : pick];
+}
+
+int BedCell(float x, float z, int c, int r) {
+  const float rho = DialRadiusAt(x, z);
+  // Ragged edges: the ring's radii wander a little, never along a straight row.
+  const float wobble = 5.0f * Fbm(x / 20.0f, z / 20.0f, kSeed + 3, 2);
+  if (rho + wobble < kLawnFrom) return kCellBare;
+  if (rho + wobble < kBedsFrom) return MeadowCell(x, z, c, r, 0.1f, -0.32f);
+  if (rho - wobble > kBedsTo) return MeadowCell(x, z, c, r, 0.08f, -0.12f);
+  // Hours run clockwise from 12 at -z over 3 at -x, as the numerals stand.
+  const float v = (z - layout::kDialZ) / std::cos(layout::kTiltDegrees * 0.017453292f);
+  const float hours = std::atan2(-x, -v) / (2 * 3.14159265f) * 12 + 12;
+  const int hour = static_cast<int>(std::lround(hours)) % 12;
+  const float offDegrees = std::fabs(hours - std::round(hours)) * 30;
+  if (offDegrees + 2.0f * wobble / 5.0f > kBedHalfDegrees) return MeadowCell(x, z, c, r, 0.04f, -0.32f);
+  return kBedColours[hour];
 }
 
 }  // namespace
 
 CellPosition GridCellPosition(int column, int row) {
-  return CellPosition{-205 + column * 408.0f / (kMeadowGridSize - 1),
-                      195 - row * 376.0f / (kMeadowGridSize - 1)};
+  return CellPosition{-layout::kSize / 2 + column * layout::kCell, layout::kSize / 2 - row * layout::kCell};
 }
 
 GrassCells MeadowGrassMap() {
@@ -56,10 +74,7 @@ GrassCells MeadowGrassMap() {
         type = frame ? kFrameBlossom : kCellBare;
       } else if (r >= kBedTop && r <= kBedBottom) {
         const CellPosition p = GridCellPosition(c, r);
-        const float dx = (p.x - kDialX) / kDialRadiusX, dz = (p.z - kDialZ) / kDialRadiusZ;
-        const float radius = std::sqrt(dx * dx + dz * dz);
-        const float angle = std::atan2(dz, dx) * 57.29578f + 180;
-        type = radius <= 1 ? kCellBare : BedType(radius, angle);
+        type = BedCell(p.x, p.z, c, r);
       }
       cells.Set(c, r, type);
     }

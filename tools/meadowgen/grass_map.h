@@ -12,12 +12,13 @@ constexpr int kMeadowGridSize = 60;
 struct CellPosition {
   float x, z;
 };
-// Where the terrain puts the vertex of cell (c, r): x from -205 to 203, z from 195 (row 0) to -181.
+// Where the terrain puts the vertex of cell (c, r): x from -200 to 200, z from 200 (row 0) to -200.
 CellPosition GridCellPosition(int column, int row);
 
 // Grass on the outermost ring; bare ground inside it; in rows 3 to 11 a bare panel framed by blue
-// blossoms with a placeholder date in the date blossoms; in rows 14 to 55 beds of the five blossoms
-// in bands around the clock, which itself stays bare.
+// blossoms with a placeholder date in the date blossoms; in rows 14 to 55, round the bare dial and
+// its gravel, a lawn with a few blossoms, a bed of one colour at each hour beyond it and a meadow
+// with drifts of wild flowers beyond the beds.
 GrassCells MeadowGrassMap();
 
 // Little-endian int32 per cell, row after row: the file "Data/grass.egr".

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <random>
 
+#include "noise.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
+constexpr uint32_t kMoonSeed = 3141;
 
 struct Colour {
   float r, g, b;
@@ -65,29 +68,35 @@ void DrawBlossom(Canvas& canvas, Point centre, float radius, int petals, float t
   DrawStrokes(canvas, {Stroke{{centre}, 1}}, 0, 0, size, size, radius * 0.22f, heart.r, heart.g, heart.b, 1);
 }
 
-const Colour kMidGreen{0.24f, 0.42f, 0.14f};
-const Colour kFootGreen{0.10f, 0.24f, 0.06f};
+// The grass shader greys every clump to 0.7 of its picture, so the greens are painted that much
+// brighter than they should look.
+const Colour kMidGreen{0.30f, 0.56f, 0.16f};
+const Colour kFootGreen{0.14f, 0.34f, 0.08f};
 
-// Blossom colours: clearly apart from each other and from the green, none of them shrill.
+// Blossom colours: clearly apart from each other and from the green, none of them shrill; no white,
+// which the shader's grey would turn to the grey of stones.
 const Colour kPetals[kBlossomKinds] = {
     {0.70f, 0.48f, 0.90f},  // lilac
     {0.98f, 0.84f, 0.22f},  // yellow
     {0.88f, 0.14f, 0.16f},  // red: the date
     {0.28f, 0.48f, 0.96f},  // blue
-    {0.97f, 0.97f, 0.94f},  // white
+    {0.98f, 0.56f, 0.74f},  // pink
 };
 const Colour kHearts[kBlossomKinds] = {
     {0.98f, 0.88f, 0.40f}, {0.86f, 0.50f, 0.08f}, {0.20f, 0.08f, 0.05f},
-    {0.98f, 0.96f, 0.70f}, {0.96f, 0.78f, 0.14f},
+    {0.98f, 0.96f, 0.70f}, {0.98f, 0.86f, 0.40f},
 };
 
+// Blades over the clump's whole width, most of them short and a few tall ones leaning out, so that
+// the clumps' outlines are ragged and neighbouring clumps run into one another rather than stand
+// in rows of equal tufts.
 void DrawGrassBlades(Canvas& canvas, std::mt19937& random, int count, float minHeight, float maxHeight) {
   std::uniform_real_distribution<float> unit(0, 1);
   for (int i = 0; i < count; ++i) {
-    const float x = 0.12f + 0.76f * unit(random);
-    const float height = minHeight + (maxHeight - minHeight) * unit(random);
-    const float lean = (unit(random) - 0.5f) * 0.35f;
-    const Colour top = Mix(Colour{0.36f, 0.62f, 0.18f}, Colour{0.58f, 0.78f, 0.30f}, unit(random));
+    const float x = 0.05f + 0.9f * unit(random);
+    const float height = minHeight + (maxHeight - minHeight) * std::pow(unit(random), 1.6f);
+    const float lean = (unit(random) - 0.5f) * 0.45f;
+    const Colour top = Mix(Colour{0.40f, 0.80f, 0.20f}, Colour{0.66f, 0.96f, 0.34f}, unit(random));
     DrawBlade(canvas, Point{x, 1.02f}, Point{x + lean, 1.0f - height}, lean * 0.6f,
               0.028f + 0.012f * unit(random), kFootGreen, top);
   }
@@ -125,7 +134,7 @@ Canvas GrassPicture(int kind) {
   std::mt19937 random(1234u + static_cast<unsigned>(kind));
   std::uniform_real_distribution<float> unit(0, 1);
   if (kind == 0) {
-    DrawGrassBlades(canvas, random, 34, 0.45f, 0.95f);
+    DrawGrassBlades(canvas, random, 44, 0.3f, 0.92f);
     return canvas;
   }
   const int index = std::clamp(kind, 1, kBlossomKinds) - 1;
@@ -135,10 +144,10 @@ Canvas GrassPicture(int kind) {
   Point heads[kHeads];
   for (int i = 0; i < kHeads; ++i) {
     const float x = 0.18f + 0.64f * (static_cast<float>(i) + unit(random)) / kHeads;
-    heads[i] = Point{x, 0.14f + 0.34f * unit(random)};
+    heads[i] = Point{x, 0.12f + 0.44f * unit(random)};
     const float foot = x + (unit(random) - 0.5f) * 0.12f;
     DrawBlade(canvas, Point{foot, 1.02f}, heads[i], (unit(random) - 0.5f) * 0.1f, 0.016f, kFootGreen,
-              Colour{0.30f, 0.55f, 0.18f});
+              Colour{0.36f, 0.70f, 0.22f});
   }
   for (int i = 0; i < kHeads; ++i)
     DrawBlossom(canvas, heads[i], 0.13f + 0.03f * unit(random), 5 + (kind == 5 ? 3 : 0), unit(random) * kPi,
@@ -174,23 +183,16 @@ Canvas CoronaRingPicture() {
 }
 
 Canvas MoonPicture() {
-  // A few dark seas, fixed so the moon always shows the same face.
-  const struct {
-    float x, y, r, depth;
-  } seas[] = {{-0.25f, -0.3f, 0.32f, 0.16f},
-              {0.2f, -0.1f, 0.25f, 0.13f},
-              {-0.05f, 0.3f, 0.2f, 0.11f},
-              {0.35f, 0.35f, 0.15f, 0.09f},
-              {-0.45f, 0.15f, 0.14f, 0.08f}};
   return Radial(
       kSunPictureSize,
-      [&](float r, float dx, float dy, float* out) {
+      [](float r, float dx, float dy, float* out) {
         const float radius = 0.92f;
         float light = 0.93f - 0.25f * std::pow(std::min(r / radius, 1.0f), 3.0f);
-        for (const auto& sea : seas) {
-          const float d = std::hypot(dx - sea.x, dy - sea.y) / sea.r;
-          light -= sea.depth * (1 - Smooth(0.6f, 1.0f, d));
-        }
+        // Dark seas where a slow noise rises, with ragged shores, and a fine mottle over all; the
+        // noise is fixed, so the moon always shows the same face.
+        const float seas = Fbm(dx * 1.7f + 3.1f, dy * 1.7f + 1.3f, kMoonSeed, 4);
+        light -= 0.17f * Smooth(0.0f, 0.22f, seas);
+        light -= 0.05f * (0.5f + 0.5f * Fbm(dx * 9, dy * 9, kMoonSeed + 1, 3));
         out[0] = light * 0.96f;
         out[1] = light * 0.98f;
         out[2] = light;

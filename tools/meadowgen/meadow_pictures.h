@@ -8,7 +8,7 @@ constexpr int kGrassPictureSize = 128;
 constexpr int kSunPictureSize = 256;
 constexpr int kBlossomKinds = 5;
 
-// Kind 0 the grass blades, 1 ... 5 the blossoms (lilac, yellow, red, blue, white) on their stems.
+// Kind 0 the grass blades, 1 ... 5 the blossoms (lilac, yellow, red, blue, pink) on their stems.
 // The clump's foot is the bottom row (v = 1), where blades and stems start; outside them alpha is
 // 0 and the colour a mid green, so that filtering at the edges never darkens towards black.
 Canvas GrassPicture(int kind);

@@ -2,11 +2,14 @@
 // the pictures' alpha where the grass shader's alpha test keeps or drops them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 #include "date_glyphs.h"
 #include "grass_map.h"
+#include "land_design.h"
 #include "meadow_pictures.h"
 
 namespace {
@@ -83,6 +86,81 @@ TEST(GrassMap, ClockStaysBareAndTheBedsSurroundIt) {
   for (int r = 14; r <= 55; ++r)
     for (int c = 1; c < 59; ++c) blossoms += map.At(c, r) >= 1 && map.At(c, r) <= 5;
   EXPECT_GT(blossoms, 400);
+}
+
+// Round the gravel a lawn: mostly grass, a few blossoms; the colours stand together in beds.
+TEST(GrassMap, LawnRoundTheDialIsGrassWithBlossomsForAccents) {
+  const GrassCells map = MeadowGrassMap();
+  int cells = 0, grass = 0, blossoms = 0, kinds[6] = {};
+  for (int r = 14; r <= 55; ++r)
+    for (int c = 1; c < 59; ++c) {
+      const CellPosition p = GridCellPosition(c, r);
+      const float rho = DialRadiusAt(p.x, p.z);
+      if (rho < 137 || rho > 146) continue;
+      const int type = map.At(c, r);
+      ++cells;
+      grass += type == kCellGrass;
+      blossoms += type >= 1 && type <= 5;
+      if (type >= 1 && type <= 5) ++kinds[type];
+    }
+  ASSERT_GT(cells, 60);
+  EXPECT_GT(grass, cells * 7 / 10);
+  EXPECT_LT(blossoms, cells * 15 / 100);
+  for (int kind = 1; kind <= 5; ++kind) EXPECT_LT(kinds[kind], cells / 10) << kind;
+}
+
+// At each hour where the grid has room, a bed of one colour; grass or bare paths between beds.
+TEST(GrassMap, EachHourHasABedOfOneColour) {
+  const GrassCells map = MeadowGrassMap();
+  int colours[12] = {};
+  int beds = 0;
+  for (int hour = 0; hour < 12; ++hour) {
+    int seen[10] = {}, cells = 0, pathCells = 0, pathBlossoms = 0;
+    for (int r = 14; r <= 55; ++r)
+      for (int c = 1; c < 59; ++c) {
+        const CellPosition p = GridCellPosition(c, r);
+        const float rho = DialRadiusAt(p.x, p.z);
+        if (rho < 162 || rho > 188) continue;
+        const float v = (p.z - layout::kDialZ) / std::cos(layout::kTiltDegrees * 0.017453292f);
+        float off = std::atan2(-p.x, -v) * 57.29578f - hour * 30.0f;
+        off = std::remainder(off, 360.0f);
+        const int type = map.At(c, r);
+        if (std::fabs(off) < 6) {
+          ++seen[type];
+          ++cells;
+        } else if (off > 13 && off < 17) {
+          ++pathCells;
+          pathBlossoms += type >= 1 && type <= 5;
+        }
+      }
+    if (cells < 4) continue;
+    ++beds;
+    const int* most = std::max_element(seen + 1, seen + 6);
+    colours[hour] = static_cast<int>(most - seen);
+    EXPECT_GE(*most, cells * 85 / 100) << "hour " << hour;
+    EXPECT_LE(pathBlossoms, pathCells / 4) << "after hour " << hour;
+  }
+  EXPECT_GE(beds, 8);
+  // All five colours have beds.
+  std::set<int> distinct(colours, colours + 12);
+  distinct.erase(0);
+  EXPECT_EQ(5u, distinct.size());
+}
+
+// Beyond the beds the meadow's grass gathers in tufts round bare patches, not in even rows.
+TEST(GrassMap, MeadowGrassHasBarePatches) {
+  const GrassCells map = MeadowGrassMap();
+  int cells = 0, bare = 0;
+  for (int r = 14; r <= 55; ++r)
+    for (int c = 1; c < 59; ++c) {
+      const CellPosition p = GridCellPosition(c, r);
+      if (DialRadiusAt(p.x, p.z) < 205) continue;
+      ++cells;
+      bare += map.At(c, r) == kCellBare;
+    }
+  ASSERT_GT(cells, 200);
+  EXPECT_GT(bare, cells / 10);
+  EXPECT_LT(bare, cells * 4 / 10);
 }
 
 TEST(GrassMap, PlaceholderDateIsReplacedWholeByAnyDate) {

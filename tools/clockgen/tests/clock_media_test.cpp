@@ -3,6 +3,7 @@
 // without an edge and differ by the hour as the sets should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -85,6 +86,46 @@ TEST(ClockModels, NumeralsLieFlatThreeUnitsThickAndReadFromTheSixSide) {
   }
 }
 
+// The glyph's ink across (x) and its box: the scene stands a numeral by its box's centre.
+struct Ink {
+  float left = 1e9f, right = -1e9f, boxCentre = 0;
+};
+
+Ink InkOf(int digit) {
+  const ReadBack r = Read(DigitModel(digit));
+  Ink ink;
+  for (const EmdVertex& v : r.file.meshes[0].vertices) {
+    if (std::fabs(v.y) < 1e-4f) continue;  // the box's balance lies in the middle of the slab
+    ink.left = std::fmin(ink.left, v.x);
+    ink.right = std::fmax(ink.right, v.x);
+  }
+  ink.boxCentre = r.box.Centre().x;
+  return ink;
+}
+
+// The scene lays 10, 11 and 12 as two digits 18 apart, the first towards +x (the reader's left);
+// their inks nearly meet, so each pair reads as one number, while each digit alone is centred on
+// its spot and all stand on one line.
+TEST(ClockModels, NumeralPairsCloseUpAndSingleDigitsSitCentred) {
+  const float height = Read(DigitModel(0)).box.Size().z;
+  for (int digit = 0; digit < 10; ++digit) {
+    const ReadBack r = Read(DigitModel(digit));
+    const Ink ink = InkOf(digit);
+    EXPECT_NEAR(0.5f * (ink.left + ink.right), ink.boxCentre, 1e-3) << digit;
+    EXPECT_NEAR(height, r.box.Size().z, 1e-3) << digit;
+    EXPECT_NEAR(Read(DigitModel(0)).box.Centre().z, r.box.Centre().z, 1e-3) << digit;
+  }
+  const int pairs[][2] = {{1, 0}, {1, 1}, {1, 2}};
+  for (const auto& pair : pairs) {
+    const Ink first = InkOf(pair[0]), second = InkOf(pair[1]);
+    const float firstEdge = 9 + (first.left - first.boxCentre);
+    const float secondEdge = -9 + (second.right - second.boxCentre);
+    const float gap = firstEdge - secondEdge;
+    EXPECT_GT(gap, 0.5f) << pair[0] << pair[1];
+    EXPECT_LT(gap, 0.12f * kDigitGlyphHeight) << pair[0] << pair[1];
+  }
+}
+
 TEST(ClockModels, HandsTurnAboutTheCentreOfTheirBoxAndPointToTwelve) {
   const struct {
     HandKind kind;
@@ -98,6 +139,39 @@ TEST(ClockModels, HandsTurnAboutTheCentreOfTheirBoxAndPointToTwelve) {
     EXPECT_NEAR(c.thickness, r.box.Size().y, 1e-4);
     EXPECT_NEAR(-c.length, r.box.min.z, 1e-3);
     EXPECT_EQ(0, r.inwardFaces);
+  }
+}
+
+int Luminance(const Rgb8& p, float u, float v) {
+  const auto wrap = [](float t, int n) { return ((static_cast<int>(std::floor(t * n)) % n) + n) % n; };
+  const uint8_t* px = &p.pixels[(static_cast<size_t>(wrap(v, p.height)) * p.width + wrap(u, p.width)) * 3];
+  return (px[0] * 3 + px[1] * 6 + px[2]) / 10;
+}
+
+// The minute and hour hands read on the light dial by their dark middle and on the dark dial at
+// night by their bright edges: their texture, where the top face samples it.
+TEST(ClockModels, HandsShowADarkSpineInAPolishedRim) {
+  const Rgb8 steel = MetalPicture(Metal::kEdgedSteel, 128);
+  for (HandKind kind : {HandKind::kMinute, HandKind::kHour}) {
+    const ReadBack r = Read(HandModel(kind));
+    int spine = 0, rim = 0;
+    for (const EmdVertex& v : r.file.meshes[0].vertices) {
+      if (v.y < r.box.max.y - 1e-4f || v.normals[0].y < 0.99f) continue;  // the flat top only
+      const int l = Luminance(steel, v.channels[0][0].u, v.channels[0][0].v);
+      // Along the middle, between the round back and the tip, the spine; away from it the rim.
+      if (std::fabs(v.x) < 1e-4f && v.z < 0 && v.z > 0.9f * r.box.min.z) {
+        EXPECT_LT(l, 40) << v.z;
+        ++spine;
+      } else if (std::fabs(v.x) > 0.5f) {
+        EXPECT_GT(l, 180) << v.x << "," << v.z;
+        ++rim;
+      }
+    }
+    EXPECT_GT(spine, 5);
+    EXPECT_GT(rim, 5);
+    // Broad enough to show from across the dial: the hour hand a sixth of its length, the minute
+    // hand a twelfth.
+    EXPECT_GT(r.box.Size().x, (kind == HandKind::kHour ? 0.17f : 0.08f) * r.box.Size().z / 2);
   }
 }
 
@@ -131,6 +205,33 @@ TEST(SkyPictures, WallsMeetWithoutAnEdge) {
   }
 }
 
+// The ceiling meets each wall's top row along one of its own edges, whichever way the box turns it.
+TEST(SkyPictures, CeilingMeetsTheWallsWithoutAnEdge) {
+  constexpr int kSide = 64;
+  for (int set = 0; set < kSkySetCount; ++set) {
+    const Rgb8 ceiling = SkyFacePicture(set, 1, kSide);
+    for (int reference = 2; reference < kSkyFaceCount; ++reference) {
+      const Rgb8 wall = SkyFacePicture(set, reference, kSide);
+      double inside = 0;
+      for (int x = 0; x < kSide; ++x)
+        for (int c = 0; c < 3; ++c) inside += std::abs(Channel(wall, x, 0, c) - Channel(wall, x, 1, c));
+      double best = 1e18;
+      for (int edge = 0; edge < 4; ++edge)
+        for (int reversed = 0; reversed < 2; ++reversed) {
+          double d = 0;
+          for (int i = 0; i < kSide; ++i) {
+            const int k = reversed ? kSide - 1 - i : i;
+            const int cx = edge == 0 ? k : edge == 1 ? k : edge == 2 ? 0 : kSide - 1;
+            const int cy = edge == 0 ? 0 : edge == 1 ? kSide - 1 : k;
+            for (int c = 0; c < 3; ++c) d += std::abs(Channel(wall, i, 0, c) - Channel(ceiling, cx, cy, c));
+          }
+          best = std::min(best, d);
+        }
+      EXPECT_LE(best, 2.5 * inside + 3 * kSide) << "set " << set << " wall " << reference;
+    }
+  }
+}
+
 TEST(SkyPictures, TheSetsFollowTheDay) {
   constexpr int kSide = 128;
   double mean[kSkySetCount][3] = {};
@@ -151,6 +252,23 @@ TEST(SkyPictures, TheSetsFollowTheDay) {
   EXPECT_GT(mean[1][2], mean[1][0]);
   EXPECT_GT(mean[2][0] / mean[2][2], mean[1][0] / mean[1][2]);
   EXPECT_GT(mean[3][2], mean[3][0]);
+}
+
+// Below the horizon, where the meadow's edge may leave the box in view, lies far land in haze:
+// green by day, not the grey of a sea.
+TEST(SkyPictures, FarLandBelowTheHorizonIsGreenByDay) {
+  constexpr int kSide = 64;
+  for (int set : {0, 1}) {
+    double rgb[3] = {};
+    for (int reference = 2; reference < kSkyFaceCount; ++reference) {
+      const Rgb8 p = SkyFacePicture(set, reference, kSide);
+      for (int y = kSide * 5 / 8; y < kSide * 7 / 8; ++y)
+        for (int x = 0; x < kSide; ++x)
+          for (int c = 0; c < 3; ++c) rgb[c] += Channel(p, x, y, c);
+    }
+    EXPECT_GT(rgb[1], 1.1 * rgb[2]) << set;
+    EXPECT_GT(rgb[1], 1.1 * rgb[0]) << set;
+  }
 }
 
 TEST(SkyPictures, TheGlowStandsOnTheSideOfTheSun) {
