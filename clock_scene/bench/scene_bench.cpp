@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   for (RarEntry* e = list; e; e = e->next) {
     uint8_t* data = nullptr;
     uint32_t size = 0;
-    if (RarExtract(&data, &size, e->name, &archive, "QV")) {
+    if (RarExtract(&data, &size, e->name, &archive, kSceneArchivePassword)) {
       files.push_back({e->name, std::vector<uint8_t>(data, data + size)});
       std::free(data);
     }

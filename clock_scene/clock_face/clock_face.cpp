@@ -9,8 +9,6 @@ TextureRef SphereMapTexture;
 
 namespace {
 
-const char kArchivePassword[] = "QV";
-
 // Where each numeral stands on the dial (x, z), and how much higher than the others it is lifted.
 struct NumeralSpot {
   float x, z, lift;
@@ -33,7 +31,7 @@ const D3DXMATRIX kReflection(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.
 bool LoadModel(MemoryArchive* archive, const char* name, EmdModel& model, float height) {
   uint8_t* data = nullptr;
   uint32_t size = 0;
-  if (!RarExtract(&data, &size, name, archive, kArchivePassword)) return false;
+  if (!RarExtract(&data, &size, name, archive, kSceneArchivePassword)) return false;
   if (model.LoadEmd(name, data, size) != kModelOk) return false;
   model.ScaleModelToHeight(height);
   model.LoadModelTexturesFrom(archive);
@@ -92,7 +90,7 @@ void ClockFace::LoadHands(MemoryArchive* archive) {
 void ClockFace::LoadSphereMap(MemoryArchive* archive) {
   uint8_t* data = nullptr;
   uint32_t size = 0;
-  if (!RarExtract(&data, &size, "Texture\\spheremap2.bmp", archive, kArchivePassword)) return;
+  if (!RarExtract(&data, &size, "Texture\\spheremap2.bmp", archive, kSceneArchivePassword)) return;
   SphereMapTexture =
       TheTextureManager.LoadTextureFromMemory(data, size, "spheremap2.bmp", "Texture\\", false);
   std::free(data);

@@ -78,9 +78,6 @@ const Face kFaces[kSkyFaceCount] = {
       {-kX, -kY, kZ, kE0, kE0}}},
 };
 
-// The sky archive's password argument; the archive is not encrypted.
-const char kArchivePassword[] = "QV";
-
 }  // namespace
 
 const char* const kSkyPictureNames[kSkySetCount][kSkyFaceCount] = {
@@ -121,7 +118,7 @@ void SkyBox::LoadSkyTextures(MemoryArchive* archive) {
       TextureRef& ref = sets[s].references[reference];
       uint8_t* data = nullptr;
       uint32_t size = 0;
-      if (!RarExtract(&data, &size, ref.name, archive, kArchivePassword)) continue;
+      if (!RarExtract(&data, &size, ref.name, archive, kSceneArchivePassword)) continue;
       const TextureRef named = ref;
       ref = TheTextureManager.LoadTextureFromMemory(data, size, named.name, "", false);
       std::free(data);
