@@ -1,9 +1,75 @@
 #include "clock_scene.h"
 
+#include <cstdlib>
+#include <ctime>
+
+#include <mmsystem.h>
+
+#include "camera_signal.h"
+#include "def_settings.h"
+#include "media_data.h"
+#include "registry_settings.h"
 #include "text_platform.h"
 
 // Built by static initialisation, before WinMain: the engine reaches it through TheSaverApp.
 ClockScene TheClockScene;
+
+LocalTime ReadLocalTime() {
+  SYSTEMTIME now = {};
+  GetLocalTime(&now);
+  LocalTime time;
+  time.year = now.wYear;
+  time.month = now.wMonth;
+  time.day = now.wDay;
+  time.hour = now.wHour;
+  time.minute = now.wMinute;
+  time.second = now.wSecond;
+  return time;
+}
+
+void ClockScene::SetDefaults() {
+  overlay.colour[0] = overlay.colour[1] = overlay.colour[2] = 255;
+  overlay.layout = ClockOverlayLayout();
+  hasSoundEffects = 1;
+  windowed = 0;
+  logSwitch = 0;
+  UseBumpWater = DefaultUseBumpWater;
+}
+
+void ClockScene::ReadSettings() {
+  HKEY key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr) !=
+      ERROR_SUCCESS)
+    return;
+  DWORD value = 0, size = sizeof value;
+  RegQueryValueExW(key, kUseBumpWaterValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+  if (value == 2) UseBumpWater = 1;
+  if (value == 1) UseBumpWater = 0;
+  RegCloseKey(key);
+}
+
+void ClockScene::WriteSettings() {
+  HKEY key;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return;
+  const DWORD value = UseBumpWater ? 2 : 1;
+  RegSetValueExW(key, kUseBumpWaterValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegFlushKey(key);
+  RegCloseKey(key);
+}
+
+void ClockScene::ResetSettings() {
+  UseBumpWater = DefaultUseBumpWater;
+}
+
+INT_PTR ClockScene::OnSettingsCommand(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  if (message == WM_COMMAND && LOWORD(wParam) == kUseBumpWaterControl) {
+    UseBumpWater = UseBumpWater ? 0 : 1;
+    SendMessageW(GetDlgItem(dialog, kUseBumpWaterControl), BM_SETCHECK, UseBumpWater, 0);
+  }
+  return 0;
+}
 
 void ClockScene::StartSound() {
   if (settings.Music || settings.SFX) {
@@ -30,4 +96,57 @@ void ClockScene::StartSound() {
 
 void ClockScene::StopSound() {
   if (settings.Music || settings.SFX) sound.ShutdownSound();
+}
+
+void ClockScene::QueryDeviceCaps() {
+  D3DCAPS8 caps;
+  if (displaySetup.direct3D) displaySetup.direct3D->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps);
+}
+
+void ClockScene::SetupDeviceState(IDirect3DDevice8*) {
+  SetupClockDeviceState(renderDevice);
+}
+
+HRESULT ClockScene::LoadScene(IDirect3DDevice8*, int) {
+  MemoryArchive archive;
+  LoadMediaData(&archive, kSceneArchiveId);
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  scene.log = &log;
+  scene.LoadScene(renderDevice, &archive, ReadLocalTime(), presentParameters.BackBufferFormat,
+                  presentParameters.AutoDepthStencilFormat);
+  const D3DXVECTOR3 heard = scene.EffectPosition();
+  sound.SetSample3DPosition(EffectChannel, heard.x, heard.y, heard.z, 0, 60, 0);
+  return 0;
+}
+
+HRESULT ClockScene::FrameMove(IDirect3DDevice8*, float elapsedMs, int) {
+  const int32_t result = scene.FrameMove(renderDevice, elapsedMs, ReadLocalTime());
+  if (result == kErrDeviceNotReset) lastFrameTime = timeGetTime();
+  if (mainWindow) {
+    SetCameraSignal(mainWindow, kCameraCutsProperty, scene.cuts);
+    SetCameraSignal(mainWindow, kCameraTrackProperty, scene.tracks.currentTrack);
+    SetCameraSignal(mainWindow, kCutAlphaProperty, static_cast<int>(scene.cutOverlay.alpha));
+  }
+  return result;
+}
+
+HRESULT ClockScene::Render(IDirect3DDevice8*, int) {
+  scene.Render(renderDevice, [this] { DrawClockOverlay(device); });
+  return 0;
+}
+
+HRESULT ClockScene::ReleaseScene(int) {
+  scene.ReleaseScene(renderDevice);
+  if (mainWindow)
+    for (const wchar_t* property : {kCameraCutsProperty, kCameraTrackProperty, kCutAlphaProperty})
+      RemovePropW(mainWindow, property);
+  return 0;
+}
+
+void ClockScene::InvalidateDeviceObjects() {
+  scene.InvalidateDeviceObjects(renderDevice);
+}
+
+void ClockScene::RestoreDeviceObjects(IDirect3DDevice8*) {
+  scene.RestoreDeviceObjects(renderDevice);
 }

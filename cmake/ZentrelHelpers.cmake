@@ -173,3 +173,14 @@ function(zentrel_scene_media)
   set_property(GLOBAL APPEND PROPERTY ZENTREL_SCENE_MEDIA_ENTRIES ${M_ENTRIES})
   set_property(GLOBAL APPEND PROPERTY ZENTREL_SCENE_MEDIA_TARGETS ${M_TARGET})
 endfunction()
+
+# zentrel_fake_clock(test "YYYY-MM-DD HH:MM:SS"): the test and every Windows program it starts see a
+# wall clock that starts at that local time and runs on (libfaketime, preloaded). The monotonic
+# clock stays real, so frame times and time-outs are not disturbed.
+function(zentrel_fake_clock test start)
+  if(ZENTREL_WIN32)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+      "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" "FAKETIME=@${start}"
+      "FAKETIME_DONT_FAKE_MONOTONIC=1" "FAKETIME_NO_CACHE=1")
+  endif()
+endfunction()

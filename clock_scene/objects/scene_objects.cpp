@@ -73,7 +73,7 @@ void SceneObjects::LoadSlots(const MapFile& map, MemoryArchive* archive, bool fr
     uint32_t imageSize = 0;
     if (fromFiles) {
       slot.model.LoadEmd(path, nullptr, 0);
-    } else if (RarExtract(&image, &imageSize, path, archive, "QV")) {
+    } else if (RarExtract(&image, &imageSize, path, archive, kSceneArchivePassword)) {
       if (slot.model.LoadEmd(nullptr, image, imageSize) == kModelOk)
         slot.model.LoadModelTexturesFrom(archive);
     }
@@ -82,7 +82,7 @@ void SceneObjects::LoadSlots(const MapFile& map, MemoryArchive* archive, bool fr
     if (slot.model.meshes.empty()) continue;
     if (fromFiles) {
       if (names.animation != kNoAnimation) slot.model.LoadEsa(path, nullptr, 0);
-    } else if (RarExtract(&image, &imageSize, path, archive, "QV")) {
+    } else if (RarExtract(&image, &imageSize, path, archive, kSceneArchivePassword)) {
       slot.model.LoadEsa(nullptr, image, imageSize);
     }
   }

@@ -127,7 +127,7 @@ void Terrain::LoadTerrainTexturesFrom(MemoryArchive* archive) {
     std::snprintf(path, sizeof path, "%s%s", kTerrainTextureFolder, textures[i].name);
     uint8_t* data = nullptr;
     uint32_t size = 0;
-    if (!RarExtract(&data, &size, path, archive, "QV")) continue;
+    if (!RarExtract(&data, &size, path, archive, kSceneArchivePassword)) continue;
     textures[i].texture =
         TheTextureManager.LoadTextureFromMemory(data, size, textures[i].name, kTerrainTextureFolder, false);
     std::free(data);

@@ -21,12 +21,12 @@
 struct MemoryArchive {
   const uint8_t* data = nullptr;  // not owned
   uint32_t size = 0;
-  uint32_t position = 0;          // reset to 0 by every call
+  uint32_t position = 0;  // reset to 0 by every call
 };
 
 // One file header of the listing made by RarList.
 struct RarEntry {
-  char* name;                     // heap copy, terminated
+  char* name;  // heap copy, terminated
   uint16_t nameSize;
   uint32_t packedSize;
   uint32_t unpackedSize;
@@ -38,6 +38,10 @@ struct RarEntry {
   uint32_t attributes;
   RarEntry* next;
 };
+
+// The password argument that the scene's media archive, "MediaData" 453, is read with; the archive
+// is not encrypted, so any password reads it.
+constexpr char kSceneArchivePassword[] = "QV";
 
 // 1 with *buffer (malloc'd, the caller frees it with free) and *size, the bytes written to it,
 // when the file was found, extracted and its CRC-32 matched; else 0, *buffer null and *size 0.

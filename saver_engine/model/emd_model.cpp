@@ -110,7 +110,7 @@ void EmdModel::LoadModelTexturesFrom(MemoryArchive* archive) {
     std::snprintf(path, sizeof path, "%s%s", material.texture.folder, material.texture.name);
     uint8_t* data = nullptr;
     uint32_t size = 0;
-    if (!RarExtract(&data, &size, path, archive, "QV")) continue;
+    if (!RarExtract(&data, &size, path, archive, kSceneArchivePassword)) continue;
     material.texture = TheTextureManager.LoadTextureFromMemory(data, size, material.texture.name,
                                                                material.texture.folder, false);
     std::free(data);

@@ -29,8 +29,8 @@ class EmdModel {
   int32_t LoadEmd(const char* path, uint8_t* image, uint32_t imageSize);
   // The animation of the bones of the model loaded before; same image rules and results.
   int32_t LoadEsa(const char* path, uint8_t* image, uint32_t imageSize);
-  // Each material's first texture from the archive (folder + name, password "QV"); a missing one
-  // stays unloaded (slot -1).
+  // Each material's first texture from the archive (folder + name, the scene archive's password); a missing
+  // one stays unloaded (slot -1).
   void LoadModelTexturesFrom(MemoryArchive* archive);
 #ifdef _WIN32
   // LoadModelTexturesFrom the main media archive, resource "MediaData" 453.

@@ -62,24 +62,34 @@ void TestDevice::Close() {
 }
 
 Rgb TestDevice::Pixel(int x, int y) const {
-  Rgb rgb{-1, -1, -1};
+  return Block(x, y, 1, 1)[0];
+}
+
+std::vector<Rgb> TestDevice::Block(int x, int y, int width, int height) const {
+  std::vector<Rgb> block(static_cast<size_t>(width) * static_cast<size_t>(height), Rgb{-1, -1, -1});
   IDirect3DSurface8* back = nullptr;
-  if (!device_ || FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) return rgb;
+  if (!device_ || FAILED(device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back))) return block;
   D3DLOCKED_RECT locked = {};
-  RECT one = {x, y, x + 1, y + 1};
-  if (SUCCEEDED(back->LockRect(&locked, &one, D3DLOCK_READONLY))) {
-    if (format_ == D3DFMT_R5G6B5) {
-      const WORD v = *static_cast<const WORD*>(locked.pBits);
-      rgb = Rgb{(v >> 11 & 31) * 255 / 31, (v >> 5 & 63) * 255 / 63, (v & 31) * 255 / 31};
-    } else {
-      const DWORD v = *static_cast<const DWORD*>(locked.pBits);
-      rgb =
-          Rgb{static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF), static_cast<int>(v & 0xFF)};
+  RECT area = {x, y, x + width, y + height};
+  if (SUCCEEDED(back->LockRect(&locked, &area, D3DLOCK_READONLY))) {
+    for (int row = 0; row < height; ++row) {
+      const BYTE* line = static_cast<const BYTE*>(locked.pBits) + static_cast<ptrdiff_t>(row) * locked.Pitch;
+      for (int column = 0; column < width; ++column) {
+        Rgb& rgb = block[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)];
+        if (format_ == D3DFMT_R5G6B5) {
+          const WORD v = reinterpret_cast<const WORD*>(line)[column];
+          rgb = Rgb{(v >> 11 & 31) * 255 / 31, (v >> 5 & 63) * 255 / 63, (v & 31) * 255 / 31};
+        } else {
+          const DWORD v = reinterpret_cast<const DWORD*>(line)[column];
+          rgb = Rgb{static_cast<int>(v >> 16 & 0xFF), static_cast<int>(v >> 8 & 0xFF),
+                    static_cast<int>(v & 0xFF)};
+        }
+      }
     }
     back->UnlockRect();
   }
   back->Release();
-  return rgb;
+  return block;
 }
 
 }  // namespace d3dtest

@@ -5,6 +5,8 @@
 #include <d3d8.h>
 #include <windows.h>
 
+#include <vector>
+
 namespace d3dtest {
 
 struct Rgb {
@@ -33,6 +35,8 @@ class TestDevice {
   // One back-buffer pixel (16-bit formats widened to 0..255); -1 in every channel when the back
   // buffer cannot be read.
   Rgb Pixel(int x, int y) const;
+  // A rectangle of back-buffer pixels in one lock, row after row.
+  std::vector<Rgb> Block(int x, int y, int width, int height) const;
 
   HWND window() const { return window_; }
   IDirect3D8* d3d() const { return d3d_; }

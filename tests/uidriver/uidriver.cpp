@@ -254,11 +254,12 @@ bool WritePng(const std::wstring& path, const BYTE* bgrx, int width, int height)
   return ok;
 }
 
-bool SaveScreenshot(const std::wstring& pngPath, HWND window) {
+Capture CaptureScreen(HWND window) {
+  Capture capture;
   RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (window && !GetWindowRect(window, &area)) return false;
+  if (window && !GetWindowRect(window, &area)) return capture;
   const int width = area.right - area.left, height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return false;
+  if (width <= 0 || height <= 0) return capture;
 
   std::unique_ptr<std::remove_pointer_t<HDC>, DcRelease> screen(GetDC(nullptr), DcRelease{nullptr});
   HDC memory = CreateCompatibleDC(screen.get());
@@ -271,18 +272,25 @@ bool SaveScreenshot(const std::wstring& pngPath, HWND window) {
   format.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(memory, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool ok = false;
   if (bitmap) {
     HGDIOBJ old = SelectObject(memory, bitmap);
     if (BitBlt(memory, 0, 0, width, height, screen.get(), area.left, area.top, SRCCOPY)) {
       GdiFlush();
-      ok = WritePng(pngPath, static_cast<const BYTE*>(bits), width, height);
+      const BYTE* first = static_cast<const BYTE*>(bits);
+      capture.bgrx.assign(first, first + static_cast<size_t>(width) * height * 4);
+      capture.width = width;
+      capture.height = height;
     }
     SelectObject(memory, old);
     DeleteObject(bitmap);
   }
   DeleteDC(memory);
-  return ok;
+  return capture;
+}
+
+bool SaveScreenshot(const std::wstring& pngPath, HWND window) {
+  const Capture capture = CaptureScreen(window);
+  return !capture.bgrx.empty() && WritePng(pngPath, capture.bgrx.data(), capture.width, capture.height);
 }
 
 COLORREF ScreenPixel(int x, int y) {

@@ -1,4 +1,5 @@
-// uidriver: Process, Launch, window finding, texts, clicks, keys, mouse, message boxes, screenshots.
+// uidriver: Process, Launch, window finding, texts, clicks, keys, mouse, message boxes, screen
+// captures (Capture) and screenshots.
 // Windows test programs use it to start our programs and drive their windows as a user would,
 // so a dialog or message box opened by a test is always answered by the test, never by a timeout.
 #pragma once
@@ -72,6 +73,13 @@ std::wstring MessageBoxText(HWND box);
 
 // Writes 32-bit BGRX pixels, top row first, as an RGB PNG.
 bool WritePng(const std::wstring& pngPath, const BYTE* bgrx, int width, int height);
+// The screen (window null) or a window's rectangle on the screen: 32-bit BGRX pixels, top row first;
+// empty when it cannot be read.
+struct Capture {
+  std::vector<BYTE> bgrx;
+  int width = 0, height = 0;
+};
+Capture CaptureScreen(HWND window = nullptr);
 // Writes the screen (window null) or a window's rectangle on the screen as an RGB PNG.
 bool SaveScreenshot(const std::wstring& pngPath, HWND window = nullptr);
 // Reads one screen pixel as 0xRRGGBB (after the window has been drawn).

@@ -59,7 +59,7 @@ std::vector<PathAnchor> Loop(float cx, float cz, float rx, float rz, int n, uint
   for (int i = 0; i < n; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / n;
     const float wobble = 1 + 0.22f * (Hash01(seed, i) - 0.5f) * 2;
-    PathAnchor anchor{cx + rx * wobble * std::sin(a), 1.5f + 2.5f * Hash01(seed, i, 1),
+    PathAnchor anchor{cx + rx * wobble * std::sin(a), 6.5f + 2 * Hash01(seed, i, 1),
                       cz + rz * wobble * std::cos(a)};
     anchors.push_back(anchor);
   }
@@ -104,12 +104,55 @@ float DrawnGroundHeight(const TerrainGrid& ground, float x, float z) {
                     : y11 + (1 - u) * (y01 - y11) + (1 - v) * (y10 - y11);
 }
 
+float HighestGroundNear(const TerrainGrid& ground, float x, float z) {
+  // The clumps stand on the height the scene looks up with one diagonal per cell, which lies above
+  // the drawn ground where the mesh splits a cell the other way: the higher of the two counts.
+  // Flat in each triangle, both are highest over the square at one of the grid's vertices inside
+  // it or on its edge.
+  auto higher = [&ground](float px, float pz) {
+    float looked = 0;
+    ground.TerrainHeightAt(px, &looked, pz, 0);
+    return std::max(DrawnGroundHeight(ground, px, pz), looked);
+  };
+  constexpr int kEdgeSteps = 22;
+  float highest = -1e9f;
+  for (int i = 0; i <= kEdgeSteps; ++i) {
+    const float t = kClumpReach * (2.0f * static_cast<float>(i) / kEdgeSteps - 1);
+    highest = std::max({highest, higher(x + t, z - kClumpReach), higher(x + t, z + kClumpReach),
+                        higher(x - kClumpReach, z + t), higher(x + kClumpReach, z + t)});
+  }
+  const int c0 =
+      std::max(0, static_cast<int>(std::ceil((ground.sizeX / 2 + x - kClumpReach) / ground.cellX)));
+  const int c1 = std::min(ground.nX - 1,
+                          static_cast<int>(std::floor((ground.sizeX / 2 + x + kClumpReach) / ground.cellX)));
+  const int r0 =
+      std::max(0, static_cast<int>(std::ceil((ground.sizeZ / 2 - z - kClumpReach) / ground.cellZ)));
+  const int r1 = std::min(ground.nZ - 1,
+                          static_cast<int>(std::floor((ground.sizeZ / 2 - z + kClumpReach) / ground.cellZ)));
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c)
+      highest = std::max(highest, higher(ground.Vertex(c, r).x, ground.Vertex(c, r).z));
+  return highest;
+}
+
+float CameraFloor(const TerrainGrid& ground, float x, float z) {
+  return HighestGroundNear(ground, x, z) + kTallestClump + kOverBlossoms;
+}
+
+float ButterflyFloor(const TerrainGrid& ground, float x, float z) {
+  return std::max(DrawnGroundHeight(ground, x, z) + kPathClearance,
+                  HighestGroundNear(ground, x, z) + kTallestClump + 0.5f - kButterflyLift);
+}
+
 TrackRecord ShapeTrack(const TerrainGrid& ground, const std::vector<PathAnchor>& anchors, bool looped,
-                       float clearance, float seconds) {
+                       PathFloor floor, float seconds) {
   const int n = static_cast<int>(anchors.size());
   std::vector<D3DXVECTOR3> places;
   for (const PathAnchor& a : anchors)
-    places.emplace_back(a.x, a.aboveGround ? DrawnGroundHeight(ground, a.x, a.z) + a.y : a.y, a.z);
+    places.emplace_back(
+        a.x,
+        a.aboveGround ? std::max(DrawnGroundHeight(ground, a.x, a.z) + a.y, floor(ground, a.x, a.z)) : a.y,
+        a.z);
   if (looped) places.push_back(places[0]);
   const int anchorCount = static_cast<int>(places.size());
   TrackRecord track;
@@ -141,7 +184,7 @@ TrackRecord ShapeTrack(const TerrainGrid& ground, const std::vector<PathAnchor>&
       float deficit = 0;
       for (int i = 0; i <= kSamplesPerSegment; ++i) {
         const D3DXVECTOR3 p = SegmentPoint(track.points, s, static_cast<float>(i) / kSamplesPerSegment);
-        deficit = std::max(deficit, DrawnGroundHeight(ground, p.x, p.z) + clearance - p.y);
+        deficit = std::max(deficit, floor(ground, p.x, p.z) - p.y);
       }
       if (deficit <= 0) continue;
       lifted = true;
@@ -167,7 +210,7 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
   const std::vector<PathAnchor> paths[kButterflyPaths] = {
       Arc(
           0, kDialZ, 152, 152 * std::cos(kTiltDegrees * kPi / 180), 0, 330, 12,
-          [](float f) { return 2.0f + 1.5f * std::sin(f * 9); }, true),
+          [](float f) { return 7.0f + 1.5f * std::sin(f * 9); }, true),
       Loop(-98, 128, 40, 28, 10, 11),
       Loop(96, 122, 42, 30, 10, 12),
       Loop(-166, -28, 22, 70, 9, 13),
@@ -175,7 +218,7 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
   };
   const float pathSeconds[kButterflyPaths] = {150, 60, 62, 70, 66};
   for (int i = 0; i < kButterflyPaths; ++i) {
-    TrackRecord path = ShapeTrack(ground, paths[i], true, kPathClearance, pathSeconds[i]);
+    TrackRecord path = ShapeTrack(ground, paths[i], true, ButterflyFloor, pathSeconds[i]);
     path.noCamera = 1;
     tracks.push_back(path);
   }
@@ -185,7 +228,7 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
     return anchors;
   };
   auto flight = [&](std::vector<PathAnchor> anchors, float seconds) {
-    tracks.push_back(ShapeTrack(ground, anchors, false, kCameraClearance, seconds));
+    tracks.push_back(ShapeTrack(ground, anchors, false, CameraFloor, seconds));
   };
   // 5: a high arc round the front half of the dial.
   flight(dial(Arc(
@@ -193,18 +236,18 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
          34);
   // 6: low over the meadow from the front-left corner, turning to the dial and rising over the six.
   {
-    std::vector<PathAnchor> a = {Over(-172, 9, 182), Over(-120, 10, 150), Over(-60, 14, 120),
-                                 Over(-10, 22, 95), Over(20, 34, 60)};
+    std::vector<PathAnchor> a = {Over(-172, 19, 182), Over(-120, 19, 150), Over(-60, 20, 120),
+                                 Over(-10, 24, 95), Over(20, 34, 60)};
     LookAt(a, 0, dialY, kDialZ, 1);
     flight(a, 20);
   }
   // 7: gliding round the rim from nine through six to three, watching the centre.
   flight(dial(Arc(
-             0, kDialZ, 160, 150, 100, -100, 7, [](float) { return 20.0f; }, true)),
+             0, kDialZ, 160, 150, 100, -100, 7, [](float) { return 30.0f; }, true)),
          30);
   // 8: from the lawn where the date is written, up and round to the dial.
   {
-    std::vector<PathAnchor> a = {Over(-70, 16, 188), Over(-20, 26, 182), Over(30, 45, 178),
+    std::vector<PathAnchor> a = {Over(-70, 20, 188), Over(-20, 27, 182), Over(30, 45, 178),
                                  Over(60, 70, 168)};
     // The date in the lawn and the dial behind it.
     LookAt(a, 0, GroundHeight(0, 90) + 10, 90, 0, 1);
@@ -228,8 +271,8 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
   }
   // 12: low through the butterflies' meadow on the right, turning to the dial at the end.
   {
-    std::vector<PathAnchor> a = {Over(178, 10, 185), Over(140, 9, 150), Over(95, 10, 118), Over(60, 14, 150),
-                                 Over(20, 22, 178)};
+    std::vector<PathAnchor> a = {Over(178, 20, 185), Over(140, 19, 150), Over(95, 20, 118), Over(60, 21, 150),
+                                 Over(20, 24, 178)};
     LookAt(a, 0, dialY, kDialZ, 1);
     flight(a, 28);
   }
@@ -238,7 +281,7 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
                Absolute(-125, 95, 150)}),
          24);
   // 14: a crane rising in front of the dial.
-  flight(dial({Over(-25, 14, 175), Over(-22, 60, 176), Over(-18, 115, 177), Over(-15, 170, 178)}), 18);
+  flight(dial({Over(-25, 20, 175), Over(-22, 60, 176), Over(-18, 115, 177), Over(-15, 170, 178)}), 18);
   // 15: low round the left rim, from the twelve's side to the five's.
   flight(dial({Over(-120, 24, -160), Over(-170, 28, -90), Over(-182, 30, -20), Over(-165, 28, 55),
                Over(-120, 24, 115)}),
@@ -250,10 +293,11 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
     LookAt(a, -55, 45, 0);
     flight(a, 16);
   }
-  // 17 .. 19 have fixed view directions towards -z: a high and a low dolly and a push in.
+  // 17 .. 19 have fixed view directions towards -z: a high and a low dolly and a push in; the low
+  // one sees the whole dial with the sky over the hills behind it.
   flight({Absolute(-45, 112, 188), Absolute(-15, 113, 189), Absolute(15, 113, 189), Absolute(45, 112, 188)},
          24);
-  flight({Absolute(40, 56, 196), Absolute(13, 59, 196), Absolute(-13, 62, 196), Absolute(-40, 64, 196)}, 22);
+  flight({Absolute(40, 58, 196), Absolute(13, 61, 196), Absolute(-13, 64, 196), Absolute(-40, 66, 196)}, 22);
   flight({Absolute(0, 94, 198), Absolute(4, 90, 186), Absolute(8, 86, 174), Absolute(11, 82, 164)}, 20);
   // 20: down from high behind the twelve towards it.
   {
@@ -264,8 +308,8 @@ std::vector<TrackRecord> MakeTracks(const TerrainGrid& ground) {
   }
   // 21: a long low flight through the front meadow, turning to the dial at its end.
   {
-    std::vector<PathAnchor> a = {Over(182, 12, 60),  Over(160, 12, 140),  Over(90, 14, 182), Over(0, 15, 150),
-                                 Over(-90, 14, 180), Over(-160, 16, 140), Over(-150, 30, 90)};
+    std::vector<PathAnchor> a = {Over(182, 21, 60),  Over(160, 21, 140),  Over(90, 20, 182), Over(0, 20, 150),
+                                 Over(-90, 20, 180), Over(-160, 21, 140), Over(-150, 30, 90)};
     LookAt(a, 0, dialY, kDialZ, 1);
     flight(a, 36);
   }

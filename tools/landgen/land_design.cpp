@@ -103,17 +103,21 @@ LandFile MakeLand() {
       v.texture = Paint(c, r, v.x, v.z, v.y);
     }
   }
-  // The cells the numerals stand in keep the dial's plane; the rest under the plate sinks.
+  // The cells round each numeral's foot keep the dial's plane; the rest under the plate sinks. No
+  // more than these: wherever the ground keeps the plane, a far view may show it for the plate.
   std::vector<bool> keep(land.vertices.size(), false);
   for (const NumeralPlace& place : kNumeralPlaces) {
-    const int c = static_cast<int>((kSize / 2 + place.x) / kCell),
-              r = static_cast<int>((kSize / 2 - place.z) / kCell);
-    for (int dr = -1; dr <= 2; ++dr)
-      for (int dc = -1; dc <= 2; ++dc) keep[(r + dr) * kGrid + c + dc] = true;
+    const int c0 = static_cast<int>((kSize / 2 + place.x - kNumeralFooting) / kCell),
+              c1 = static_cast<int>((kSize / 2 + place.x + kNumeralFooting) / kCell) + 1;
+    const int r0 = static_cast<int>((kSize / 2 - place.z - kNumeralFooting) / kCell),
+              r1 = static_cast<int>((kSize / 2 - place.z + kNumeralFooting) / kCell) + 1;
+    for (int r = r0; r <= r1; ++r)
+      for (int c = c0; c <= c1; ++c) keep[r * kGrid + c] = true;
   }
   for (size_t i = 0; i < land.vertices.size(); ++i) {
     TerrainVertex& v = land.vertices[i];
-    if (!keep[i] && DialRadiusAt(v.x, v.z) < kSunkRadius) v.y -= kSunkDepth;
+    const float rho = DialRadiusAt(v.x, v.z);
+    if (!keep[i] && rho < kPlateRadius) v.y -= rho < kSunkRadius ? kSunkDepth : kRimSunkDepth;
   }
   // A vertex unlike all eight neighbours would show as a star: it takes their texture.
   std::vector<TerrainVertex> painted = land.vertices;

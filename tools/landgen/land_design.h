@@ -29,11 +29,17 @@ constexpr float kPlateRadius = 120.0f;
 // and turns into meadow by kMeadowRadius.
 constexpr float kFlatRadius = 133.0f;
 constexpr float kMeadowRadius = 175.0f;
-constexpr float kStoneRadius = 116.0f;  // paving under the plate
+// Under the plate the ground wears the plate's ivory; the gravel ring round it starts at the
+// vertices under the rim.
+constexpr float kStoneRadius = 118.0f;
 // Under the plate, away from the numerals' cells, the ground lies this much lower, so that no depth
-// buffer mixes it up with the plate's face.
+// buffer mixes it up with the plate's face; under its outer band less, so that where a cell runs
+// out from under the rim the ground dips gently next to it.
 constexpr float kSunkRadius = 108.0f;
+// The ground keeps the plane this far round each numeral's place, along either axis.
+constexpr float kNumeralFooting = 3.0f;
 constexpr float kSunkDepth = 3.0f;
+constexpr float kRimSunkDepth = 1.5f;
 constexpr float kGravelRadius = 136.0f;  // the gravel ring round it
 constexpr float kLowestGround = -30.0f;
 constexpr float kHighestGround = 139.4f;

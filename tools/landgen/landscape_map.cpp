@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flight_paths.h"
 #include "land_design.h"
 #include "noise.h"
 
@@ -49,7 +50,7 @@ MapFile MakeMap(const PlacedModel& hills, const PlacedModel& mountains, const Pl
     r.startSegment = kButterflyStartSegments[k];
     // A little aside from the path and 4 to 7 above it, so those sharing a path fly apart.
     r.offsetX = 3 * (Hash01(k, 1) - 0.5f);
-    r.offsetY = -4.05f - 3.15f * Hash01(k, 2);
+    r.offsetY = -kButterflyLift - 0.05f - 3.15f * Hash01(k, 2);
     r.offsetZ = 3 * (Hash01(k, 3) - 0.5f);
     const TrackPoint& start = tracks[r.trackIndex].points[3 * r.startSegment];
     r.x = start.x - r.offsetX;

@@ -15,7 +15,7 @@ constexpr int kDialInstance = 10;
 extern const int kButterflyTracks[kButterflyKinds];
 extern const int kButterflyStartSegments[kButterflyKinds];
 // A butterfly's wingspan in world units.
-constexpr float kWingspan = 4.6f;
+constexpr float kWingspan = 6.0f;
 
 // Models "hills.emd", "mountains.emd", "butterfly0.emd" .. "butterfly7.emd" (all beating their wings
 // with "butterfly.esa") and "dial.emd", in that order, and their instances.

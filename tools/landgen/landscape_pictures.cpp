@@ -13,6 +13,9 @@ struct Colour {
   float r, g, b;
 };
 
+// The dial's face; a little darker out where the numerals stand.
+constexpr Colour kDialIvory{0.93f, 0.89f, 0.80f};
+
 Colour Mix(const Colour& a, const Colour& b, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -111,11 +114,10 @@ Picture GroundPicture(GroundTexture texture) {
           break;
         }
         case kDialStone: {
+          // The plate's own ivory where the numerals stand, so that wherever a far view's depth
+          // cannot tell the ground under the plate from its face, the face looks the same.
           const float mottle = Tile(x, y, n, 8, 606, 3);
-          c = Scale(Colour{0.80f, 0.76f, 0.68f}, 1 + 0.06f * mottle + 0.03f * Tile(x, y, n, 64, 607));
-          // Square paving with thin joints.
-          const int jx = x % (n / 4), jy = y % (n / 4);
-          if (jx < 2 || jy < 2) c = Scale(c, 0.82f);
+          c = Scale(kDialIvory, 0.955f + 0.03f * mottle + 0.01f * Tile(x, y, n, 64, 607));
           break;
         }
       }
@@ -146,7 +148,7 @@ Picture MountainsPicture() {
 Picture DialPicture() {
   const int n = kDialPictureSize;
   Picture picture(n, n, 3);
-  const Colour ivory{0.93f, 0.89f, 0.80f}, ink{0.28f, 0.23f, 0.18f}, bronze{0.58f, 0.42f, 0.22f};
+  const Colour ivory = kDialIvory, ink{0.28f, 0.23f, 0.18f}, bronze{0.58f, 0.42f, 0.22f};
   const float pixel = 2.0f / n;
   // A line of the given width (in picture units) at distance d: its coverage.
   auto line = [pixel](float d, float width) {

@@ -31,6 +31,13 @@ void Facing(MeshBuilder& mesh, const std::vector<D3DXVECTOR3>& at, int a, int b,
     mesh.Face(a, c, b);
 }
 
+// 1 behind the dial, towards -z, where the fixed views from the front look over the hills: there
+// the backdrop stays lower and farther, so that the sky shows above it; 0 from the sides round to
+// the front. `angle` turns from +z towards +x.
+float Behind(float angle) {
+  return Smoothstep(0.3f, 0.85f, -std::cos(angle));
+}
+
 // Smooth normals of a grid of rows x columns vertices (row-major), columns closing on themselves.
 std::vector<D3DXVECTOR3> RingNormals(const std::vector<D3DXVECTOR3>& p, int rows, int columns) {
   std::vector<D3DXVECTOR3> n(p.size(), D3DXVECTOR3(0, 0, 0));
@@ -106,10 +113,11 @@ PlacedModel HillsSkirt(const TerrainGrid& g) {
     const D3DXVECTOR3 base(e.x, e.y, e.z);
     const D3DXVECTOR3 out = Normalized(D3DXVECTOR3(e.x, 0, e.z));
     const float angle = std::atan2(e.x, e.z);
-    const float crest = kLowestHillCrest + 22 +
-                        22 * Fbm(std::cos(angle) * 2.2f + 5, std::sin(angle) * 2.2f + 5, 77, 3) +
-                        10 * std::sin(3 * angle + 1);
-    const float run = std::max(140.0f, (crest - e.y) / slope);
+    const float crest =
+        kLowestHillCrest + (1 - 0.85f * Behind(angle)) *
+                               (22 + 22 * Fbm(std::cos(angle) * 2.2f + 5, std::sin(angle) * 2.2f + 5, 77, 3) +
+                                10 * std::sin(3 * angle + 1));
+    const float run = std::max(140.0f, (crest - e.y) / slope) * (1 + 0.7f * Behind(angle));
     // The ground's own texture coordinates, unfolded outwards along the slope.
     const float u0 = 1 - (g.sizeZ / 2 - e.z) / (10 * g.cellZ), v0 = (e.x + g.sizeX / 2) / (10 * g.cellX);
     float along = 0;
@@ -171,7 +179,8 @@ PlacedModel DistantMountains() {
   for (int k = 0; k < 5; ++k) {
     for (int i = 0; i < columns; ++i) {
       const float a = 2 * kPi * static_cast<float>(i) / columns;
-      const float ridge = 470 + 110 * Fbm(std::cos(a) * 3 + 9, std::sin(a) * 3 + 9, 313, 4, 0.55f);
+      const float ridge =
+          (470 + 110 * Fbm(std::cos(a) * 3 + 9, std::sin(a) * 3 + 9, 313, 4, 0.55f)) * (1 - 0.4f * Behind(a));
       const float shares[5] = {0.2f, 0.62f, 0.9f, 1.0f, 0.55f};
       const float r = radius[k] + 25 * Fbm(std::cos(a) * 4, std::sin(a) * 4, 17 + k, 2);
       p.emplace_back(r * std::sin(a), ridge * shares[k], r * std::cos(a));

@@ -83,15 +83,15 @@ int main(int argc, char** argv) {
     uint8_t* data;
     uint32_t size;
     double t0 = Now();
-    if (!RarExtract(&data, &size, "Data/Cam_Tracks.evd", &archive, "QV")) return 1;
+    if (!RarExtract(&data, &size, "Data/Cam_Tracks.evd", &archive, kSceneArchivePassword)) return 1;
     stage->tracks.LoadTracks(nullptr, data, size);
     std::free(data);
     double t1 = Now();
-    if (!RarExtract(&data, &size, "Data/Land.eld", &archive, "QV")) return 1;
+    if (!RarExtract(&data, &size, "Data/Land.eld", &archive, kSceneArchivePassword)) return 1;
     stage->terrain.LoadLand(device, nullptr, data, size);
     stage->terrain.LoadTerrainTexturesFrom(&archive);
     double t2 = Now();
-    if (!RarExtract(&data, &size, "Data/Map.emp", &archive, "QV")) return 1;
+    if (!RarExtract(&data, &size, "Data/Map.emp", &archive, kSceneArchivePassword)) return 1;
     stage->objects.trackSet = &stage->tracks;
     stage->objects.LoadMapFrom(&archive, nullptr, data, size);
     std::free(data);

@@ -3,19 +3,18 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "camera_playlist.h"
+#include "clock_scene_core.h"
 #include "geometry.h"
 #include "geometry_device.h"
 #include "memory_archive.h"
 
 namespace {
 
-constexpr int kFixedViewTracks[3] = {17, 18, 19};
-constexpr float kFixedYaw[3] = {269.96f, 269.57f, 268.95f};
-constexpr float kFixedPitch[3] = {-20.12f, -0.97f, -14.87f};
 constexpr float kFrameStep = 0.5f;  // 50 ms
 
 bool Extract(MemoryArchive* archive, const char* name, uint8_t** data, uint32_t* size) {
-  return RarExtract(data, size, name, archive, "QV") == 1;
+  return RarExtract(data, size, name, archive, kSceneArchivePassword) == 1;
 }
 
 }  // namespace
@@ -25,34 +24,10 @@ void LandscapeStage::Prepare(D3d8RenderDevice& d, uint32_t backBufferFormat) {
   TheTextureManager.quiet = 1;
   TheTextureManager.Init(&d, backBufferFormat);
   TheBufferPool.Init(&d);
-  d.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
-  d.SetRenderState(RenderState::DestBlend, kBlendOne);
-  d.SetTextureStageState(0, StageState::ColorArg1, kTaTexture);
-  d.SetTextureStageState(0, StageState::ColorOp, kTopModulate);
-  d.SetTextureStageState(0, StageState::ColorArg2, kTaDiffuse);
-  d.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
-  d.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
+  SetupClockDeviceState(d);
+  // Without the reflection map the clock's second stage has nothing to add.
   d.SetTextureStageState(1, StageState::ColorOp, kTopDisable);
   d.SetTextureStageState(1, StageState::AlphaOp, kTopDisable);
-  d.SetRenderState(RenderState::AlphaRef, 48);
-  d.SetRenderState(RenderState::AlphaFunc, kCmpGreaterEqual);
-  for (int stage = 0; stage < 2; ++stage) {
-    d.SetTextureStageState(stage, StageState::MinFilter, kFilterLinear);
-    d.SetTextureStageState(stage, StageState::MipFilter, kFilterLinear);
-    d.SetTextureStageState(stage, StageState::MagFilter, kFilterLinear);
-    d.SetTextureStageState(stage, StageState::AddressU, kAddressWrap);
-    d.SetTextureStageState(stage, StageState::AddressV, kAddressWrap);
-  }
-  d.SetRenderState(RenderState::DitherEnable, 1);
-  d.SetRenderState(RenderState::SpecularEnable, 0);
-  d.SetRenderState(RenderState::NormalizeNormals, 1);
-  d.SetRenderState(RenderState::ShadeMode, kShadeGouraud);
-  d.SetRenderState(RenderState::ZEnable, 1);
-  MaterialColours material;
-  for (int c = 0; c < 3; ++c) material.diffuse[c] = material.ambient[c] = 0.95f;
-  for (int c = 0; c < 3; ++c) material.specular[c] = 1;
-  material.power = 200;
-  d.SetMaterial(material);
   // Light 0 at noon: the sun at azimuth -80, elevation 29; ambient 1.0, diffuse 0.2.
   LightRecord sun;
   sun.type = kLightDirectional;
@@ -66,10 +41,6 @@ void LandscapeStage::Prepare(D3d8RenderDevice& d, uint32_t backBufferFormat) {
   sun.direction[1] = -std::sin(el);
   sun.direction[2] = -std::cos(el) * std::sin(az);
   d.SetLight(0, sun);
-  d.LightEnable(0, true);
-  d.SetTransform(TransformType::World, D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1));
-  d.SetTransform(TransformType::Projection, D3DXMATRIX(1.9626106f, 0, 0, 0, 0, 2.4750868f, 0, 0, 0, 0,
-                                                       1.0001667f, 1, 0, 0, -0.0500083f, 1));
 }
 
 bool LandscapeStage::Load(MemoryArchive* archive) {
@@ -104,11 +75,7 @@ void LandscapeStage::FlyTo(int track, float seconds) {
   eye = D3DXVECTOR3(camera.x, camera.y, camera.z);
   yaw = camera.yaw;
   pitch = camera.pitch;
-  for (int k = 0; k < 3; ++k) {
-    if (track != kFixedViewTracks[k]) continue;
-    yaw = kFixedYaw[k];
-    pitch = kFixedPitch[k];
-  }
+  FixedViewOf(track, &yaw, &pitch);
 }
 
 void LandscapeStage::SetView() {

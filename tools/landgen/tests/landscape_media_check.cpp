@@ -1,8 +1,9 @@
 // The landscape's media as landgen wrote them, read back with the scene's own readers and held to
 // what the scene relies on: the grid's order and normals, a dial plane under the numerals, hands
-// and rod; tracks that can be flown, stay above the ground and inside the hills, last 10 to 40 s
-// and keep the clock in view; butterflies whose beat is covered by its keys; models that stand
-// where they were made; and every picture the files name.
+// and rod; tracks that can be flown, stay above the ground and inside the hills, cameras clear of
+// the tallest clumps the scene builds, last 10 to 40 s and keep the clock in view; a level view
+// with sky over the backdrop; butterflies over the blossoms, in view of passing flights, whose beat
+// is covered by its keys; models that stand where they were made; and every picture the files name.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,11 +14,14 @@
 #include "emd_reader.h"
 #include "flight_paths.h"
 #include "geometry.h"
+#include "grass_field.h"
+#include "grass_shader.h"
 #include "image_decode.h"
 #include "land_design.h"
 #include "landscape_map.h"
 #include "map_file.h"
 #include "placed_models.h"
+#include "recording_render_device.h"
 #include "track_set.h"
 #include "whole_file.h"
 
@@ -72,6 +76,15 @@ class LandscapeMedia : public ::testing::Test {
     float y;
     ground_.TerrainHeightAt(x, &y, z, 0);
     return y;
+  }
+  // The highest top of a clump that could stand in reach of (x, z), the ground (drawn, and as the
+  // scene looks its height up) sampled a unit apart over the square the clumps reach from.
+  static float HighestClumpTop(float x, float z) {
+    float highest = -1e9f;
+    for (float dx = -kClumpReach; dx <= kClumpReach + 0.01f; dx += kClumpReach / 5)
+      for (float dz = -kClumpReach; dz <= kClumpReach + 0.01f; dz += kClumpReach / 5)
+        highest = std::max({highest, Ground(x + dx, z + dz), Height(x + dx, z + dz)});
+    return highest + kTallestClump;
   }
   static D3DXVECTOR3 Low(int model) {
     D3DXVECTOR3 low, high;
@@ -143,8 +156,8 @@ TEST_F(LandscapeMedia, TheNumeralsStandOnOneFlatTiltedPlane) {
   const float tilt = std::tan(kTiltDegrees * kRadiansPerDegree);
   for (const NumeralPlace& place : kNumeralPlaces) {
     // The ground under the numeral and round it lies on the dial's plane.
-    for (float dx : {-3.0f, 0.0f, 3.0f}) {
-      for (float dz : {-3.0f, 0.0f, 3.0f}) {
+    for (float dx : {-kNumeralFooting, 0.0f, kNumeralFooting}) {
+      for (float dz : {-kNumeralFooting, 0.0f, kNumeralFooting}) {
         const float x = place.x + dx, z = place.z + dz;
         EXPECT_NEAR(DialPlaneHeight(z) + 0.075f, Height(x, z), 0.01f) << x << ", " << z;
         EXPECT_NEAR(DialPlaneHeight(z), Ground(x, z), 0.01f) << x << ", " << z;
@@ -154,8 +167,23 @@ TEST_F(LandscapeMedia, TheNumeralsStandOnOneFlatTiltedPlane) {
   // Rising towards -z at 27.5 degrees: from the six to the twelve.
   const NumeralPlace six = kNumeralPlaces[5], twelve = kNumeralPlaces[13];
   EXPECT_NEAR((six.z - twelve.z) * tilt, Height(twelve.x, twelve.z) - Height(six.x, six.z), 0.02f);
-  // Everywhere else under the plate the ground lies lower, out of the plate's way.
+  // Everywhere else under the plate the ground lies lower, out of the plate's way, so that a far
+  // view's depth buffer tells it from the plate's face: sampled across the plate away from the
+  // numerals' cells, out to a cell's width from the rim.
   EXPECT_LT(Ground(0, kDialZ), DialPlaneHeight(kDialZ) - 1);
+  const float deep = kPlateRadius * std::cos(kTiltDegrees * kRadiansPerDegree);
+  for (float x = -kPlateRadius; x <= kPlateRadius; x += 2) {
+    for (float z = kDialZ - deep; z <= kDialZ + deep; z += 2) {
+      if (DialRadiusAt(x, z) > kPlateRadius - 1.5f * kCell) continue;
+      bool nearNumeral = false;
+      for (const NumeralPlace& place : kNumeralPlaces)
+        nearNumeral =
+            nearNumeral || (std::fabs(x - place.x) < 3 * kCell && std::fabs(z - place.z) < 3 * kCell);
+      if (!nearNumeral) {
+        EXPECT_LT(Ground(x, z), DialPlaneHeight(z) - 1.4f) << x << ", " << z;
+      }
+    }
+  }
 }
 
 TEST_F(LandscapeMedia, TheRodStandsOnTheDialAndTheHandsTurnAboveIt) {
@@ -208,6 +236,43 @@ TEST_F(LandscapeMedia, TwentyTwoTracksFiveButterflyLoopsAndSeventeenFlights) {
   }
 }
 
+// The clumps the scene builds, their sizes at the largest and their feet wherever a cell lets
+// them stand, on every cell of this ground, swaying as far as the grass shader's waves reach: none
+// rises above kTallestClump or spreads beyond kClumpReach from its foot.
+TEST_F(LandscapeMedia, TheTallestClumpTheSceneBuildsFitsTheCamerasAllowance) {
+  RecordingRenderDevice device;
+  GrassField field;
+  field.LoadGrassMap(ground_.nX, nullptr, 0);
+  field.BuildGrass(device, ground_, [] { return kRandomMax; });
+  ASSERT_EQ(static_cast<size_t>(ground_.nX * ground_.nX * 7), field.clumps.size());
+  const GrassShaderConstants k = GrassShaderConstantsFor(0, D3DXMATRIX(), D3DXMATRIX());
+  float sway[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    sway[axis] = 0;
+    for (int wave = 0; wave < 4; ++wave) sway[axis] += std::fabs(k.c[11 + axis][wave]) / 4;
+  }
+  const std::vector<GrassVertex> vertices = device.Contents<GrassVertex>(field.buffer);
+  ASSERT_EQ(field.clumps.size() * kGrassVerticesPerClump, vertices.size());
+  float tallest = 0, widest = 0;
+  for (size_t first = 0; first < vertices.size(); first += kGrassVerticesPerClump) {
+    // Two crossed quads, four times the world's size: the foot in the middle of their spans.
+    D3DXVECTOR3 low(1e9f, 1e9f, 1e9f), high(-1e9f, -1e9f, -1e9f);
+    for (size_t i = first; i < first + kGrassVerticesPerClump; ++i) {
+      const D3DXVECTOR3 p(vertices[i].x / 4, vertices[i].y / 4, vertices[i].z / 4);
+      for (int a = 0; a < 3; ++a) {
+        low[a] = std::min(low[a], p[a]);
+        high[a] = std::max(high[a], p[a]);
+      }
+    }
+    const D3DXVECTOR3 foot = (low + high) * 0.5f;
+    tallest = std::max(tallest, high.y + sway[1] - std::max(Ground(foot.x, foot.z), Height(foot.x, foot.z)));
+    widest = std::max({widest, high.x - foot.x + sway[0], high.z - foot.z + sway[2]});
+  }
+  EXPECT_GT(tallest, 10.0f);
+  EXPECT_LE(tallest, kTallestClump);
+  EXPECT_LE(widest, kClumpReach);
+}
+
 TEST_F(LandscapeMedia, TracksStayAboveTheGroundAndInsideTheHills) {
   TrackSet set;
   set.SetRecords(tracks_);
@@ -221,7 +286,6 @@ TEST_F(LandscapeMedia, TracksStayAboveTheGroundAndInsideTheHills) {
     crest = std::min(crest, top);
   }
   for (int t = 0; t < 22; ++t) {
-    const float clearance = t < 5 ? kPathClearance : kCameraClearance;
     for (int s = 0; s < set.tracks[t].segmentCount; ++s) {
       const D3DXVECTOR3 controls[4] = {
           PositionOf(tracks_[t].points[3 * s]), PositionOf(tracks_[t].points[3 * s + 1]),
@@ -229,7 +293,10 @@ TEST_F(LandscapeMedia, TracksStayAboveTheGroundAndInsideTheHills) {
       for (int i = 0; i <= 100; ++i) {
         D3DXVECTOR3 p;
         BezierPoint(&p, 1 - i / 100.0f, controls);
-        ASSERT_GE(p.y - Ground(p.x, p.z), clearance - 0.01f) << t << " " << s << " " << i;
+        if (t < 5)
+          ASSERT_GE(p.y - Ground(p.x, p.z), kPathClearance - 0.01f) << t << " " << s << " " << i;
+        else
+          ASSERT_GE(p.y - HighestClumpTop(p.x, p.z), kOverBlossoms - 0.05f) << t << " " << s << " " << i;
         EXPECT_LE(std::fabs(p.x), 198.0f) << t;
         EXPECT_LE(std::fabs(p.z), 198.0f) << t;
         EXPECT_LT(p.y, crest - 20) << t;
@@ -273,6 +340,85 @@ TEST_F(LandscapeMedia, FlightsLastTenToFortySecondsAndKeepTheClockInView) {
     EXPECT_GE(framed, (fixed ? 1.0f : 0.5f) * frames)
         << "track " << t << ": the dial in view " << framed << " of " << frames;
   }
+}
+
+// The level fixed view looks over the dial at the hills behind it: along its whole flight the
+// backdrop's silhouette stays well below the top of the frame, so that the sky shows.
+TEST_F(LandscapeMedia, TheLevelFixedViewSeesTheSkyOverTheBackdrop) {
+  const FixedView& level = kFixedViews[1];
+  ASSERT_EQ(18, level.track);
+  TrackSet set;
+  set.SetRecords(tracks_);
+  ASSERT_EQ(0, set.StartTrack(level.track, 0));
+  float highest = -1e9f;
+  while (!set.finished) {
+    const D3DXVECTOR3 eye(set.x, set.y, set.z);
+    for (int model : {0, 1})
+      for (const ModelMesh& mesh : models_[model].meshes)
+        for (const EmdVertex& v : mesh.vertices) {
+          float x, y;
+          if (OnScreen(eye, level.yaw, level.pitch, D3DXVECTOR3(v.x, v.y, v.z), &x, &y) && std::fabs(x) <= 1)
+            highest = std::max(highest, y);
+        }
+    set.AdvanceTrack(5.0f);
+  }
+  EXPECT_LT(highest, 0.75f);  // an eighth of the frame or more is sky
+}
+
+// The butterflies are seen: large enough for a camera passing by, small enough for butterflies,
+// flying over the blossoms, and several flights pass close to their paths with them in view.
+TEST_F(LandscapeMedia, CameraFlightsPassTheButterfliesWithThemInView) {
+  for (int k = 0; k < kButterflyKinds; ++k) {
+    const InstanceRecord& b = map_.instances[kButterflyFirstInstance + k];
+    const int slot = b.model;
+    // The scene scales the model to the instance's size in height, and all else with it.
+    const float wingspan = (High(slot).z - Low(slot).z) * b.size / (High(slot).y - Low(slot).y);
+    EXPECT_GE(wingspan, 5.0f) << k;
+    EXPECT_LE(wingspan, 8.0f) << k;
+  }
+  // Where the butterflies fly: their paths, lifted by their offsets.
+  std::vector<D3DXVECTOR3> flown;
+  for (int k = 0; k < kButterflyKinds; ++k) {
+    const InstanceRecord& b = map_.instances[kButterflyFirstInstance + k];
+    const TrackRecord& path = tracks_[b.trackIndex];
+    for (size_t s = 0; s + 3 < path.points.size(); s += 3) {
+      const D3DXVECTOR3 controls[4] = {PositionOf(path.points[s]), PositionOf(path.points[s + 1]),
+                                       PositionOf(path.points[s + 2]), PositionOf(path.points[s + 3])};
+      for (int i = 0; i < 8; ++i) {
+        D3DXVECTOR3 p;
+        BezierPoint(&p, 1 - i / 8.0f, controls);
+        p -= D3DXVECTOR3(b.offsetX, b.offsetY, b.offsetZ);
+        // Over the tallest blossoms.
+        EXPECT_GT(p.y - HighestClumpTop(p.x, p.z), 0.0f) << k;
+        flown.push_back(p);
+      }
+    }
+  }
+  TrackSet set;
+  set.SetRecords(tracks_);
+  int passing = 0;
+  for (int t = 5; t < 22; ++t) {
+    set.useTargets = 1;
+    set.turnRate = kCameraTurnRate;
+    ASSERT_EQ(0, set.StartTrack(t, 0));
+    bool seen = false;
+    while (!set.finished && !seen) {
+      set.AdvanceTrack(2.0f);
+      float yaw = set.yaw, pitch = set.pitch;
+      for (const FixedView& view : kFixedViews)
+        if (view.track == t) yaw = view.yaw, pitch = view.pitch;
+      const D3DXVECTOR3 eye(set.x, set.y, set.z);
+      for (const D3DXVECTOR3& p : flown) {
+        const D3DXVECTOR3 d = p - eye;
+        float x, y;
+        if (D3DXVec3Length(&d) < 45 && OnScreen(eye, yaw, pitch, p, &x, &y) && std::fabs(x) < 0.9f &&
+            std::fabs(y) < 0.9f)
+          seen = true;
+      }
+    }
+    passing += seen;
+  }
+  EXPECT_GE(passing, 5);
 }
 
 TEST_F(LandscapeMedia, ButterfliesFlyTheirPathsAndTheirKeysCoverTheBeat) {

@@ -1,7 +1,9 @@
-// zentrel.scr /t as a user sees it: the loading screen, then frames of the empty scene with the
+// zentrel.scr /t as a user sees it: the loading screen, then frames of the clock landscape with the
 // time (and the frame rate) in glyphs where the overlay layout puts them, until mouse movement
 // ends it. Test mode draws into the 600 x 400 client area of its window; pixels are read back
-// from the screen there and screenshots of the screen saved.
+// from the screen there and screenshots of the screen saved. The test runs at dusk (ctest fakes the
+// clock), when nothing of the scene is as white as the glyphs: the glyphs' white tells them from
+// the picture under them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "overlay_layout.h"
+#include "clock_scene_core.h"
 #include "zentrel_launch.h"
 
 namespace {
 
 constexpr const wchar_t* kKey = L"Software\\Orvane Studio\\Zentrel 3D Screensaver";
-constexpr COLORREF kClear = 0x0000FF;  // 0xRRGGBB of the base Render's clear colour
+// Every channel this bright: the glyphs' white, which nothing of the dusk scene reaches.
+constexpr int kGlyphWhite = 240;
 
 void StoreSettings(DWORD clock24, DWORD showFps) {
   RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
@@ -39,6 +42,11 @@ int Brightness(COLORREF c) {
   return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF);
 }
 
+bool GlyphWhite(COLORREF c) {
+  return static_cast<int>(c >> 16 & 0xFF) >= kGlyphWhite && static_cast<int>(c >> 8 & 0xFF) >= kGlyphWhite &&
+         static_cast<int>(c & 0xFF) >= kGlyphWhite;
+}
+
 // The saver window's client area on the screen: the device's viewport in test mode.
 struct Screen {
   explicit Screen(HWND window) {
@@ -55,11 +63,10 @@ struct Screen {
 
   COLORREF Pixel(int x, int y) const { return uidriver::ScreenPixel(left + x, top + y); }
 
-  // The brightest pixel and the pixels other than the clear colour in a rectangle of viewport
-  // fractions.
+  // The brightest pixel and the glyph-white pixels in a rectangle of viewport fractions.
   struct Area {
     int brightest = 0;
-    int touched = 0;
+    int white = 0;
   };
   Area Inspect(float x, float y, float w, float h, int step = 2) const {
     Area area;
@@ -69,7 +76,7 @@ struct Screen {
       for (int px = x0; px < x1; px += step) {
         const COLORREF c = Pixel(px, py);
         area.brightest = std::max(area.brightest, Brightness(c));
-        area.touched += c != kClear;
+        area.white += GlyphWhite(c);
       }
     return area;
   }
@@ -129,7 +136,7 @@ TEST_F(ZentrelOverlay, TwentyFourHourTimeAndFrameRate) {
   Sleep(2500);
   const Screen screen(window_);
   screen.Save(L"zentrel_frame_24h.png");
-  const OverlayLayout layout;
+  const OverlayLayout layout = ClockOverlayLayout();
   const float advance = layout.glyphWidth * layout.spacing;
   // Every one of the eight characters of HH:MM:SS is drawn, whatever the time.
   for (int p = 0; p < 8; ++p)
@@ -138,19 +145,22 @@ TEST_F(ZentrelOverlay, TwentyFourHourTimeAndFrameRate) {
             .brightest,
         600)
         << p;
-  // Colons at positions 2 and 5: two dots with clear colour between them.
+  // Colons at positions 2 and 5: two dots with the picture, however bright, between them.
   for (int p : {2, 5}) {
     const float x = layout.clockX + p * advance;
     EXPECT_GT(screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.34f), 600) << p;
-    EXPECT_LT(screen.Near(x, layout.clockY, layout.glyphWidth, layout.glyphHeight, 0.5f, 0.52f), 300) << p;
+    EXPECT_EQ(0, screen
+                     .Inspect(x + 0.47f * layout.glyphWidth, layout.clockY + 0.49f * layout.glyphHeight,
+                              0.06f * layout.glyphWidth, 0.06f * layout.glyphHeight, 1)
+                     .white)
+        << p;
   }
-  // Nothing in front of the time, the frame rate's first digit in its corner, and the clear
-  // colour over the middle of the picture.
+  // Nothing in front of the time, the frame rate's first digit in its corner, and no glyph over
+  // the middle of the picture.
   EXPECT_EQ(
-      0,
-      screen.Inspect(layout.clockX - advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).touched);
+      0, screen.Inspect(layout.clockX - advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).white);
   EXPECT_GT(screen.Inspect(layout.fpsX, layout.fpsY, layout.glyphWidth, layout.glyphHeight).brightest, 600);
-  EXPECT_EQ(0, screen.Inspect(0.2f, 0.2f, 0.6f, 0.6f, 8).touched);
+  EXPECT_EQ(0, screen.Inspect(0.2f, 0.2f, 0.6f, 0.6f, 4).white);
 }
 
 TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
@@ -162,25 +172,25 @@ TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
   GetLocalTime(&now);
   const Screen screen(window_);
   screen.Save(L"zentrel_frame_12h.png");
-  const OverlayLayout layout;
+  const OverlayLayout layout = ClockOverlayLayout();
   const float advance = layout.glyphWidth * layout.spacing;
   const float x0 = layout.clockX - 2 * advance;
   const float w = layout.glyphWidth, h = layout.glyphHeight;
   const int shown = now.wHour % 12 == 0 ? 12 : now.wHour % 12;
   // A leading zero of the hour is not drawn.
   if (shown < 10)
-    EXPECT_EQ(0, screen.Inspect(x0, layout.clockY, w, h).touched);
+    EXPECT_EQ(0, screen.Inspect(x0, layout.clockY, w, h).white);
   else
     EXPECT_GT(screen.Inspect(x0, layout.clockY, w, h).brightest, 600);
   for (int p = 1; p < 10; ++p)
     EXPECT_GT(screen.Inspect(x0 + p * advance, layout.clockY, w, h).brightest, 600) << p;
   // P has its stem at the upper left where A has none; noon and after are P.
-  const int stem = screen.Near(x0 + 8 * advance, layout.clockY, w, h, 0.26f, 0.3f);
+  const float stemX = x0 + 8 * advance + (0.26f - 0.03f) * w, stemY = layout.clockY + (0.3f - 0.03f) * h;
   if (now.wHour >= 12)
-    EXPECT_GT(stem, 600);
+    EXPECT_GT(screen.Near(x0 + 8 * advance, layout.clockY, w, h, 0.26f, 0.3f), 600);
   else
-    EXPECT_LT(stem, 300);
-  EXPECT_EQ(0, screen.Inspect(layout.fpsX, layout.fpsY, w * 3, h).touched);
+    EXPECT_EQ(0, screen.Inspect(stemX, stemY, 0.06f * w, 0.06f * h, 1).white);
+  EXPECT_EQ(0, screen.Inspect(layout.fpsX, layout.fpsY, w * 3, h).white);
 }
 
 }  // namespace

@@ -1,0 +1,176 @@
+// The cut overlay against the recording device: its target's size, the fade's bounds, the two
+// draws of the cross-fade, the capture into the snapshot, and its surfaces across a device reset.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recording_render_device.h"
+#include "transition_overlay.h"
+
+namespace {
+
+class Overlay : public ::testing::Test {
+ protected:
+  void SetUp() override { TheBufferPool.Init(&device); }
+  RecordingRenderDevice device;
+  TransitionOverlay overlay;
+};
+
+TEST_F(Overlay, TheTargetIsAsLargeAsTheDeviceAllowsUpTo1024) {
+  const struct { int maxWidth, side; } cases[] = {{512, 512}, {1024, 1024}, {2048, 1024}, {4096, 1024}};
+  for (const auto& c : cases) {
+    RecordingRenderDevice fresh;
+    TheBufferPool.Init(&fresh);
+    fresh.maxTextureWidth = c.maxWidth;
+    TransitionOverlay made;
+    ASSERT_EQ(0, made.CreateTransitionTarget(fresh, kFormatX8R8G8B8, kFormatD24S8));
+    EXPECT_EQ(1, made.enabled);
+    EXPECT_EQ(c.side, made.target->width);
+    EXPECT_EQ(c.side, made.depth->width);
+    EXPECT_EQ(kUsageRenderTarget, made.target->usage);
+    EXPECT_EQ(kPoolDefault, made.target->pool);
+    EXPECT_EQ(kFormatD24S8, made.depth->format);
+    const std::vector<ScreenVertex> quad =
+        fresh.Contents<ScreenVertex>(TheBufferPool.VertexRecord(made.quad)->buffer);
+    ASSERT_EQ(4u, quad.size());
+    EXPECT_EQ(0.99f, quad[0].z);
+    EXPECT_EQ(0.5f, quad[0].rhw);
+    EXPECT_EQ(1.0f, quad[2].u);
+  }
+}
+
+TEST_F(Overlay, ATargetThatCannotBeMadeLeavesItDisabledAndInert) {
+  device.failures = 1;
+  EXPECT_EQ(kErrOutOfVideoMemory, overlay.CreateTransitionTarget(device, kFormatX8R8G8B8, kFormatD16));
+  EXPECT_EQ(0, overlay.enabled);
+  EXPECT_EQ(nullptr, overlay.target);
+  EXPECT_EQ(0, device.LiveObjects());
+  overlay.alpha = 100;
+  overlay.StepTransition(5);
+  EXPECT_EQ(100.0f, overlay.alpha);
+  device.log.clear();
+  overlay.DrawTransition(device);
+  overlay.CaptureTransition(device, [] { FAIL() << "nothing is drawn without a target"; });
+  EXPECT_TRUE(device.log.empty());
+}
+
+TEST_F(Overlay, ADepthSurfaceThatCannotBeMadeTakesTheTargetWithIt) {
+  // CreateTexture succeeds, then the depth surface fails.
+  struct DepthFails : RecordingRenderDevice {
+    int32_t CreateDepthSurface(int, int, uint32_t, IDirect3DSurface8** out) override {
+      *out = nullptr;
+      log.push_back("CreateDepthSurface failed");
+      return kErrOutOfVideoMemory;
+    }
+  } fresh;
+  TheBufferPool.Init(&fresh);
+  TransitionOverlay made;
+  EXPECT_EQ(kErrOutOfVideoMemory, made.CreateTransitionTarget(fresh, kFormatX8R8G8B8, kFormatD16));
+  EXPECT_EQ(0, made.enabled);
+  EXPECT_EQ(0, fresh.LiveObjects());
+}
+
+TEST_F(Overlay, ResetAndStepKeepTheAlphaWithinItsRange) {
+  ASSERT_EQ(0, overlay.CreateTransitionTarget(device, kFormatX8R8G8B8, kFormatD16));
+  overlay.speed = 30;
+  overlay.rising = 0;
+  overlay.ResetTransition();
+  EXPECT_EQ(255.0f, overlay.alpha);
+  overlay.StepTransition(1.0f);
+  EXPECT_EQ(225.0f, overlay.alpha);
+  overlay.StepTransition(100.0f);
+  EXPECT_EQ(0.0f, overlay.alpha);
+  overlay.rising = 1;
+  overlay.ResetTransition();
+  EXPECT_EQ(0.0f, overlay.alpha);
+  overlay.StepTransition(2.0f);
+  EXPECT_EQ(60.0f, overlay.alpha);
+  overlay.StepTransition(1000.0f);
+  EXPECT_EQ(255.0f, overlay.alpha);
+}
+
+TEST_F(Overlay, DrawDarkensTheFrameThenAddsTheTintedSnapshot) {
+  ASSERT_EQ(0, overlay.CreateTransitionTarget(device, kFormatX8R8G8B8, kFormatD16));
+  overlay.alpha = 127.9f;
+  overlay.red = 0x10;
+  overlay.green = 0x20;
+  overlay.blue = 0x30;
+  device.log.clear();
+  overlay.DrawTransition(device);
+  std::vector<std::string> draws;
+  for (const std::string& line : device.log)
+    if (line.rfind("Lock", 0) != 0 && line.rfind("Unlock", 0) != 0) draws.push_back(line);
+  const std::vector<std::string> expected = {
+      "SetRenderState ZEnable 0",        "SetVertexShader 0x144",
+      "SetStreamSource 0 v1 28",         "SetTexture 0 t-",
+      "SetRenderState SrcBlend 1",       "SetRenderState DestBlend 6",
+      "DrawPrimitive TriangleStrip 0 2", "SetRenderState SrcBlend 5",
+      "SetRenderState DestBlend 2",      "SetTexture 0 t1",
+      "DrawPrimitive TriangleStrip 0 2", "SetRenderState ZEnable 1",
+  };
+  EXPECT_EQ(expected, draws);
+  const std::vector<ScreenVertex> quad =
+      device.Contents<ScreenVertex>(TheBufferPool.VertexRecord(overlay.quad)->buffer);
+  EXPECT_EQ(0x7F102030u, quad[0].diffuse);
+  EXPECT_EQ(0.0f, quad[1].x);
+  EXPECT_EQ(800.0f, quad[3].x);
+}
+
+TEST_F(Overlay, CaptureDrawsIntoTheSnapshotAndPutsTheDevicesTargetBack) {
+  ASSERT_EQ(0, overlay.CreateTransitionTarget(device, kFormatX8R8G8B8, kFormatD16));
+  device.log.clear();
+  IDirect3DSurface8* drawnInto = nullptr;
+  overlay.CaptureTransition(device, [&] {
+    drawnInto = device.renderTarget;
+    device.Clear(kClearTarget, 0, 1);
+  });
+  ASSERT_NE(nullptr, drawnInto);
+  EXPECT_EQ(overlay.target, drawnInto->texture);
+  const std::vector<std::string> expected = {
+      "BeginScene",
+      "GetRenderTarget -> back",
+      "GetDepthStencilSurface -> depth",
+      "GetSurfaceLevel t1 0 -> s2",
+      "SetRenderTarget s2 s1",
+      "Clear 1 0x0 1",
+      "SetRenderTarget back depth",
+      "EndScene",
+      "Release s2",
+      "Release depth",
+      "Release back",
+  };
+  EXPECT_EQ(expected, device.log);
+  EXPECT_EQ(1, device.scenesBegun);
+  EXPECT_EQ(1, device.scenesEnded);
+}
+
+TEST_F(Overlay, ADeviceResetReleasesTheSurfacesFirstAndMakesThemAgainAfter) {
+  ASSERT_EQ(0, overlay.CreateTransitionTarget(device, kFormatA8R8G8B8, kFormatD24X8));
+  const ItemHandle quad = overlay.quad;
+  overlay.alpha = 200;
+  EXPECT_EQ(2, device.LiveDefaultPoolObjects());
+  overlay.InvalidateDeviceObjects(device);
+  // Nothing of the default pool is left for the Reset to refuse.
+  EXPECT_EQ(0, device.LiveDefaultPoolObjects());
+  EXPECT_EQ(0, overlay.enabled);
+  EXPECT_EQ(0.0f, overlay.alpha);
+  overlay.RestoreDeviceObjects(device);
+  EXPECT_EQ(1, overlay.enabled);
+  EXPECT_EQ(2, device.LiveDefaultPoolObjects());
+  EXPECT_EQ(kFormatA8R8G8B8, overlay.target->format);
+  EXPECT_EQ(kFormatD24X8, overlay.depth->format);
+  EXPECT_EQ(quad, overlay.quad);
+  // Restoring twice makes nothing more.
+  overlay.RestoreDeviceObjects(device);
+  EXPECT_EQ(2, device.LiveDefaultPoolObjects());
+}
+
+TEST_F(Overlay, AnOverlayThatWasNeverMadeStaysUnmadeAcrossAReset) {
+  overlay.InvalidateDeviceObjects(device);
+  overlay.RestoreDeviceObjects(device);
+  EXPECT_EQ(0, overlay.enabled);
+  EXPECT_TRUE(device.textures.empty());
+}
+
+}  // namespace

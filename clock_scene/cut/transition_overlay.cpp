@@ -1,0 +1,102 @@
+#include "transition_overlay.h"
+
+#include <algorithm>
+
+#include "vertex_records.h"
+
+int32_t TransitionOverlay::CreateTransitionTarget(RenderDevice& device, uint32_t targetFormat,
+                                                  uint32_t depthFormat) {
+  wanted_ = true;
+  targetFormat_ = targetFormat;
+  depthFormat_ = depthFormat;
+  enabled = 0;
+  const int side = std::min(kTransitionSide, device.MaxTextureWidth());
+  int32_t error = device.CreateTexture(side, side, kUsageRenderTarget, targetFormat, kPoolDefault, &target);
+  if (error < 0 || !target) {
+    target = nullptr;
+    return error < 0 ? error : kErrFail;
+  }
+  error = device.CreateDepthSurface(side, side, depthFormat, &depth);
+  if (error < 0 || !depth) {
+    depth = nullptr;
+    device.Release(target);
+    target = nullptr;
+    return error < 0 ? error : kErrFail;
+  }
+  enabled = 1;
+  if (TheBufferPool.CreatePooledVertexBuffer(&quad, kFvfScreenVertex, 4) == 0) {
+    const float us[4] = {0, 0, 1, 1}, vs[4] = {1, 0, 1, 0};
+    ScreenVertex corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = ScreenVertex(0, 0, 0.99f, 0.5f, us[i], vs[i], 0xFFFFFFFF);
+    TheBufferPool.FillPooledVertexBuffer(quad, corners, sizeof corners);
+  }
+  return 0;
+}
+
+void TransitionOverlay::ReleaseTransitionTarget(RenderDevice& device) {
+  if (target) device.Release(target);
+  if (depth) device.Release(depth);
+  target = nullptr;
+  depth = nullptr;
+  enabled = 0;
+}
+
+void TransitionOverlay::InvalidateDeviceObjects(RenderDevice& device) {
+  ReleaseTransitionTarget(device);
+  // The snapshot's pixels went with its surface.
+  alpha = 0;
+}
+
+void TransitionOverlay::RestoreDeviceObjects(RenderDevice& device) {
+  if (wanted_ && !enabled) CreateTransitionTarget(device, targetFormat_, depthFormat_);
+}
+
+void TransitionOverlay::ResetTransition() {
+  alpha = rising ? 0.0f : 255.0f;
+}
+
+void TransitionOverlay::StepTransition(float dt) {
+  if (!enabled) return;
+  alpha = rising ? std::min(255.0f, alpha + dt * speed) : std::max(0.0f, alpha - dt * speed);
+}
+
+void TransitionOverlay::DrawTransition(RenderDevice& device) {
+  if (!enabled) return;
+  const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
+  device.SetRenderState(RenderState::ZEnable, 0);
+  TheBufferPool.BindPooledVertexBuffer(0, quad);
+  // The new frame, darkened by the snapshot's weight...
+  if (TheBufferPool.BuildScreenQuad(quad, 0, 0, 1, 1, (a << 24) + 0xFFFFFFu, 0, 0, 1, 1) == 0) {
+    device.SetTexture(0, nullptr);
+    device.SetRenderState(RenderState::SrcBlend, kBlendZero);
+    device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
+    device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+  }
+  // ...and the snapshot added with that weight.
+  const uint32_t tint = a << 24 | static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 | blue;
+  device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+  if (TheBufferPool.BuildScreenQuad(quad, 0, 0, 1, 1, tint, 0, 0, 1, 1) == 0) {
+    device.SetTexture(0, target);
+    device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+  }
+  device.SetRenderState(RenderState::ZEnable, 1);
+}
+
+void TransitionOverlay::CaptureTransition(RenderDevice& device, const std::function<void()>& draw) {
+  if (!enabled) return;
+  IDirect3DSurface8* keptTarget = nullptr;
+  IDirect3DSurface8* keptDepth = nullptr;
+  IDirect3DSurface8* snapshot = nullptr;
+  device.BeginScene();
+  device.GetRenderTarget(&keptTarget);
+  device.GetDepthStencilSurface(&keptDepth);
+  if (device.GetSurfaceLevel(target, 0, &snapshot) >= 0 && snapshot &&
+      device.SetRenderTarget(snapshot, depth) >= 0) {
+    draw();
+    device.SetRenderTarget(keptTarget, keptDepth);
+  }
+  device.EndScene();
+  for (IDirect3DSurface8* surface : {snapshot, keptDepth, keptTarget})
+    if (surface) device.Release(surface);
+}

@@ -1,0 +1,56 @@
+// GrassClump, GrassVertex, GrassField: the clumps of grass and blossoms that stand on
+// the terrain's cells, in one buffer grouped by type, drawn swaying with the grass shader.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "grass_cells.h"
+#include "render_device.h"
+#include "scene_clock.h"
+#include "texture_manager.h"
+
+struct MemoryArchive;
+struct TerrainGrid;
+
+struct GrassClump {
+  float x, y, z;
+  int type;
+};
+
+// The buffer's vertex: position in buffer units (four times the world's) and texture coordinates.
+struct GrassVertex {
+  float x, y, z, u, v;
+};
+constexpr uint32_t kFvfGrassVertex = kFvfXyz | kFvfTex1;
+constexpr int kGrassVerticesPerClump = 12;  // two crossed quads of two triangles
+
+class GrassField {
+ public:
+  // Sizes the cell grid to the terrain's nX (every cell grass) and fills it from a grass map's
+  // bytes, when there are any. A grid wider than the cells hold stays without cells.
+  void LoadGrassMap(int gridSize, const uint8_t* bytes, size_t byteCount);
+  // Assembles "shaders\grass.vsh" of the archive and makes the shader, once for the run; without
+  // the file, or when it does not assemble, there is no shader and no grass is drawn.
+  void CreateGrassShader(RenderDevice& device, MemoryArchive* media);
+  // "Texture\grass00.tga" ... "grass05.tga" of the archive; a missing one draws untextured.
+  void LoadGrassTextures(MemoryArchive* media);
+  // New clumps at new spots and sizes, drawn from `random`, for every cell, standing on the terrain,
+  // and the buffer made again from them. A grid that is not the terrain's (another width, or fewer
+  // rows in the terrain than the grid has) is refused: no clumps, nothing drawn.
+  void BuildGrass(RenderDevice& device, const TerrainGrid& terrain, const RandomDraw& random);
+  // Every clump in at most six draws, one per type, swaying by the wind time; the render states it
+  // changes are left as the scene's drawing expects them (culling counter-clockwise, alpha test
+  // off, destination blend one).
+  void DrawGrass(RenderDevice& device, float windTime);
+  // The buffer and the shader, at the scene's release.
+  void ReleaseGrass(RenderDevice& device);
+
+  GrassCells cells;
+  std::vector<GrassClump> clumps;
+  IDirect3DVertexBuffer8* buffer = nullptr;  // managed: a device reset keeps it
+  uint32_t shader = 0;
+  TextureRef textures[kDrawnCellTypes];
+  int counts[kDrawnCellTypes] = {};
+};

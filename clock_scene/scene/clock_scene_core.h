@@ -1,0 +1,104 @@
+// ClockSceneCore, SetupClockDeviceState, ClockOverlayLayout: the clock landscape itself, without Windows: it
+// loads the scene from the media archive, moves it by the local time it is handed, and draws it through a
+// RenderDevice. ClockScene (clock_scene.h) reads the clock, holds the engine's device and forwards
+// the engine's hooks here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "camera_playlist.h"
+#include "clock_face.h"
+#include "grass_field.h"
+#include "log_file.h"
+#include "overlay_layout.h"
+#include "render_device.h"
+#include "river_set.h"
+#include "scene_clock.h"
+#include "scene_objects.h"
+#include "sky_box.h"
+#include "sun_sprite.h"
+#include "terrain.h"
+#include "track_set.h"
+#include "transition_overlay.h"
+
+struct MemoryArchive;
+
+// The device as the scene wants it after every creation and reset: blending, the two texture
+// stages, the alpha test, the material, light 0 and the fixed 54 x 44 degree projection.
+void SetupClockDeviceState(RenderDevice& device);
+
+// Where the scene puts the time and the frame rate over its picture, and how large.
+OverlayLayout ClockOverlayLayout();
+
+class ClockSceneCore {
+ public:
+  // Everything in the archive, in loading order; a file the archive lacks skips only its step.
+  // The snapshot of the cut overlay is made in the back buffer's and the depth buffer's formats.
+  void LoadScene(RenderDevice& device, MemoryArchive* archive, const LocalTime& now,
+                 uint32_t backBufferFormat, uint32_t depthFormat);
+  // One frame's state from the local time and the milliseconds since the frame before: 0, or the
+  // device's error when it cannot draw (the frame then changes nothing).
+  int32_t FrameMove(RenderDevice& device, float elapsedMs, const LocalTime& now);
+  // One picture with the device's current view, in nine passes; the caller has begun the scene.
+  void DrawScene(RenderDevice& device);
+  // One frame to the screen: the picture, the fading snapshot, then `drawOverlay`, and Present.
+  void Render(RenderDevice& device, const std::function<void()>& drawOverlay);
+  // The picture of the view in force, into the cut overlay's snapshot.
+  void CaptureTransition(RenderDevice& device);
+  // A new random order of every shot there is, from its first: the camera tracks and the instances
+  // the camera follows, those that can be flown.
+  void ShuffleCameraPlaylist();
+  void InvalidateDeviceObjects(RenderDevice& device);
+  void RestoreDeviceObjects(RenderDevice& device);
+  // What the scene made on the device for the run: the sun's quad, the grass's buffer and shader.
+  void ReleaseScene(RenderDevice& device);
+  // Where the sound effect is heard from: the world's origin in the camera's view.
+  D3DXVECTOR3 EffectPosition() const;
+
+  SunPosition sun;
+  SunSprite sunSprite;
+  SkyBox sky;
+  TransitionOverlay cutOverlay;
+  // Made with the scene and gone with it; the running saver never loads or draws rivers.
+  RiverSet rivers;
+  SceneObjects objects;
+  TrackSet tracks;
+  CameraView camera;
+  D3DXVECTOR3 savedMoverPosition{0, 0, 0};
+  CameraPlaylist playlist;
+  float savedDistance = 0;
+  int savedSegment = 0;
+  ClockFace clock;
+  Terrain terrain;
+  // The clumps over the terrain's cells, the date planted among them.
+  GrassField grass;
+  EventClock events;
+
+  // The time of day of the last frame.
+  LocalTime current;
+  TimeOfDay timeOfDay;
+  float windTime = 0;
+  // The date the glyphs in the grass show.
+  DateGlyphs shownDate;
+
+  RandomDraw random;
+  LogFile* log = nullptr;
+  // Cuts from one shot to the next since loading.
+  int cuts = 0;
+
+ private:
+  void Log(const char* text);
+  // Extracts `name` and hands its bytes to `load`; false, with nothing called, when it is missing.
+  bool LoadFile(MemoryArchive* archive, const char* name,
+                const std::function<void(const uint8_t*, uint32_t)>& load);
+  void CameraStep(RenderDevice& device, float dt);
+  // The camera where an object shot puts it: at the target of the instance's segment, turned after it.
+  void FollowInstance(const ObjectInstance& instance);
+  // The camera at the target of the anchor that begins `segment` of `track`, turned towards `from`;
+  // where the two meet, the view keeps its last direction.
+  void WatchFrom(int track, int segment, const D3DXVECTOR3& from);
+  void Cut(RenderDevice& device);
+  // The shot at the playlist's index from its start.
+  void StartShot();
+};
