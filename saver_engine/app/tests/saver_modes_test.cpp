@@ -70,7 +70,8 @@ TEST_F(SaverModes, TestWindowDrawsIntoItsClientAndEndsOnlyAtThe31stMouseMove) {
   GetClientRect(window, &client);
   EXPECT_EQ(600, client.right);
   EXPECT_EQ(400, client.bottom);
-  EXPECT_TRUE(WaitUntil([&] { return FramesPresented(window) > 0; }, 10000));
+  // A few frames in, the picture has reached the screen the screenshot is read from.
+  EXPECT_TRUE(WaitUntil([&] { return FramesPresented(window) > 10; }, 20000));
   EXPECT_TRUE(uidriver::SaveScreenshot(uidriver::ScreenshotDir() + L"zentrel_test_window.png", window));
 
   // Keys and clicks belong to the test window's user.
