@@ -112,7 +112,7 @@ HRESULT ClockScene::LoadScene(IDirect3DDevice8*, int) {
   LoadMediaData(&archive, kSceneArchiveId);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   scene.log = &log;
-  scene.LoadScene(renderDevice, &archive, ReadLocalTime(), presentParameters.BackBufferFormat,
+  scene.LoadScene(sceneContext, &archive, ReadLocalTime(), presentParameters.BackBufferFormat,
                   presentParameters.AutoDepthStencilFormat);
   const D3DXVECTOR3 heard = scene.EffectPosition();
   sound.SetSample3DPosition(EffectChannel, heard.x, heard.y, heard.z, 0, 60, 0);
@@ -120,7 +120,7 @@ HRESULT ClockScene::LoadScene(IDirect3DDevice8*, int) {
 }
 
 HRESULT ClockScene::FrameMove(IDirect3DDevice8*, float elapsedMs, int) {
-  const int32_t result = scene.FrameMove(renderDevice, elapsedMs, ReadLocalTime());
+  const int32_t result = scene.FrameMove(sceneContext, elapsedMs, ReadLocalTime());
   if (result == kErrDeviceNotReset) lastFrameTime = timeGetTime();
   if (mainWindow) {
     SetCameraSignal(mainWindow, kCameraCutsProperty, scene.cuts);
@@ -131,12 +131,12 @@ HRESULT ClockScene::FrameMove(IDirect3DDevice8*, float elapsedMs, int) {
 }
 
 HRESULT ClockScene::Render(IDirect3DDevice8*, int) {
-  scene.Render(renderDevice, [this] { DrawClockOverlay(device); });
+  scene.Render(sceneContext, [this] { DrawClockOverlay(device); });
   return 0;
 }
 
 HRESULT ClockScene::ReleaseScene(int) {
-  scene.ReleaseScene(renderDevice);
+  scene.ReleaseScene(sceneContext);
   if (mainWindow)
     for (const wchar_t* property : {kCameraCutsProperty, kCameraTrackProperty, kCutAlphaProperty})
       RemovePropW(mainWindow, property);
@@ -144,9 +144,9 @@ HRESULT ClockScene::ReleaseScene(int) {
 }
 
 void ClockScene::InvalidateDeviceObjects() {
-  scene.InvalidateDeviceObjects(renderDevice);
+  scene.InvalidateDeviceObjects(sceneContext);
 }
 
 void ClockScene::RestoreDeviceObjects(IDirect3DDevice8*) {
-  scene.RestoreDeviceObjects(renderDevice);
+  scene.RestoreDeviceObjects(sceneContext);
 }

@@ -1,5 +1,5 @@
-// NowMs, CountingDevice, OpenBench: what the scene's benchmarks share: a clock, a device that counts
-// what each frame draws, and that device made ready for the scene.
+// NowMs, CountingDevice, BenchStage, OpenBench: what the scene's benchmarks share: a clock, a device
+// that counts what each frame draws, and that device made ready for the scene.
 #pragma once
 
 #include <windows.h>
@@ -39,17 +39,26 @@ class CountingDevice : public D3d8RenderDevice {
   long draws = 0, triangles = 0;
 };
 
+// The counting device with a texture table and a buffer pool of the bench's own on it, and the
+// context the scene takes them in. Large: keep it off the stack.
+struct BenchStage {
+  CountingDevice device;
+  TextureManager textures;
+  BufferPool buffers;
+  SceneContext context{device, textures, buffers};
+};
+
 // An 800 x 600 window with its device, the texture table and the buffer pool on it, in the scene's
 // device state; false, after saying so, when there is no device.
-inline bool OpenBench(d3dtest::TestDevice& test, CountingDevice& device, const wchar_t* title) {
+inline bool OpenBench(d3dtest::TestDevice& test, BenchStage& stage, const wchar_t* title) {
   if (FAILED(test.Open(title, 800, 600, true))) {
     std::printf("no device\n");
     return false;
   }
-  device.Attach(test.d3d(), test.device());
-  TheTextureManager.Init(&device, test.format());
-  TheTextureManager.quiet = 1;
-  TheBufferPool.Init(&device);
-  SetupClockDeviceState(device);
+  stage.device.Attach(test.d3d(), test.device());
+  stage.textures.Init(&stage.device, test.format());
+  stage.textures.quiet = 1;
+  stage.buffers.Init(&stage.device);
+  SetupClockDeviceState(stage.device);
   return true;
 }

@@ -22,22 +22,23 @@
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
   d3dtest::TestDevice test;
-  CountingDevice device;
-  if (!OpenBench(test, device, L"meadow bench")) return 1;
+  auto* stage = new BenchStage;
+  CountingDevice& device = stage->device;
+  if (!OpenBench(test, *stage, L"meadow bench")) return 1;
   MemoryArchive archive;
   LoadMediaData(&archive, 453);
   auto* scene = new ClockSceneCore;
   const LocalTime noon{2026, 6, 1, 12, 0, 0};
-  scene->LoadScene(device, &archive, noon, test.format(), D3DFMT_D16);
+  scene->LoadScene(stage->context, &archive, noon, test.format(), D3DFMT_D16);
 
   // South of the clock, above the beds, looking at the dial over them.
   const D3DXVECTOR3 eye(0, 95, -215), at(0, 40, -60);
   D3DXMATRIX view;
   BuildLookAtMatrix(&view, eye, at, D3DXVECTOR3(0, 1, 0));
   const auto sceneFrame = [&] {
-    scene->FrameMove(device, 20.0f, noon);
+    scene->FrameMove(stage->context, 20.0f, noon);
     device.SetTransform(TransformType::View, view);
-    scene->Render(device, nullptr);
+    scene->Render(stage->context, nullptr);
   };
   const std::vector<GrassClump> clumps = scene->grass.clumps;
   const auto bareFrame = [&] {
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
     device.SetRenderState(RenderState::Lighting, 0);
     device.SetRenderState(RenderState::CullMode, kCullNone);
     device.SetRenderState(RenderState::AlphaTestEnable, 1);
-    TheTextureManager.BindTexture(0, scene->grass.textures[0]);
+    stage->textures.BindTexture(0, scene->grass.textures[0]);
     device.SetVertexShader(kFvfGrassVertex);
     device.SetStreamSource(0, synthetic, sizeof(GrassVertex));
     device.DrawPrimitive(PrimitiveType::TriangleList, 0, static_cast<int>(triangles));
@@ -112,6 +113,6 @@ int main(int argc, char** argv) {
   std::printf("synthetic frame of %ld triangles: %.2f ms: scene %.2fx\n", triangles, syntheticMs,
               syntheticMs > 0 ? withGrassMs / syntheticMs : 0);
   std::printf("BuildGrass: %.2f ms (%d builds)\n", buildMs, kBuilds);
-  scene->ReleaseScene(device);
+  scene->ReleaseScene(stage->context);
   return 0;
 }

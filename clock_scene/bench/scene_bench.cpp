@@ -37,8 +37,9 @@ bool EndsWith(const std::string& name, const char* ending) {
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
   d3dtest::TestDevice test;
-  CountingDevice device;
-  if (!OpenBench(test, device, L"scene bench")) return 1;
+  auto* stage = new BenchStage;
+  CountingDevice& device = stage->device;
+  if (!OpenBench(test, *stage, L"scene bench")) return 1;
 
   MemoryArchive archive;
   LoadMediaData(&archive, 453);
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
   for (const File& f : files) {
     if (EndsWith(f.name, ".jpg") || EndsWith(f.name, ".bmp") || EndsWith(f.name, ".tga")) {
       start = NowMs();
-      TheTextureManager.LoadTextureFromMemory(f.bytes.data(), f.bytes.size(), f.name.c_str(), "", false);
+      stage->textures.LoadTextureFromMemory(f.bytes.data(), f.bytes.size(), f.name.c_str(), "", false);
       const double made = NowMs() - start;
       textureMs += made;
       ++pictures;
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
       uint8_t* image = static_cast<uint8_t*>(std::malloc(f.bytes.size()));
       std::memcpy(image, f.bytes.data(), f.bytes.size());
       start = NowMs();
-      model.LoadEmd(f.name.c_str(), image, static_cast<uint32_t>(f.bytes.size()));
+      model.LoadEmd(stage->context, f.name.c_str(), image, static_cast<uint32_t>(f.bytes.size()));
       modelMs += NowMs() - start;
       ++models;
     }
@@ -91,11 +92,11 @@ int main(int argc, char** argv) {
   ClockSceneCore scene;
   const LocalTime noon{2026, 6, 1, 12, 0, 0};
   start = NowMs();
-  scene.LoadScene(device, &archive, noon, test.format(), D3DFMT_D16);
+  scene.LoadScene(stage->context, &archive, noon, test.format(), D3DFMT_D16);
   const double loadMs = NowMs() - start;
   start = NowMs();
-  scene.FrameMove(device, 20.0f, noon);
-  scene.Render(device, nullptr);
+  scene.FrameMove(stage->context, 20.0f, noon);
+  scene.Render(stage->context, nullptr);
   const double firstFrameMs = NowMs() - start;
 
   std::printf("archive reading: %.1f ms (%zu files)\n", archiveMs, files.size());
@@ -106,21 +107,21 @@ int main(int argc, char** argv) {
   std::printf("scene load: %.1f ms; first frame %.1f ms\n", loadMs, firstFrameMs);
 
   device.draws = device.triangles = 0;
-  scene.FrameMove(device, 20.0f, noon);
-  scene.Render(device, nullptr);
+  scene.FrameMove(stage->context, 20.0f, noon);
+  scene.Render(stage->context, nullptr);
   const long triangles = device.triangles, draws = device.draws;
   start = NowMs();
   for (int i = 0; i < frames; ++i) {
-    scene.FrameMove(device, 20.0f, noon);
-    scene.Render(device, nullptr);
+    scene.FrameMove(stage->context, 20.0f, noon);
+    scene.Render(stage->context, nullptr);
   }
   const double sceneFrameMs = (NowMs() - start) / frames;
 
   // The synthetic frame: as many small lit, textured, reflecting triangles in one buffer, spread
   // over the view as the clock's are.
   ItemHandle synthetic = -1;
-  TheBufferPool.CreatePooledVertexBuffer(&synthetic, kFvfModelVertex, static_cast<int>(3 * triangles));
-  ModelVertex* v = static_cast<ModelVertex*>(TheBufferPool.LockPooledVertexBuffer(synthetic));
+  stage->buffers.CreatePooledVertexBuffer(&synthetic, kFvfModelVertex, static_cast<int>(3 * triangles));
+  ModelVertex* v = static_cast<ModelVertex*>(stage->buffers.LockPooledVertexBuffer(synthetic));
   if (v) {
     for (long t = 0; t < triangles; ++t) {
       const float x = -100.0f + 200.0f * static_cast<float>(t % 200) / 200.0f;
@@ -138,7 +139,7 @@ int main(int argc, char** argv) {
         out.v0 = corner[k][1];
       }
     }
-    TheBufferPool.UnlockPooledVertexBuffer(synthetic);
+    stage->buffers.UnlockPooledVertexBuffer(synthetic);
   }
   const TextureRef& picture = scene.clock.DigitModels[1].materials.empty()
                                   ? TextureRef()
@@ -151,9 +152,9 @@ int main(int argc, char** argv) {
     device.SetRenderState(RenderState::Lighting, 1);
     device.SetTextureStageState(1, StageState::ColorOp, kTopAddSmooth);
     device.SetTextureStageState(1, StageState::TexCoordIndex, kTexCoordCameraSpaceNormal);
-    TheTextureManager.BindTexture(0, picture);
-    TheTextureManager.BindTexture(1, SphereMapTexture);
-    TheBufferPool.BindPooledVertexBuffer(0, synthetic);
+    stage->textures.BindTexture(0, picture);
+    stage->textures.BindTexture(1, SphereMapTexture);
+    stage->buffers.BindPooledVertexBuffer(0, synthetic);
     device.DrawPrimitive(PrimitiveType::TriangleList, 0, static_cast<int>(triangles));
     device.SetTextureStageState(1, StageState::ColorOp, kTopModulate);
     device.SetTextureStageState(1, StageState::TexCoordIndex, 0);

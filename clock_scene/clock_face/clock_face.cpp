@@ -28,30 +28,32 @@ const D3DXMATRIX kReflection(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.
 
 // Extracts a model by name into `model` (which takes the bytes over) and scales it to `height`;
 // false when the archive lacks it or it does not read.
-bool LoadModel(MemoryArchive* archive, const char* name, EmdModel& model, float height) {
+bool LoadModel(SceneContext& context, MemoryArchive* archive, const char* name, EmdModel& model,
+               float height) {
   uint8_t* data = nullptr;
   uint32_t size = 0;
   if (!RarExtract(&data, &size, name, archive, kSceneArchivePassword)) return false;
-  if (model.LoadEmd(name, data, size) != kModelOk) return false;
+  if (model.LoadEmd(context, name, data, size) != kModelOk) return false;
   model.ScaleModelToHeight(height);
-  model.LoadModelTexturesFrom(archive);
+  model.LoadModelTexturesFrom(context, archive);
   return true;
 }
 
-void DrawTilted(RenderDevice& device, EmdModel& model, float x, float y, float z, float angle) {
+void DrawTilted(SceneContext& context, EmdModel& model, float x, float y, float z, float angle) {
   model.SetModelPosition(x, y, z);
   model.SetModelAngles(0, angle, 0);
   model.RotateModelX(kHandTilt);
-  model.RenderModel(device);
+  model.RenderModel(context);
 }
 
 }  // namespace
 
-void ClockFace::LoadDigits(MemoryArchive* archive) {
+void ClockFace::LoadDigits(SceneContext& context, MemoryArchive* archive) {
   for (int k = 0; k < kDigitModelCount; ++k) {
     char name[32];
     std::snprintf(name, sizeof name, "Models/%d.emd", k);
-    if (LoadModel(archive, name, DigitModels[k], kDigitThickness)) DigitModels[k].RotateModelX(kNumeralTilt);
+    if (LoadModel(context, archive, name, DigitModels[k], kDigitThickness))
+      DigitModels[k].RotateModelX(kNumeralTilt);
   }
 }
 
@@ -80,19 +82,18 @@ void ClockFace::PlaceHands(float terrainCellZ) {
   }
 }
 
-void ClockFace::LoadHands(MemoryArchive* archive) {
-  LoadModel(archive, "Models\\SecArrow.emd", SecondHand.model, 0.6f);
-  LoadModel(archive, "Models\\MinArrow.emd", MinuteHand.model, 0.15f);
-  LoadModel(archive, "Models\\HourArrow.emd", HourHand.model, 0.17f);
-  LoadModel(archive, "Models\\Rod.emd", RodModel, 14.5f);
+void ClockFace::LoadHands(SceneContext& context, MemoryArchive* archive) {
+  LoadModel(context, archive, "Models\\SecArrow.emd", SecondHand.model, 0.6f);
+  LoadModel(context, archive, "Models\\MinArrow.emd", MinuteHand.model, 0.15f);
+  LoadModel(context, archive, "Models\\HourArrow.emd", HourHand.model, 0.17f);
+  LoadModel(context, archive, "Models\\Rod.emd", RodModel, 14.5f);
 }
 
-void ClockFace::LoadSphereMap(MemoryArchive* archive) {
+void ClockFace::LoadSphereMap(SceneContext& context, MemoryArchive* archive) {
   uint8_t* data = nullptr;
   uint32_t size = 0;
   if (!RarExtract(&data, &size, "Texture\\spheremap2.bmp", archive, kSceneArchivePassword)) return;
-  SphereMapTexture =
-      TheTextureManager.LoadTextureFromMemory(data, size, "spheremap2.bmp", "Texture\\", false);
+  SphereMapTexture = context.textures.LoadTextureFromMemory(data, size, "spheremap2.bmp", "Texture\\", false);
   std::free(data);
 }
 
@@ -102,22 +103,23 @@ void ClockFace::SetHandAngles(const HandAngles& angles) {
   HourHand.angle = angles.hour;
 }
 
-void ClockFace::Render(RenderDevice& device) {
+void ClockFace::Render(SceneContext& context) {
+  RenderDevice& device = context.device;
   device.SetTextureStageState(1, StageState::ColorOp, kTopAddSmooth);
   device.SetRenderState(RenderState::SpecularEnable, 1);
   device.SetTransform(TransformType::Texture1, kReflection);
   device.SetTextureStageState(1, StageState::TextureTransformFlags, kTransformCount2);
   device.SetTextureStageState(1, StageState::TexCoordIndex, kTexCoordCameraSpaceNormal);
-  TheTextureManager.BindTexture(1, SphereMapTexture);
+  context.textures.BindTexture(1, SphereMapTexture);
 
   for (int k = 1; k < kNumeralCount; ++k) {
     EmdModel& digit = DigitModels[kNumeralDigit[k]];
     digit.SetModelPosition(NumeralTable[k].x, NumeralTable[k].y, NumeralTable[k].z);
-    digit.RenderModel(device);
+    digit.RenderModel(context);
   }
   for (ClockHand* hand : {&SecondHand, &MinuteHand, &HourHand})
-    DrawTilted(device, hand->model, hand->x, hand->y, hand->z, hand->angle);
-  DrawTilted(device, RodModel, 0, 68, 12.5f - 5.0f * cellZ, 0);
+    DrawTilted(context, hand->model, hand->x, hand->y, hand->z, hand->angle);
+  DrawTilted(context, RodModel, 0, 68, 12.5f - 5.0f * cellZ, 0);
 
   device.SetRenderState(RenderState::SpecularEnable, 0);
   device.SetTexture(1, nullptr);

@@ -35,20 +35,20 @@ extern TextureRef SphereMapTexture;
 class ClockFace : public ScenePiece {
  public:
   // "Models/0.emd" ... "Models/9.emd", each 3 units thick, with its textures, tilted with the dial.
-  void LoadDigits(MemoryArchive* archive);
+  void LoadDigits(SceneContext& context, MemoryArchive* archive);
   // Each numeral on the ground that `groundHeight` (x, z) gives, lifted 2 units; entries 10, 13 and
   // 14 stand 2 units higher still.
   void PlaceNumerals(const std::function<float(float x, float z)>& groundHeight);
   // The hands over the dial's centre, which lies 5 terrain rows (of depth cellZ) in front of z = 15.
   void PlaceHands(float cellZ);
   // "Models\SecArrow.emd", "MinArrow", "HourArrow" and "Rod" at their thicknesses and heights.
-  void LoadHands(MemoryArchive* archive);
+  void LoadHands(SceneContext& context, MemoryArchive* archive);
   // "Texture\spheremap2.bmp" into SphereMapTexture.
-  void LoadSphereMap(MemoryArchive* archive);
+  void LoadSphereMap(SceneContext& context, MemoryArchive* archive);
   void SetHandAngles(const HandAngles& angles);
   // The numerals, the hands and the rod with the reflection map added on stage 1; the stage and
   // specular states go back as they were before.
-  void Render(RenderDevice& device) override;
+  void Render(SceneContext& context) override;
 
   EmdModel DigitModels[kDigitModelCount];
   NumeralPlacement NumeralTable[kNumeralCount];

@@ -4,8 +4,9 @@
 
 #include "vertex_records.h"
 
-int32_t TransitionOverlay::CreateTransitionTarget(RenderDevice& device, uint32_t targetFormat,
+int32_t TransitionOverlay::CreateTransitionTarget(SceneContext& context, uint32_t targetFormat,
                                                   uint32_t depthFormat) {
+  RenderDevice& device = context.device;
   wanted_ = true;
   targetFormat_ = targetFormat;
   depthFormat_ = depthFormat;
@@ -24,11 +25,11 @@ int32_t TransitionOverlay::CreateTransitionTarget(RenderDevice& device, uint32_t
     return error < 0 ? error : kErrFail;
   }
   enabled = 1;
-  if (TheBufferPool.CreatePooledVertexBuffer(&quad, kFvfScreenVertex, 4) == 0) {
+  if (context.buffers.CreatePooledVertexBuffer(&quad, kFvfScreenVertex, 4) == 0) {
     const float us[4] = {0, 0, 1, 1}, vs[4] = {1, 0, 1, 0};
     ScreenVertex corners[4];
     for (int i = 0; i < 4; ++i) corners[i] = ScreenVertex(0, 0, 0.99f, 0.5f, us[i], vs[i], 0xFFFFFFFF);
-    TheBufferPool.FillPooledVertexBuffer(quad, corners, sizeof corners);
+    context.buffers.FillPooledVertexBuffer(quad, corners, sizeof corners);
   }
   return 0;
 }
@@ -41,14 +42,14 @@ void TransitionOverlay::ReleaseTransitionTarget(RenderDevice& device) {
   enabled = 0;
 }
 
-void TransitionOverlay::InvalidateDeviceObjects(RenderDevice& device) {
-  ReleaseTransitionTarget(device);
+void TransitionOverlay::InvalidateDeviceObjects(SceneContext& context) {
+  ReleaseTransitionTarget(context.device);
   // The snapshot's pixels went with its surface.
   alpha = 0;
 }
 
-void TransitionOverlay::RestoreDeviceObjects(RenderDevice& device) {
-  if (wanted_ && !enabled) CreateTransitionTarget(device, targetFormat_, depthFormat_);
+void TransitionOverlay::RestoreDeviceObjects(SceneContext& context) {
+  if (wanted_ && !enabled) CreateTransitionTarget(context, targetFormat_, depthFormat_);
 }
 
 void TransitionOverlay::ResetTransition() {
@@ -60,13 +61,15 @@ void TransitionOverlay::StepTransition(float dt) {
   alpha = rising ? std::min(255.0f, alpha + dt * speed) : std::max(0.0f, alpha - dt * speed);
 }
 
-void TransitionOverlay::DrawTransition(RenderDevice& device) {
+void TransitionOverlay::DrawTransition(SceneContext& context) {
   if (!enabled) return;
+  RenderDevice& device = context.device;
+  BufferPool& buffers = context.buffers;
   const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0.0f, 255.0f));
   device.SetRenderState(RenderState::ZEnable, 0);
-  TheBufferPool.BindPooledVertexBuffer(0, quad);
+  buffers.BindPooledVertexBuffer(0, quad);
   // The new frame, darkened by the snapshot's weight...
-  if (TheBufferPool.BuildScreenQuad(quad, 0, 0, 1, 1, (a << 24) + 0xFFFFFFu, 0, 0, 1, 1) == 0) {
+  if (buffers.BuildScreenQuad(quad, 0, 0, 1, 1, (a << 24) + 0xFFFFFFu, 0, 0, 1, 1) == 0) {
     device.SetTexture(0, nullptr);
     device.SetRenderState(RenderState::SrcBlend, kBlendZero);
     device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
@@ -76,7 +79,7 @@ void TransitionOverlay::DrawTransition(RenderDevice& device) {
   const uint32_t tint = a << 24 | static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 | blue;
   device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
-  if (TheBufferPool.BuildScreenQuad(quad, 0, 0, 1, 1, tint, 0, 0, 1, 1) == 0) {
+  if (buffers.BuildScreenQuad(quad, 0, 0, 1, 1, tint, 0, 0, 1, 1) == 0) {
     device.SetTexture(0, target);
     device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
   }

@@ -16,10 +16,10 @@ class TransitionOverlay : public ScenePiece {
   // A square target of 1024, or of the device's largest texture when that is smaller, with its
   // depth surface and the screen quad; enabled only when both surfaces exist. 0, or the error
   // of the creation that failed.
-  int32_t CreateTransitionTarget(RenderDevice& device, uint32_t targetFormat, uint32_t depthFormat);
+  int32_t CreateTransitionTarget(SceneContext& context, uint32_t targetFormat, uint32_t depthFormat);
   void ReleaseTransitionTarget(RenderDevice& device);
-  void InvalidateDeviceObjects(RenderDevice& device) override;
-  void RestoreDeviceObjects(RenderDevice& device) override;
+  void InvalidateDeviceObjects(SceneContext& context) override;
+  void RestoreDeviceObjects(SceneContext& context) override;
 
   // Fully opaque when fading out, fully clear when fading in.
   void ResetTransition();
@@ -27,7 +27,7 @@ class TransitionOverlay : public ScenePiece {
   void StepTransition(float dt);
   // The caller has blending on. Darkens the frame by the alpha and adds the tinted snapshot
   // weighted by it; leaves SRCBLEND SRCALPHA and DESTBLEND ONE.
-  void DrawTransition(RenderDevice& device);
+  void DrawTransition(SceneContext& context);
   // Runs `draw` inside a scene of its own with the snapshot as render target, then puts the
   // device's own target back. Nothing happens while disabled.
   void CaptureTransition(RenderDevice& device, const std::function<void()>& draw);

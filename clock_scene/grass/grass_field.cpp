@@ -63,7 +63,7 @@ void GrassField::CreateGrassShader(RenderDevice& device, MemoryArchive* media) {
   if (!shader) shader = CreateShaderFromMedia(device, media, "shaders\\grass.vsh", GrassShaderDeclaration());
 }
 
-void GrassField::LoadGrassTextures(MemoryArchive* media) {
+void GrassField::LoadGrassTextures(SceneContext& context, MemoryArchive* media) {
   for (int t = 0; t < kDrawnCellTypes; ++t) {
     char file[32], name[64];
     std::snprintf(file, sizeof file, "grass0%i.tga", t);
@@ -71,7 +71,7 @@ void GrassField::LoadGrassTextures(MemoryArchive* media) {
     uint8_t* bytes = nullptr;
     uint32_t size = 0;
     if (!RarExtract(&bytes, &size, name, media, kSceneArchivePassword)) continue;
-    textures[t] = TheTextureManager.LoadTextureFromMemory(bytes, size, file, kTextureFolder, false);
+    textures[t] = context.textures.LoadTextureFromMemory(bytes, size, file, kTextureFolder, false);
     std::free(bytes);
   }
 }
@@ -116,8 +116,9 @@ void GrassField::BuildGrass(RenderDevice& device, const TerrainGrid& terrain, co
   device.Unlock(buffer);
 }
 
-void GrassField::DrawGrass(RenderDevice& device, float windTime) {
+void GrassField::DrawGrass(SceneContext& context, float windTime) {
   if (clumps.empty() || !buffer || !shader) return;
+  RenderDevice& device = context.device;
   const GrassShaderConstants k = GrassShaderConstantsFor(windTime, device.GetTransform(TransformType::View),
                                                          device.GetTransform(TransformType::Projection));
   device.SetVertexShaderConstant(0, &k.c[0], 2);
@@ -137,7 +138,7 @@ void GrassField::DrawGrass(RenderDevice& device, float windTime) {
   int start = 0;
   for (int t = 0; t < kDrawnCellTypes; ++t) {
     if (counts[t] == 0) continue;
-    TheTextureManager.BindTexture(0, textures[t]);
+    context.textures.BindTexture(0, textures[t]);
     device.DrawPrimitive(PrimitiveType::TriangleList, start, 4 * counts[t]);
     start += kGrassVerticesPerClump * counts[t];
   }

@@ -9,6 +9,7 @@
 #include "grass_cells.h"
 #include "render_device.h"
 #include "scene_clock.h"
+#include "scene_piece.h"
 #include "texture_manager.h"
 
 struct MemoryArchive;
@@ -35,7 +36,7 @@ class GrassField {
   // the file, or when it does not assemble, there is no shader and no grass is drawn.
   void CreateGrassShader(RenderDevice& device, MemoryArchive* media);
   // "Texture\grass00.tga" ... "grass05.tga" of the archive; a missing one draws untextured.
-  void LoadGrassTextures(MemoryArchive* media);
+  void LoadGrassTextures(SceneContext& context, MemoryArchive* media);
   // New clumps at new spots and sizes, drawn from `random`, for every cell, standing on the terrain,
   // and the buffer made again from them. A grid that is not the terrain's (another width, or fewer
   // rows in the terrain than the grid has) is refused: no clumps, nothing drawn.
@@ -43,7 +44,7 @@ class GrassField {
   // Every clump in at most six draws, one per type, swaying by the wind time; the render states it
   // changes are left as the scene's drawing expects them (culling counter-clockwise, alpha test
   // off, destination blend one).
-  void DrawGrass(RenderDevice& device, float windTime);
+  void DrawGrass(SceneContext& context, float windTime);
   // The buffer and the shader, at the scene's release.
   void ReleaseGrass(RenderDevice& device);
 

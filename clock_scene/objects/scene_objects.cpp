@@ -40,8 +40,8 @@ bool SceneObjects::InstanceUsable(int i) const {
   return i >= 0 && i < instanceCount && !instances[i].skipped;
 }
 
-int32_t SceneObjects::LoadMapFrom(MemoryArchive* archive, const char* fileName, const uint8_t* buffer,
-                                  uint32_t size) {
+int32_t SceneObjects::LoadMapFrom(SceneContext& context, MemoryArchive* archive, const char* fileName,
+                                  const uint8_t* buffer, uint32_t size) {
   std::vector<uint8_t> storage;
   if (!buffer) {
     if (!ReadWholeFile(fileName, &storage)) return kErrFail;
@@ -50,12 +50,13 @@ int32_t SceneObjects::LoadMapFrom(MemoryArchive* archive, const char* fileName, 
   }
   MapFile map;
   if (ReadMap(buffer, size, &map) != kMapFileOk) return kErrFail;
-  LoadSlots(map, archive, false);
+  LoadSlots(context, map, archive, false);
   SetInstances(map);
   return 0;
 }
 
-void SceneObjects::LoadSlots(const MapFile& map, MemoryArchive* archive, bool fromFiles) {
+void SceneObjects::LoadSlots(SceneContext& context, const MapFile& map, MemoryArchive* archive,
+                             bool fromFiles) {
   modelCount = static_cast<int32_t>(map.models.size());
   for (int k = 0; k < modelCount; ++k) {
     ModelSlot& slot = slots[k];
@@ -72,10 +73,10 @@ void SceneObjects::LoadSlots(const MapFile& map, MemoryArchive* archive, bool fr
     uint8_t* image = nullptr;
     uint32_t imageSize = 0;
     if (fromFiles) {
-      slot.model.LoadEmd(path, nullptr, 0);
+      slot.model.LoadEmd(context, path, nullptr, 0);
     } else if (RarExtract(&image, &imageSize, path, archive, kSceneArchivePassword)) {
-      if (slot.model.LoadEmd(nullptr, image, imageSize) == kModelOk)
-        slot.model.LoadModelTexturesFrom(archive);
+      if (slot.model.LoadEmd(context, nullptr, image, imageSize) == kModelOk)
+        slot.model.LoadModelTexturesFrom(context, archive);
     }
     // A "none" entry is simply not found.
     std::snprintf(path, sizeof path, "%s%s", slot.animationFolder, slot.animationName);
@@ -189,7 +190,8 @@ void SceneObjects::ApplyFog(RenderDevice& device, const ObjectInstance& instance
   }
 }
 
-void SceneObjects::DrawObjects(RenderDevice& device) {
+void SceneObjects::DrawObjects(SceneContext& context) {
+  RenderDevice& device = context.device;
   const D3DXMATRIX view = device.GetTransform(TransformType::View);
   for (int i = 0; i < instanceCount; ++i) {
     ObjectInstance& instance = instances[i];
@@ -229,7 +231,7 @@ void SceneObjects::DrawObjects(RenderDevice& device) {
       model.SetRotationMatrix(instance.orientation * model.rotation);
     }
     model.animationTime = instance.animationTime;
-    model.AnimateModel(0);
+    model.AnimateModel(context, 0);
     model.alphaReference = slot.alphaReference;
 
     if (instance.sphereMap) {
@@ -238,9 +240,9 @@ void SceneObjects::DrawObjects(RenderDevice& device) {
       device.SetTransform(TransformType::Texture1, kSphereMapTransform);
       device.SetTextureStageState(1, StageState::TextureTransformFlags, kTransformCount2);
       device.SetTextureStageState(1, StageState::TexCoordIndex, kTexCoordCameraSpaceNormal);
-      if (sphereMapTexture) TheTextureManager.BindTexture(1, *sphereMapTexture);
+      if (sphereMapTexture) context.textures.BindTexture(1, *sphereMapTexture);
     }
-    model.RenderModel(device);
+    model.RenderModel(context);
     if (instance.sphereMap) {
       device.SetRenderState(RenderState::SpecularEnable, 0);
       device.SetTexture(1, nullptr);
@@ -261,7 +263,7 @@ void SceneObjects::DrawObjects(RenderDevice& device) {
                                                                        -instance.offsetY, -instance.offsetZ));
       const uint8_t markers = trackSet->display;
       trackSet->display = 0;
-      trackSet->DrawTrackEditor(device);
+      trackSet->DrawTrackEditor(context);
       trackSet->display = markers;
       device.SetTransform(TransformType::World, world);
     }
@@ -303,12 +305,12 @@ int32_t SceneObjects::SaveMapText(const char* fileName) const {
   return WriteWholeFile(fileName, text.data(), text.size()) ? 0 : kErrFail;
 }
 
-int32_t SceneObjects::LoadMapText(const char* fileName) {
+int32_t SceneObjects::LoadMapText(SceneContext& context, const char* fileName) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(fileName, &bytes)) return kErrFail;
   MapFile map;
   if (ReadMapText(std::string(bytes.begin(), bytes.end()), &map) != kMapFileOk) return kErrFail;
-  LoadSlots(map, nullptr, true);
+  LoadSlots(context, map, nullptr, true);
   SetInstances(map);
   currentModel = 0;
   selected = -1;

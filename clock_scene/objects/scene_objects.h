@@ -50,15 +50,16 @@ class SceneObjects {
   // The slots' models, animations and textures from the archive, the instances from the buffer (the
   // whole file, which stays the caller's) or, with none, from fileName. Every usable instance starts
   // active. 0, or kErrFail with nothing loaded when the file does not open or is refused.
-  int32_t LoadMapFrom(MemoryArchive* archive, const char* fileName, const uint8_t* buffer, uint32_t size);
+  int32_t LoadMapFrom(SceneContext& context, MemoryArchive* archive, const char* fileName,
+                      const uint8_t* buffer, uint32_t size);
 #ifdef _WIN32
   // LoadMapFrom the scene's media archive, "MediaData" 453.
-  int32_t LoadMap(const char* fileName, const uint8_t* buffer, uint32_t size);
+  int32_t LoadMap(SceneContext& context, const char* fileName, const uint8_t* buffer, uint32_t size);
 #endif
   // Moves the track-bound instances (while tracksOn) and runs every animated instance's clock.
   void UpdateObjects(float dt);
   // Every active instance, with lighting on and the scene's ambient colour in force.
-  void DrawObjects(RenderDevice& device);
+  void DrawObjects(SceneContext& context);
   void RestoreModelSlots(RenderDevice& device);
   // Starts instance i's flight at its start segment with anchor targets off, as the scene does at
   // load and at a camera cut: heading from the mover, distance 0. False for a skipped or trackless one.
@@ -70,14 +71,14 @@ class SceneObjects {
   // 0, or kErrFail when a file cannot be written or read, or the map has no text form.
   int32_t SaveMap(const char* fileName) const;
   int32_t SaveMapText(const char* fileName) const;
-  int32_t LoadMapText(const char* fileName);
+  int32_t LoadMapText(SceneContext& context, const char* fileName);
   MapFile Records() const;
 
   // The object editor; the operations act on the selected instance or the current model and do
   // nothing when there is none.
   void ResetSceneObjects();
   void ClearMap();
-  void ReloadModelTexturesFrom(MemoryArchive* archive);
+  void ReloadModelTexturesFrom(SceneContext& context, MemoryArchive* archive);
   void InvalidateModelSlots();
   void DeleteModelSlotObjects();
   void NextModel();
@@ -118,7 +119,7 @@ class SceneObjects {
 
  private:
   ObjectInstance* Selected();
-  void LoadSlots(const MapFile& map, MemoryArchive* archive, bool fromFiles);
+  void LoadSlots(SceneContext& context, const MapFile& map, MemoryArchive* archive, bool fromFiles);
   void SetInstances(const MapFile& map);
   void JudgeInstance(ObjectInstance& instance) const;
   void TakeTrackOffset(ObjectInstance& instance) const;

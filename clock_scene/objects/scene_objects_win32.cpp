@@ -8,8 +8,9 @@ const int kSceneMediaResource = 453;
 
 }  // namespace
 
-int32_t SceneObjects::LoadMap(const char* fileName, const uint8_t* buffer, uint32_t size) {
+int32_t SceneObjects::LoadMap(SceneContext& context, const char* fileName, const uint8_t* buffer,
+                              uint32_t size) {
   MemoryArchive archive;
   LoadMediaData(&archive, kSceneMediaResource);
-  return LoadMapFrom(&archive, fileName, buffer, size);
+  return LoadMapFrom(context, &archive, fileName, buffer, size);
 }

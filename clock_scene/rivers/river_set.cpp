@@ -78,8 +78,8 @@ int32_t RiverSet::SaveRivers(const char* fileName) const {
   return WriteWholeFile(fileName, bytes.data(), bytes.size()) ? kD3dOk : kErrFail;
 }
 
-int32_t RiverSet::LoadRivers(const char* fileName, const uint8_t* bytes, size_t byteCount,
-                             MemoryArchive* media) {
+int32_t RiverSet::LoadRivers(SceneContext& context, const char* fileName, const uint8_t* bytes,
+                             size_t byteCount, MemoryArchive* media) {
   std::vector<uint8_t> whole;
   if (!bytes) {
     if (!ReadWholeFile(fileName, &whole)) return kErrFail;
@@ -105,7 +105,7 @@ int32_t RiverSet::LoadRivers(const char* fileName, const uint8_t* bytes, size_t 
     uint32_t size = 0;
     if (media && RarExtract(&image, &size, name.c_str(), media, kSceneArchivePassword)) {
       path.texture =
-          TheTextureManager.LoadTextureFromMemory(image, size, read.textureName, kTextureFolder, false);
+          context.textures.LoadTextureFromMemory(image, size, read.textureName, kTextureFolder, false);
       std::free(image);
     }
   }
@@ -124,24 +124,24 @@ void RiverSet::CreateRiverShader(RenderDevice& device, MemoryArchive* media) {
   RiverShader = CreateShaderFromMedia(device, media, "shaders\\River.vsh", kRiverDeclaration);
 }
 
-void RiverSet::RebuildRivers() {
+void RiverSet::RebuildRivers(SceneContext& context) {
   if (rebuildCountdown <= 0) return;
-  for (int i = 0; i < pathCount; ++i) BuildRiverPath(i);
+  for (int i = 0; i < pathCount; ++i) BuildRiverPath(context, i);
   --rebuildCountdown;
 }
 
-void RiverSet::BuildRiverPath(int index) {
+void RiverSet::BuildRiverPath(SceneContext& context, int index) {
   if (index < 0 || index >= pathCount) return;
+  BufferPool& buffers = context.buffers;
   RiverPath& path = paths[index];
   path.crossSections = 0;
   const int segments = path.segmentCount;
   if (path.pointCount < 2 || segments < 1) return;
-  if (TheBufferPool.CreatePooledVertexBuffer(&path.ribbon, kFvfLitVertex, 6 * stepsPerSegment * segments) !=
-          0 ||
-      TheBufferPool.CreatePooledVertexBuffer(&path.display, kFvfLitVertex, kDisplayVertices * segments) != 0)
+  if (buffers.CreatePooledVertexBuffer(&path.ribbon, kFvfLitVertex, 6 * stepsPerSegment * segments) != 0 ||
+      buffers.CreatePooledVertexBuffer(&path.display, kFvfLitVertex, kDisplayVertices * segments) != 0)
     return;
-  auto* ribbon = static_cast<LitVertex*>(TheBufferPool.LockPooledVertexBuffer(path.ribbon));
-  auto* display = static_cast<LitVertex*>(TheBufferPool.LockPooledVertexBuffer(path.display));
+  auto* ribbon = static_cast<LitVertex*>(buffers.LockPooledVertexBuffer(path.ribbon));
+  auto* display = static_cast<LitVertex*>(buffers.LockPooledVertexBuffer(path.display));
   float travelled = 0;
   for (int k = 0; k < segments && ribbon && display; ++k) {
     D3DXVECTOR3 control[4];
@@ -180,11 +180,12 @@ void RiverSet::BuildRiverPath(int index) {
     }
   }
   if (path.pointCount > 0) path.working[path.pointCount - 1] = path.points[path.pointCount - 1];
-  TheBufferPool.UnlockPooledVertexBuffer(path.ribbon);
-  TheBufferPool.UnlockPooledVertexBuffer(path.display);
+  buffers.UnlockPooledVertexBuffer(path.ribbon);
+  buffers.UnlockPooledVertexBuffer(path.display);
 }
 
-void RiverSet::DrawRiverSurfaces(RenderDevice& device, float time) {
+void RiverSet::DrawRiverSurfaces(SceneContext& context, float time) {
+  RenderDevice& device = context.device;
   device.SetRenderState(RenderState::Lighting, 0);
   device.SetRenderState(RenderState::ZWriteEnable, 0);
   device.SetRenderState(RenderState::AlphaBlendEnable, 1);
@@ -209,8 +210,8 @@ void RiverSet::DrawRiverSurfaces(RenderDevice& device, float time) {
   for (int i = 0; i < pathCount; ++i) {
     const RiverPath& path = paths[i];
     if (path.pointCount <= 1 || path.crossSections < 2 || !RiverShader) continue;
-    TheTextureManager.BindTexture(0, path.texture);
-    TheBufferPool.BindPooledVertexBuffer(0, path.ribbon);
+    context.textures.BindTexture(0, path.texture);
+    context.buffers.BindPooledVertexBuffer(0, path.ribbon);
     device.SetVertexShader(RiverShader);
     device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2 * path.crossSections - 2);
   }
@@ -221,14 +222,15 @@ void RiverSet::DrawRiverSurfaces(RenderDevice& device, float time) {
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
 }
 
-void RiverSet::DrawRivers(RenderDevice& device, float time) {
-  DrawRiverSurfaces(device, time);
+void RiverSet::DrawRivers(SceneContext& context, float time) {
+  DrawRiverSurfaces(context, time);
+  RenderDevice& device = context.device;
   if (!editing || selectedPath < 0 || selectedPath >= pathCount) return;
   const RiverPath& path = paths[selectedPath];
   if (path.segmentCount < 1) return;
   device.SetRenderState(RenderState::ZEnable, 0);
   device.SetTexture(0, nullptr);
-  TheBufferPool.BindPooledVertexBuffer(0, path.display);
+  context.buffers.BindPooledVertexBuffer(0, path.display);
   device.SetVertexShader(kFvfLitVertex);
   device.DrawPrimitive(PrimitiveType::LineStrip, 0, kDisplayVertices * path.segmentCount - 1);
   device.SetRenderState(RenderState::ZEnable, 1);
@@ -240,7 +242,7 @@ void RiverSet::DrawRivers(RenderDevice& device, float time) {
     const RiverPoint& p = path.working[k];
     marker.highlightedAxis = markerHighlight;
     marker.SetModelPosition(p.x, p.y, p.z);
-    marker.RenderModel(device);
+    marker.RenderModel(context);
   }
 }
 

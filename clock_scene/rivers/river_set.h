@@ -13,6 +13,7 @@
 #include "emd_model.h"
 #include "render_device.h"
 #include "river_file.h"
+#include "scene_piece.h"
 #include "texture_manager.h"
 
 struct MemoryArchive;
@@ -50,22 +51,23 @@ class RiverSet {
   // From bytes, or from the whole file of that name when bytes is null. Each path's texture is
   // loaded from "Texture\" in the archive when the archive holds it. 0, or kErrFail with the set as
   // it was for a file that does not open or that ReadRiverFile refuses.
-  int32_t LoadRivers(const char* fileName, const uint8_t* bytes, size_t byteCount, MemoryArchive* media);
+  int32_t LoadRivers(SceneContext& context, const char* fileName, const uint8_t* bytes, size_t byteCount,
+                     MemoryArchive* media);
   // Empties the set and makes the shader from "shaders\River.vsh" of the archive; without the file,
   // or when it does not assemble, there is no shader and nothing is drawn.
   void CreateRiverShader(RenderDevice& device, MemoryArchive* media);
   // Builds every path's buffers while the rebuild countdown runs (two calls after a change).
-  void RebuildRivers();
+  void RebuildRivers(SceneContext& context);
   // The water at shader time `time`, and with the edit flag the selected path's curve and markers.
-  void DrawRivers(RenderDevice& device, float time);
+  void DrawRivers(SceneContext& context, float time);
   // Mouse deltas move the selected point along the switched-on axes, the wheel changes its width;
   // with pick, the point of the selected path under the cursor (viewport pixels) becomes selected.
   void RiverEditInput(RenderDevice& device, float mouseDx, float mouseDy, float wheel, bool pick, float x,
                       float y);
 
-  // The ribbon and the editor display of one path from its points, through TheBufferPool.
-  void BuildRiverPath(int index);
-  void DrawRiverSurfaces(RenderDevice& device, float time);
+  // The ribbon and the editor display of one path from its points, in the context's buffer pool.
+  void BuildRiverPath(SceneContext& context, int index);
+  void DrawRiverSurfaces(SceneContext& context, float time);
   // A through point takes its handles along; a moved handle turns its twin across the through point
   // so that the river stays smooth there.
   void MoveRiverPoint(float dx, float dy, float dz);

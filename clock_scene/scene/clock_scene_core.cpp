@@ -108,11 +108,13 @@ void ClockSceneCore::Log(const char* text) {
   if (log) log->WriteLog(text);
 }
 
-void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, const LocalTime& now,
+void ClockSceneCore::LoadScene(SceneContext& context, MemoryArchive* archive, const LocalTime& now,
                                uint32_t backBufferFormat, uint32_t depthFormat) {
+  RenderDevice& device = context.device;
   if (!random) random = [] { return std::rand(); };
   events.Start();
 
+  tracks.displayPool = &context.buffers;
   if (LoadFile(archive, "Data/Cam_Tracks.evd", [this](const uint8_t* data, uint32_t size) {
         tracks.LoadTracks("Data/Cam_Tracks.evd", data, size);
       })) {
@@ -124,16 +126,16 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   uint32_t landSize = 0;
   if (RarExtract(&land, &landSize, "Data/Land.eld", archive, kSceneArchivePassword))
     terrain.LoadLand(device, "Data/Land.eld", land, landSize);
-  terrain.LoadTerrainTexturesFrom(archive);
+  terrain.LoadTerrainTexturesFrom(context, archive);
 
-  clock.LoadDigits(archive);
+  clock.LoadDigits(context, archive);
   clock.PlaceNumerals([this](float x, float z) {
     float y = 0;
     terrain.TerrainHeightAt(x, &y, z, 0);
     return y;
   });
   clock.PlaceHands(terrain.cellZ);
-  clock.LoadHands(archive);
+  clock.LoadHands(context, archive);
 
   // The grass map over the terrain's cells, today's date planted into it, and the clumps built once
   // for all the glyphs.
@@ -151,20 +153,20 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   objects.trackSet = &tracks;
   objects.sphereMapTexture = &SphereMapTexture;
   LoadFile(archive, "Data/Map.emp", [&](const uint8_t* data, uint32_t size) {
-    objects.LoadMapFrom(archive, "Data/Map.emp", data, size);
+    objects.LoadMapFrom(context, archive, "Data/Map.emp", data, size);
   });
   objects.display = 0;
   objects.RestoreModelSlots(device);
 
   sunSprite.CreateSunQuad(device);
-  sunSprite.LoadSunTextures(archive);
+  sunSprite.LoadSunTextures(context, archive);
   sun = SunPosition{-28, 25};
   sunSprite.azimuth = sun.azimuth;
   sunSprite.elevation = sun.elevation;
   sunSprite.distance = 100;
   Log("Sun Loaded.");
 
-  sky.BuildSkyBox();
+  sky.BuildSkyBox(context);
   sky.setCount = kSkySetCount;
   for (int set = 0; set < kSkySetCount; ++set)
     for (int reference = 0; reference < kSkyFaceCount; ++reference) {
@@ -172,7 +174,7 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
       ref = TextureRef();
       SkyPicturePath(set, reference, ref.name);
     }
-  sky.LoadSkyTextures(archive);
+  sky.LoadSkyTextures(context, archive);
   Log("SkyBox Loaded.");
 
   if (tracks.StartTrack(tracks.currentTrack, 0) == 0) {
@@ -180,7 +182,7 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
     camera.pitch = tracks.pitch;
   }
 
-  cutOverlay.CreateTransitionTarget(device, backBufferFormat, depthFormat);
+  cutOverlay.CreateTransitionTarget(context, backBufferFormat, depthFormat);
   cutOverlay.rising = 0;
   cutOverlay.speed = 30;
   cutOverlay.alpha = 0;
@@ -199,8 +201,8 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   savedDistance = 0;
   savedSegment = 0;
 
-  grass.LoadGrassTextures(archive);
-  clock.LoadSphereMap(archive);
+  grass.LoadGrassTextures(context, archive);
+  clock.LoadSphereMap(context, archive);
   Log("Textures was Loaded.");
   Log("");
 }
@@ -238,9 +240,9 @@ void ClockSceneCore::StartShot() {
   }
 }
 
-void ClockSceneCore::Cut(RenderDevice& device) {
+void ClockSceneCore::Cut(SceneContext& context) {
   // The last picture, with the view still in force, fades out over the new shot.
-  CaptureTransition(device);
+  CaptureTransition(context);
   cutOverlay.ResetTransition();
   ++cuts;
   if (++playlist.index >= playlist.count) ShuffleCameraPlaylist();
@@ -264,7 +266,7 @@ void ClockSceneCore::WatchFrom(int track, int segment, const D3DXVECTOR3& from) 
   camera.eye = target;
 }
 
-void ClockSceneCore::CameraStep(RenderDevice& device, float dt) {
+void ClockSceneCore::CameraStep(SceneContext& context, float dt) {
   if (playlist.Empty()) {
     camera = ClockView();
     return;
@@ -275,7 +277,7 @@ void ClockSceneCore::CameraStep(RenderDevice& device, float dt) {
     if (instance.active)
       FollowInstance(instance);
     else
-      Cut(device);
+      Cut(context);
   } else {
     MoverState mover = tracks.Mover();
     mover.track = shot.index;
@@ -296,7 +298,7 @@ void ClockSceneCore::CameraStep(RenderDevice& device, float dt) {
       savedMoverPosition = D3DXVECTOR3(tracks.x, tracks.y, tracks.z);
       WatchFrom(shot.index, tracks.segment, savedMoverPosition);
     }
-    if (tracks.finished) Cut(device);
+    if (tracks.finished) Cut(context);
     savedDistance = tracks.distance;
     savedSegment = tracks.segment;
     if (tracks.tracks[tracks.currentTrack].watch == 0) {
@@ -308,7 +310,8 @@ void ClockSceneCore::CameraStep(RenderDevice& device, float dt) {
   FixedViewOf(tracks.currentTrack, &camera.yaw, &camera.pitch);
 }
 
-int32_t ClockSceneCore::FrameMove(RenderDevice& device, float elapsedMs, const LocalTime& now) {
+int32_t ClockSceneCore::FrameMove(SceneContext& context, float elapsedMs, const LocalTime& now) {
+  RenderDevice& device = context.device;
   const int32_t level = device.TestCooperativeLevel();
   if (level == kErrDeviceLost) return kD3dOk;
   if (level != kD3dOk) return level;
@@ -345,14 +348,15 @@ int32_t ClockSceneCore::FrameMove(RenderDevice& device, float elapsedMs, const L
 
   objects.UpdateObjects(dt);
   windTime += dt * 0.1f;
-  CameraStep(device, dt);
+  CameraStep(context, dt);
 
   device.SetTransform(TransformType::View, ViewMatrixOf(camera));
   ExtractFrustumPlanes(device, FrustumPlanes);
   return kD3dOk;
 }
 
-void ClockSceneCore::DrawScene(RenderDevice& device) {
+void ClockSceneCore::DrawScene(SceneContext& context) {
+  RenderDevice& device = context.device;
   device.Clear(kClearTarget | kClearZBuffer, 0xFF000000u, 1.0f);
 
   // Sky: the leading set, then the next one over it as the band goes on.
@@ -360,16 +364,16 @@ void ClockSceneCore::DrawScene(RenderDevice& device) {
   device.SetRenderState(RenderState::ZEnable, 0);
   device.SetRenderState(RenderState::FogEnable, 0);
   device.SetRenderState(RenderState::AlphaBlendEnable, 0);
-  sky.SetSkyAlpha(255 - timeOfDay.skyBlend);
-  sky.DrawSkyBox(device, timeOfDay.skyPhase);
+  sky.SetSkyAlpha(context, 255 - timeOfDay.skyBlend);
+  sky.DrawSkyBox(context, timeOfDay.skyPhase);
   device.SetRenderState(RenderState::AlphaBlendEnable, 1);
   device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
   device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
-  sky.SetSkyAlpha(timeOfDay.skyBlend);
-  sky.DrawSkyBox(device, NextSkySet(timeOfDay.skyPhase));
+  sky.SetSkyAlpha(context, timeOfDay.skyBlend);
+  sky.DrawSkyBox(context, NextSkySet(timeOfDay.skyPhase));
 
   // Sun or moon, by the hour.
-  sunSprite.DrawSunPass(device, current.hour);
+  sunSprite.DrawSunPass(context, current.hour);
 
   // Placed objects.
   device.SetRenderState(RenderState::AlphaBlendEnable, 0);
@@ -388,10 +392,10 @@ void ClockSceneCore::DrawScene(RenderDevice& device) {
   device.SetTextureStageState(1, StageState::ColorArg1, kTaTexture);
   device.SetTextureStageState(1, StageState::ColorArg2, kTaCurrent);
   device.SetTexture(1, nullptr);
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
 
   // Numerals, hands and rod with the reflection map.
-  clock.Render(device);
+  clock.Render(context);
 
   // Terrain.
   device.SetRenderState(RenderState::Ambient, 0xFF191919u);
@@ -403,48 +407,49 @@ void ClockSceneCore::DrawScene(RenderDevice& device) {
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
   device.SetRenderState(RenderState::Lighting, 1);
   device.SetRenderState(RenderState::ZEnable, 1);
-  terrain.DrawTerrain(device);
+  terrain.DrawTerrain(context);
 
   // Grass.
   device.SetRenderState(RenderState::Lighting, 0);
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::ZWriteEnable, 1);
-  grass.DrawGrass(device, windTime);
+  grass.DrawGrass(context, windTime);
 
   // Lens flare, by the hour.
-  sunSprite.DrawFlarePass(device, current.hour);
+  sunSprite.DrawFlarePass(context, current.hour);
 
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::AlphaBlendEnable, 0);
 }
 
-void ClockSceneCore::Render(RenderDevice& device, const std::function<void()>& drawOverlay) {
+void ClockSceneCore::Render(SceneContext& context, const std::function<void()>& drawOverlay) {
+  RenderDevice& device = context.device;
   device.BeginScene();
-  DrawScene(device);
+  DrawScene(context);
   if (cutOverlay.alpha > 0) {
     device.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    cutOverlay.DrawTransition(device);
+    cutOverlay.DrawTransition(context);
   }
   if (drawOverlay) drawOverlay();
   device.EndScene();
   device.Present();
 }
 
-void ClockSceneCore::CaptureTransition(RenderDevice& device) {
-  cutOverlay.CaptureTransition(device, [&] { DrawScene(device); });
+void ClockSceneCore::CaptureTransition(SceneContext& context) {
+  cutOverlay.CaptureTransition(context.device, [&] { DrawScene(context); });
 }
 
-void ClockSceneCore::InvalidateDeviceObjects(RenderDevice& device) {
-  cutOverlay.InvalidateDeviceObjects(device);
+void ClockSceneCore::InvalidateDeviceObjects(SceneContext& context) {
+  cutOverlay.InvalidateDeviceObjects(context);
 }
 
-void ClockSceneCore::RestoreDeviceObjects(RenderDevice& device) {
-  cutOverlay.RestoreDeviceObjects(device);
+void ClockSceneCore::RestoreDeviceObjects(SceneContext& context) {
+  cutOverlay.RestoreDeviceObjects(context);
 }
 
-void ClockSceneCore::ReleaseScene(RenderDevice& device) {
-  sunSprite.ReleaseSunQuad(device);
-  grass.ReleaseGrass(device);
+void ClockSceneCore::ReleaseScene(SceneContext& context) {
+  sunSprite.ReleaseSunQuad(context.device);
+  grass.ReleaseGrass(context.device);
 }
 
 D3DXVECTOR3 ClockSceneCore::EffectPosition() const {

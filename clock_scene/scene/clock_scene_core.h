@@ -35,24 +35,24 @@ class ClockSceneCore {
  public:
   // Everything in the archive, in loading order; a file the archive lacks skips only its step.
   // The snapshot of the cut overlay is made in the back buffer's and the depth buffer's formats.
-  void LoadScene(RenderDevice& device, MemoryArchive* archive, const LocalTime& now,
+  void LoadScene(SceneContext& context, MemoryArchive* archive, const LocalTime& now,
                  uint32_t backBufferFormat, uint32_t depthFormat);
   // One frame's state from the local time and the milliseconds since the frame before: 0, or the
   // device's error when it cannot draw (the frame then changes nothing).
-  int32_t FrameMove(RenderDevice& device, float elapsedMs, const LocalTime& now);
+  int32_t FrameMove(SceneContext& context, float elapsedMs, const LocalTime& now);
   // One picture with the device's current view, in nine passes; the caller has begun the scene.
-  void DrawScene(RenderDevice& device);
+  void DrawScene(SceneContext& context);
   // One frame to the screen: the picture, the fading snapshot, then `drawOverlay`, and Present.
-  void Render(RenderDevice& device, const std::function<void()>& drawOverlay);
+  void Render(SceneContext& context, const std::function<void()>& drawOverlay);
   // The picture of the view in force, into the cut overlay's snapshot.
-  void CaptureTransition(RenderDevice& device);
+  void CaptureTransition(SceneContext& context);
   // A new random order of every shot there is, from its first: the camera tracks and the instances
   // the camera follows, those that can be flown.
   void ShuffleCameraPlaylist();
-  void InvalidateDeviceObjects(RenderDevice& device);
-  void RestoreDeviceObjects(RenderDevice& device);
+  void InvalidateDeviceObjects(SceneContext& context);
+  void RestoreDeviceObjects(SceneContext& context);
   // What the scene made on the device for the run: the sun's quad, the grass's buffer and shader.
-  void ReleaseScene(RenderDevice& device);
+  void ReleaseScene(SceneContext& context);
   // Where the sound effect is heard from: the world's origin in the camera's view.
   D3DXVECTOR3 EffectPosition() const;
 
@@ -92,13 +92,13 @@ class ClockSceneCore {
   // Extracts `name` and hands its bytes to `load`; false, with nothing called, when it is missing.
   bool LoadFile(MemoryArchive* archive, const char* name,
                 const std::function<void(const uint8_t*, uint32_t)>& load);
-  void CameraStep(RenderDevice& device, float dt);
+  void CameraStep(SceneContext& context, float dt);
   // The camera where an object shot puts it: at the target of the instance's segment, turned after it.
   void FollowInstance(const ObjectInstance& instance);
   // The camera at the target of the anchor that begins `segment` of `track`, turned towards `from`;
   // where the two meet, the view keeps its last direction.
   void WatchFrom(int track, int segment, const D3DXVECTOR3& from);
-  void Cut(RenderDevice& device);
+  void Cut(SceneContext& context);
   // The shot at the playlist's index from its start.
   void StartShot();
 };

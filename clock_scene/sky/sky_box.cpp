@@ -101,18 +101,18 @@ void SkyBoxVertices(LitVertex out[kSkyBoxVertexCount]) {
   }
 }
 
-void SkyBox::CreateDeviceObjects(RenderDevice&) {
-  BuildSkyBox();
+void SkyBox::CreateDeviceObjects(SceneContext& context) {
+  BuildSkyBox(context);
 }
 
-void SkyBox::BuildSkyBox() {
+void SkyBox::BuildSkyBox(SceneContext& context) {
   LitVertex vertices[kSkyBoxVertexCount];
   SkyBoxVertices(vertices);
-  if (TheBufferPool.CreatePooledVertexBuffer(&box, kFvfLitVertex, kSkyBoxVertexCount) != 0) return;
-  TheBufferPool.FillPooledVertexBuffer(box, vertices, sizeof vertices);
+  if (context.buffers.CreatePooledVertexBuffer(&box, kFvfLitVertex, kSkyBoxVertexCount) != 0) return;
+  context.buffers.FillPooledVertexBuffer(box, vertices, sizeof vertices);
 }
 
-void SkyBox::LoadSkyTextures(MemoryArchive* archive) {
+void SkyBox::LoadSkyTextures(SceneContext& context, MemoryArchive* archive) {
   for (int s = 0; s < setCount && s < kSkySetCount; ++s) {
     for (int reference : kSkyFaceReference) {
       TextureRef& ref = sets[s].references[reference];
@@ -120,35 +120,36 @@ void SkyBox::LoadSkyTextures(MemoryArchive* archive) {
       uint32_t size = 0;
       if (!RarExtract(&data, &size, ref.name, archive, kSceneArchivePassword)) continue;
       const TextureRef named = ref;
-      ref = TheTextureManager.LoadTextureFromMemory(data, size, named.name, "", false);
+      ref = context.textures.LoadTextureFromMemory(data, size, named.name, "", false);
       std::free(data);
     }
   }
 }
 
-void SkyBox::DrawSkyBox(RenderDevice& device, int set) {
+void SkyBox::DrawSkyBox(SceneContext& context, int set) {
   if (set < 0 || set >= setCount || set >= kSkySetCount) return;
+  RenderDevice& device = context.device;
   // The box stays centred on the camera: the view keeps its turn and loses its move.
   const D3DXMATRIX view = device.GetTransform(TransformType::View);
   D3DXMATRIX centred = view;
   centred._41 = centred._42 = centred._43 = 0;
   centred._44 = 1;
   device.SetTransform(TransformType::View, centred);
-  TheBufferPool.BindPooledVertexBuffer(0, box);
+  context.buffers.BindPooledVertexBuffer(0, box);
   for (int k = 0; k < kSkyFaceCount; ++k) {
-    TheTextureManager.BindTexture(0, sets[set].references[kSkyFaceReference[k]]);
+    context.textures.BindTexture(0, sets[set].references[kSkyFaceReference[k]]);
     device.DrawPrimitive(PrimitiveType::TriangleList, 6 * k, 2);
   }
   device.SetTransform(TransformType::View, view);
 }
 
-void SkyBox::SetSkyAlpha(int alpha) {
-  LitVertex* vertices = static_cast<LitVertex*>(TheBufferPool.LockPooledVertexBuffer(box));
+void SkyBox::SetSkyAlpha(SceneContext& context, int alpha) {
+  LitVertex* vertices = static_cast<LitVertex*>(context.buffers.LockPooledVertexBuffer(box));
   if (!vertices) return;
   const uint32_t a = static_cast<uint32_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha);
   const uint32_t colour = (a << 24) + 0xFFFFFFu;
   for (int i = 0; i < kSkyBoxVertexCount; ++i) vertices[i].diffuse = colour;
-  TheBufferPool.UnlockPooledVertexBuffer(box);
+  context.buffers.UnlockPooledVertexBuffer(box);
 }
 
 int SkyBox::ReadSkyList(const uint8_t* bytes, size_t size) {

@@ -36,16 +36,16 @@ void SkyBoxVertices(LitVertex out[kSkyBoxVertexCount]);
 class SkyBox : public ScenePiece {
  public:
   // The box's pooled buffer; managed, so a device reset keeps it.
-  void CreateDeviceObjects(RenderDevice& device) override;
-  void BuildSkyBox();
+  void CreateDeviceObjects(SceneContext& context) override;
+  void BuildSkyBox(SceneContext& context);
   // Each set's pictures by the names in its references (archive paths, empty folders); a picture
   // the archive lacks leaves its face untextured.
-  void LoadSkyTextures(MemoryArchive* archive);
+  void LoadSkyTextures(SceneContext& context, MemoryArchive* archive);
   // One set, with the caller's lighting, depth and blend states; an index outside the sets in
   // use draws nothing.
-  void DrawSkyBox(RenderDevice& device, int set);
+  void DrawSkyBox(SceneContext& context, int set);
   // The opacity of every vertex, 0 ... 255 (values beyond are held to that range).
-  void SetSkyAlpha(int alpha);
+  void SetSkyAlpha(SceneContext& context, int alpha);
   // A sky list (an int32 set count, then six zero-ended names per set in face order): 0, or -1
   // with the sets untouched when the count is above four or a name does not fit or is cut off.
   int ReadSkyList(const uint8_t* bytes, size_t size);

@@ -36,14 +36,15 @@ uint32_t Colour(uint32_t alpha, float red, float green, float blue) {
 }
 
 // Extracts one picture of the texture folder and loads it into each reference given.
-void LoadPicture(MemoryArchive* archive, const char* file, std::initializer_list<TextureRef*> refs) {
+void LoadPicture(TextureManager& textures, MemoryArchive* archive, const char* file,
+                 std::initializer_list<TextureRef*> refs) {
   char name[64];
   std::snprintf(name, sizeof name, "%s%s", kTextureFolder, file);
   uint8_t* bytes = nullptr;
   uint32_t size = 0;
   if (!RarExtract(&bytes, &size, name, archive, kSceneArchivePassword)) return;
   for (TextureRef* ref : refs)
-    *ref = TheTextureManager.LoadTextureFromMemory(bytes, size, file, kTextureFolder, false);
+    *ref = textures.LoadTextureFromMemory(bytes, size, file, kTextureFolder, false);
   std::free(bytes);
 }
 
@@ -73,13 +74,13 @@ void SunSprite::ReleaseSunQuad(RenderDevice& device) {
   quad = nullptr;
 }
 
-void SunSprite::LoadSunTextures(MemoryArchive* archive) {
+void SunSprite::LoadSunTextures(SceneContext& context, MemoryArchive* archive) {
   coronaCount = kCoronaCount;
   for (TextureRef& corona : coronas) corona = TextureRef();
-  LoadPicture(archive, "corona.tga", {&coronas[0]});
-  LoadPicture(archive, "coronacircle.tga", {&coronas[1]});
-  LoadPicture(archive, "coronaringa.tga", {&coronas[2], &coronas[3]});
-  LoadPicture(archive, "moon.tga", {&moon});
+  LoadPicture(context.textures, archive, "corona.tga", {&coronas[0]});
+  LoadPicture(context.textures, archive, "coronacircle.tga", {&coronas[1]});
+  LoadPicture(context.textures, archive, "coronaringa.tga", {&coronas[2], &coronas[3]});
+  LoadPicture(context.textures, archive, "moon.tga", {&moon});
   baseSize = 0.35f;
   growth = 0.75f;
   growthAngle = 22;
@@ -132,27 +133,29 @@ void SunSprite::DrawSprite(RenderDevice& device, const SunProjection& at, float 
   device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
 }
 
-void SunSprite::DrawSun(RenderDevice& device, float brightness, bool drawMoon) {
+void SunSprite::DrawSun(SceneContext& context, float brightness, bool drawMoon) {
   if (!quad) return;
+  RenderDevice& device = context.device;
   const SunProjection at = Project(device);
   screenAngle = at.screenAngle;
   if (!at.visible) return;
   if (drawMoon) {
-    TheTextureManager.BindTexture(0, moon);
+    context.textures.BindTexture(0, moon);
     DrawSprite(device, at, kMoonSize, 0xFFFFFFFF);
     return;
   }
-  TheTextureManager.BindTexture(0, coronas[0]);
+  context.textures.BindTexture(0, coronas[0]);
   DrawSprite(device, at, SunSize(at.screenAngle),
              Colour(0xFF, red * brightness, green * brightness, blue * brightness));
 }
 
-void SunSprite::DrawLensFlare(RenderDevice& device, float brightness) {
+void SunSprite::DrawLensFlare(SceneContext& context, float brightness) {
   if (!quad) return;
+  RenderDevice& device = context.device;
   const SunProjection at = Project(device);
   screenAngle = at.screenAngle;
   if (!at.visible) return;
-  TheTextureManager.BindTexture(0, coronas[0]);
+  context.textures.BindTexture(0, coronas[0]);
   const float glow = kGlowShare * brightness;
   DrawSprite(device, at, SunSize(at.screenAngle), Colour(0xFF, red * glow, green * glow, blue * glow));
   // The axis runs from the sun through the screen centre. atan2 gives the angle the quadrant rules
@@ -169,20 +172,21 @@ void SunSprite::DrawLensFlare(RenderDevice& device, float brightness) {
     spot.x = -std::cos(axis) * r * element.position + 0.5f;
     spot.y = -std::sin(axis) * r * element.position + 0.5f;
     if (element.corona >= 0 && element.corona < coronaCount)
-      TheTextureManager.BindTexture(0, coronas[element.corona]);
+      context.textures.BindTexture(0, coronas[element.corona]);
     DrawSprite(device, spot, element.size,
                Colour(alpha, static_cast<float>(element.red), static_cast<float>(element.green),
                       static_cast<float>(element.blue)));
   }
 }
 
-void SunSprite::DrawSunPass(RenderDevice& device, int hour) {
+void SunSprite::DrawSunPass(SceneContext& context, int hour) {
+  RenderDevice& device = context.device;
   const SunPasses passes = SunPassesForHour(hour);
   device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
   if (passes.sun) {
     device.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    DrawSun(device, 1.0f, false);
+    DrawSun(context, 1.0f, false);
   } else if (passes.moon) {
     // The moon covers the sky it stands on instead of adding to it; its picture's alpha cuts the disc.
     device.SetRenderState(RenderState::AlphaRef, 0);
@@ -192,14 +196,15 @@ void SunSprite::DrawSunPass(RenderDevice& device, int hour) {
     device.SetRenderState(RenderState::Lighting, 0);
     device.SetRenderState(RenderState::AlphaBlendEnable, 1);
     device.SetRenderState(RenderState::AlphaTestEnable, 1);
-    DrawSun(device, 1.0f, true);
+    DrawSun(context, 1.0f, true);
     device.SetRenderState(RenderState::AlphaBlendEnable, 0);
     device.SetRenderState(RenderState::AlphaTestEnable, 0);
     device.SetRenderState(RenderState::DestBlend, kBlendOne);
   }
 }
 
-void SunSprite::DrawFlarePass(RenderDevice& device, int hour) {
+void SunSprite::DrawFlarePass(SceneContext& context, int hour) {
+  RenderDevice& device = context.device;
   device.SetRenderState(RenderState::Ambient, 0xFFFFFFFF);
   ModulateStageAlpha(device, 0);
   device.SetRenderState(RenderState::Lighting, 0);
@@ -207,5 +212,5 @@ void SunSprite::DrawFlarePass(RenderDevice& device, int hour) {
   device.SetRenderState(RenderState::AlphaBlendEnable, 1);
   device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
-  if (SunPassesForHour(hour).flare) DrawLensFlare(device, 1.0f);
+  if (SunPassesForHour(hour).flare) DrawLensFlare(context, 1.0f);
 }

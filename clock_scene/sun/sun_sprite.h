@@ -42,11 +42,11 @@ class SunSprite : public ScenePiece {
   // The quad: four screen vertices in a managed buffer of its own, so a device reset keeps it. When
   // the buffer cannot be made or filled nothing is drawn.
   void CreateSunQuad(RenderDevice& device);
-  void CreateDeviceObjects(RenderDevice& device) override { CreateSunQuad(device); }
+  void CreateDeviceObjects(SceneContext& context) override { CreateSunQuad(context.device); }
   void ReleaseSunQuad(RenderDevice& device);
   // The coronas and the moon from the scene's archive, then the sun's own size, colour and flare
   // table; a picture the archive lacks leaves its reference empty and its sprite untextured.
-  void LoadSunTextures(MemoryArchive* archive);
+  void LoadSunTextures(SceneContext& context, MemoryArchive* archive);
 
   // The sun's place for the device's current world, view and projection transforms.
   SunProjection Project(RenderDevice& device) const;
@@ -54,14 +54,14 @@ class SunSprite : public ScenePiece {
   float SunSize(float screenAngle) const;
 
   // The sun (moon false) in its colour times brightness, or the moon, white and 0.1 high.
-  void DrawSun(RenderDevice& device, float brightness, bool moon);
+  void DrawSun(SceneContext& context, float brightness, bool moon);
   // A glow on the sun and the six flare elements along the axis through the screen centre.
-  void DrawLensFlare(RenderDevice& device, float brightness);
+  void DrawLensFlare(SceneContext& context, float brightness);
 
   // The scene's passes with the states they draw in: the sun or the moon behind everything, after
   // the sky; the flare over the finished landscape. Each draws only in its hours.
-  void DrawSunPass(RenderDevice& device, int hour);
-  void DrawFlarePass(RenderDevice& device, int hour);
+  void DrawSunPass(SceneContext& context, int hour);
+  void DrawFlarePass(SceneContext& context, int hour);
 
   float azimuth = 190;   // degrees about the vertical axis
   float elevation = 20;  // degrees above the horizon

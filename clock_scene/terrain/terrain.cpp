@@ -121,7 +121,7 @@ void Terrain::BuildTerrainMesh() {
   }
 }
 
-void Terrain::LoadTerrainTexturesFrom(MemoryArchive* archive) {
+void Terrain::LoadTerrainTexturesFrom(SceneContext& context, MemoryArchive* archive) {
   for (int i = 0; i < textureCount; ++i) {
     char path[sizeof kTerrainTextureFolder + kTextureNameSize];
     std::snprintf(path, sizeof path, "%s%s", kTerrainTextureFolder, textures[i].name);
@@ -129,12 +129,13 @@ void Terrain::LoadTerrainTexturesFrom(MemoryArchive* archive) {
     uint32_t size = 0;
     if (!RarExtract(&data, &size, path, archive, kSceneArchivePassword)) continue;
     textures[i].texture =
-        TheTextureManager.LoadTextureFromMemory(data, size, textures[i].name, kTerrainTextureFolder, false);
+        context.textures.LoadTextureFromMemory(data, size, textures[i].name, kTerrainTextureFolder, false);
     std::free(data);
   }
 }
 
-void Terrain::DrawTerrain(RenderDevice& device) {
+void Terrain::DrawTerrain(SceneContext& context) {
+  RenderDevice& device = context.device;
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::Lighting, 1);
   device.LightEnable(0, true);
@@ -153,17 +154,18 @@ void Terrain::DrawTerrain(RenderDevice& device) {
       if (textureCount == 1)
         device.SetTexture(0, nullptr);
       else
-        TheTextureManager.BindTexture(0, textures[i].texture);
+        context.textures.BindTexture(0, textures[i].texture);
       device.DrawPrimitive(PrimitiveType::TriangleList, 0, count);
     }
   }
   device.SetRenderState(RenderState::AlphaBlendEnable, 0);
   device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
-  if (markerFlag) DrawMarkers(device);
+  if (markerFlag) DrawMarkers(context);
 }
 
-void Terrain::DrawMarkers(RenderDevice& device) {
+void Terrain::DrawMarkers(SceneContext& context) {
+  RenderDevice& device = context.device;
   for (TerrainVertex& v : vertices) v.editorColour = kWhite;
   for (int s = 0; s < selectionCount; ++s) {
     const SelectedVertex& sel = selection[s];
@@ -175,7 +177,7 @@ void Terrain::DrawMarkers(RenderDevice& device) {
     if (v.editorColour != kMagenta) continue;
     markerModel.SetModelPosition(v.x, v.y, v.z);
     markerModel.showAxes = 1;
-    markerModel.RenderModel(device);
+    markerModel.RenderModel(context);
     markerModel.showAxes = 0;
   }
   device.LightEnable(0, true);

@@ -15,6 +15,7 @@
 
 #include "emd_model.h"
 #include "render_device.h"
+#include "scene_piece.h"
 #include "terrain_grid.h"
 #include "texture_manager.h"
 
@@ -65,14 +66,14 @@ class Terrain : public TerrainGrid {
   // 0, or kErrFail with the terrain as it was when the file does not open or is refused.
   int32_t LoadLand(RenderDevice& device, const char* fileName, uint8_t* image, uint32_t imageSize);
   // Each entry's picture "Texture/Terra/<name>" from the archive; a missing one draws untextured.
-  void LoadTerrainTexturesFrom(MemoryArchive* archive);
+  void LoadTerrainTexturesFrom(SceneContext& context, MemoryArchive* archive);
 #ifdef _WIN32
   // LoadTerrainTexturesFrom the scene's media archive, "MediaData" 453.
-  void LoadTerrainTextures();
+  void LoadTerrainTextures(SceneContext& context);
 #endif
   // All opaque lists, then all blend lists added on top. Expects the scene's states: identity world,
   // view, projection and light 0 set, stage 0's alpha from the vertex colour, source alpha over one.
-  void DrawTerrain(RenderDevice& device);
+  void DrawTerrain(SceneContext& context);
   // Refills every list from the grid.
   void BuildTerrainMesh();
 
@@ -114,7 +115,7 @@ class Terrain : public TerrainGrid {
   void CreateBuffers(RenderDevice& device);
   void Select(int column, int row, int paint, float weight);
   bool Selected(int column, int row) const;
-  void DrawMarkers(RenderDevice& device);
+  void DrawMarkers(SceneContext& context);
 
   RenderDevice* device_ = nullptr;  // the device the buffers were made on
 };

@@ -8,8 +8,8 @@ const int kSceneMediaResource = 453;
 
 }  // namespace
 
-void Terrain::LoadTerrainTextures() {
+void Terrain::LoadTerrainTextures(SceneContext& context) {
   MemoryArchive archive;
   LoadMediaData(&archive, kSceneMediaResource);
-  LoadTerrainTexturesFrom(&archive);
+  LoadTerrainTexturesFrom(context, &archive);
 }

@@ -15,7 +15,7 @@
 #include "buffer_pool.h"
 #include "camera_playlist.h"
 #include "clock_scene_core.h"
-#include "d3d_test_device.h"
+#include "device_stage.h"
 #include "geometry.h"
 #include "geometry_device.h"
 #include "media_data.h"
@@ -48,33 +48,30 @@ class MeadowViews : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_EQ(D3D_OK, test_.Open(L"Meadow views", kWidth, kHeight, true));
-    device_.Attach(test_.d3d(), test_.device());
-    TheTextureManager.Init(&device_, test_.format());
-    TheTextureManager.quiet = 1;
-    TheBufferPool.Init(&device_);
-    SetupClockDeviceState(device_);
+    stage_ = new d3dtest::DeviceStage(test_);
+    SetupClockDeviceState(device());
     scene_ = new ClockSceneCore;
     scene_->random = [] { return 16384; };
     MemoryArchive archive = {};
     LoadMediaData(&archive, 453);
-    scene_->LoadScene(device_, &archive, Today(12, 0), test_.format(), kFormatD16);
+    scene_->LoadScene(stage_->context, &archive, Today(12, 0), test_.format(), kFormatD16);
   }
   static void TearDownTestSuite() {
-    scene_->ReleaseScene(device_);
+    scene_->ReleaseScene(stage_->context);
     delete scene_;
-    TheTextureManager.ReleaseAllTextures();
+    delete stage_;
     test_.Close();
   }
 
   // One frame at the time (no time passes, so the wind stays), seen from eye towards yaw and pitch.
   static Picture Frame(const LocalTime& time, const D3DXVECTOR3& eye, float yaw, float pitch) {
-    scene_->FrameMove(device_, 0, time);
+    scene_->FrameMove(stage_->context, 0, time);
     D3DXMATRIX view;
     BuildLookAtMatrix(&view, eye, eye + Direction(yaw, pitch), D3DXVECTOR3(0, 1, 0));
-    device_.SetTransform(TransformType::View, view);
+    device().SetTransform(TransformType::View, view);
     // The models cull against the view they are drawn with, not the camera's of the frame step.
-    ExtractFrustumPlanes(device_, FrustumPlanes);
-    scene_->Render(device_, nullptr);
+    ExtractFrustumPlanes(device(), FrustumPlanes);
+    scene_->Render(stage_->context, nullptr);
     return test_.Block(0, 0, kWidth, kHeight);
   }
 
@@ -96,12 +93,14 @@ class MeadowViews : public ::testing::Test {
   }
 
   static d3dtest::TestDevice test_;
-  static D3d8RenderDevice device_;
+  static RenderDevice& device() { return stage_->device; }
+
+  static d3dtest::DeviceStage* stage_;
   static ClockSceneCore* scene_;
 };
 
 d3dtest::TestDevice MeadowViews::test_;
-D3d8RenderDevice MeadowViews::device_;
+d3dtest::DeviceStage* MeadowViews::stage_ = nullptr;
 ClockSceneCore* MeadowViews::scene_ = nullptr;
 
 // Where the sun sprite's centre lands on the back buffer for the view in force.
@@ -123,7 +122,7 @@ TEST_F(MeadowViews, SunWithItsFlareByDay) {
   const D3DXVECTOR3 eye(0, 90, 80);
   const Picture day = Frame(time, eye, -95, 22);
   Save("meadow-sun-day.png", day);
-  const POINT sun = SunPixel(*scene_, device_);
+  const POINT sun = SunPixel(*scene_, device());
   EXPECT_LT(sun.y, kHeight / 2);
   EXPECT_GT(At(day, sun.x, sun.y).Sum(), 3 * 230);
   const int flares = scene_->sunSprite.flareCount;
@@ -145,7 +144,7 @@ TEST_F(MeadowViews, MoonByNight) {
   const LocalTime time = Today(1, 30);
   const Picture night = Frame(time, D3DXVECTOR3(0, 90, 80), -107.5f, 25);
   Save("meadow-moon-night.png", night);
-  const POINT moon = SunPixel(*scene_, device_);
+  const POINT moon = SunPixel(*scene_, device());
   const d3dtest::Rgb& centre = At(night, moon.x, moon.y);
   EXPECT_GT(centre.Sum(), 3 * 150);
   EXPECT_LT(std::abs(centre.r - centre.b), 40);  // a cool grey, not the sun's gold
@@ -295,7 +294,7 @@ TEST_F(MeadowViews, TheHandsShowTheTime) {
     const float expected[3] = {times[t].second, times[t].minute, times[t].hour};
     for (int h = 0; h < 3; ++h) {
       EXPECT_EQ(expected[h], hands[h]->angle) << t << " " << h;
-      ASSERT_TRUE(Project(device_, AlongHand(*hands[h], 0.7f), &along[t][h])) << t << " " << h;
+      ASSERT_TRUE(Project(device(), AlongHand(*hands[h], 0.7f), &along[t][h])) << t << " " << h;
     }
     if (t == 0) nothing = pivot * 2 - AlongHand(*hands[1], 0.5f);
   }
@@ -307,11 +306,11 @@ TEST_F(MeadowViews, TheHandsShowTheTime) {
       EXPECT_GT(Difference(At(pictures[0], p.x, p.y), At(pictures[1], p.x, p.y)), 60) << t << " " << h;
     }
   POINT still;
-  ASSERT_TRUE(Project(device_, nothing, &still));
+  ASSERT_TRUE(Project(device(), nothing, &still));
   EXPECT_LT(Difference(At(pictures[0], still.x, still.y), At(pictures[1], still.x, still.y)), 20);
 
-  scene_->FrameMove(device_, 0, LocalTime{2026, 6, 1, 12, 15, 0});
-  scene_->Render(device_, nullptr);
+  scene_->FrameMove(stage_->context, 0, LocalTime{2026, 6, 1, 12, 15, 0});
+  scene_->Render(stage_->context, nullptr);
   const D3DXVECTOR3 tip = AlongHand(*hands[1], 1.0f) - pivot;
   const NumeralPlacement& three = scene_->clock.NumeralTable[3];
   const float toThreeX = three.x - pivot.x, toThreeZ = three.z - pivot.z;

@@ -266,7 +266,8 @@ void TrackSet::SetMoverState(int track, int seg, float dist, float headingYaw, f
   pitch = headingPitch;
 }
 
-void TrackSet::DrawTrackEditor(RenderDevice& device) {
+void TrackSet::DrawTrackEditor(SceneContext& context) {
+  RenderDevice& device = context.device;
   device.SetRenderState(RenderState::AlphaBlendEnable, 0);
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::ZWriteEnable, 1);
@@ -277,7 +278,7 @@ void TrackSet::DrawTrackEditor(RenderDevice& device) {
   CameraTrack* track = Current();
   if (track && track->pointCount > 1 && track->segmentCount > 0) {
     device.SetTexture(0, nullptr);
-    TheBufferPool.BindPooledVertexBuffer(0, track->displayBuffer);
+    context.buffers.BindPooledVertexBuffer(0, track->displayBuffer);
     device.DrawPrimitive(PrimitiveType::LineStrip, 0, kTrackDisplayVertices * track->segmentCount - 1);
   }
   device.SetRenderState(RenderState::AlphaBlendEnable, 0);
@@ -293,7 +294,7 @@ void TrackSet::DrawTrackEditor(RenderDevice& device) {
     markerModel.showAxes = selected;
     markerModel.highlightedAxis = selected ? highlightedAxis : 0;
     markerModel.SetModelPosition(track->points[i].x, track->points[i].y, track->points[i].z);
-    markerModel.RenderModel(device);
+    markerModel.RenderModel(context);
     if (selected || handle) device.SetRenderState(RenderState::Lighting, 0);
   }
   markerModel.showAxes = 0;

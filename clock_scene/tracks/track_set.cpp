@@ -131,10 +131,10 @@ void TrackSet::RebuildTrack() {
   track.travellable = track.segmentCount > 0;
   if (track.pointCount < 2) return;
 
-  if (track.segmentCount > 0 &&
-      TheBufferPool.CreatePooledVertexBuffer(&track.displayBuffer, kFvfLitVertex,
-                                             kTrackDisplayVertices * track.segmentCount) == 0) {
-    if (LitVertex* out = static_cast<LitVertex*>(TheBufferPool.LockPooledVertexBuffer(track.displayBuffer))) {
+  if (track.segmentCount > 0 && displayPool &&
+      displayPool->CreatePooledVertexBuffer(&track.displayBuffer, kFvfLitVertex,
+                                            kTrackDisplayVertices * track.segmentCount) == 0) {
+    if (LitVertex* out = static_cast<LitVertex*>(displayPool->LockPooledVertexBuffer(track.displayBuffer))) {
       auto put = [&out](const D3DXVECTOR3& p, uint32_t colour) {
         *out++ = LitVertex(p.x, p.y, p.z, 0, 0, 0, 0, 0, colour);
       };
@@ -161,7 +161,7 @@ void TrackSet::RebuildTrack() {
         put(p2, kYellow);
         put(p3, kYellow);
       }
-      TheBufferPool.UnlockPooledVertexBuffer(track.displayBuffer);
+      displayPool->UnlockPooledVertexBuffer(track.displayBuffer);
     }
   }
 

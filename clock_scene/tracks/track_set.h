@@ -19,6 +19,7 @@
 #include "buffer_pool.h"
 #include "emd_model.h"
 #include "render_device.h"
+#include "scene_piece.h"
 #include "track_file.h"
 
 // Vertices of a segment in the line-strip display: start handle, target line, 50 curve points, end
@@ -57,14 +58,15 @@ class TrackSet {
   // 0, or kErrFail when the file does not open or does not read (the set stays as it was). The
   // buffer, when given, is the whole file and stays the caller's; with none, fileName is read.
   int32_t LoadTracks(const char* fileName, const uint8_t* buffer, uint32_t size);
-  // Segment count, display buffer and segment lengths of the current track.
+  // Segment count, display buffer (when there is a display pool) and segment lengths of the
+  // current track.
   void RebuildTrack();
   // The mover at the start of a segment, its heading set at once. kErrInvalidArg, with the mover
   // untouched, for a track that cannot be travelled or a segment it does not have.
   int32_t StartTrack(int track, int segment);
   // Moves the mover along its track by dt (time units of 100 ms); returns 0.
   int32_t AdvanceTrack(float dt);
-  void DrawTrackEditor(RenderDevice& device);
+  void DrawTrackEditor(SceneContext& context);
   bool TrackTravellable(int track) const;
 
   MoverState Mover() const;
@@ -119,6 +121,9 @@ class TrackSet {
   float x = 0, y = 0, z = 0;  // the mover's position
   float pause = 0;
   int32_t finished = 0;
+  // The pool the editor display is made in, the one of the scene's context; without one, tracks
+  // have no display.
+  BufferPool* displayPool = nullptr;
 
  private:
   CameraTrack* Current();

@@ -125,6 +125,8 @@ class SaverApp {
   IDirect3DDevice8* device = nullptr;
   // The device as every piece of drawing sees it.
   D3d8RenderDevice renderDevice;
+  // What every piece is handed: that device, and the texture table and buffer pool on it.
+  SceneContext sceneContext{renderDevice, TheTextureManager, TheBufferPool};
   // The time and frame-rate overlay: its glyph colour, textures, quad and layout.
   ClockOverlay overlay;
   int frameParity = 1;

@@ -11,10 +11,10 @@
 
 HRESULT SaverApp::DrawLoadingScreen(IDirect3DDevice8*) {
   log.WriteLog("Load Not_table_alpha texture complete");
-  overlay.CreateDeviceObjects(renderDevice);
+  overlay.CreateDeviceObjects(sceneContext);
   ImageBytes pictures[5];
   LoadingPictureBytes(pictures);
-  DrawLoadingScreenFrames(renderDevice, pictures, overlay.quad, &frameParity, &log);
+  DrawLoadingScreenFrames(sceneContext, pictures, overlay.quad, &frameParity, &log);
   return 0;
 }
 
@@ -30,7 +30,7 @@ HRESULT SaverApp::Render(IDirect3DDevice8*, int) {
 HRESULT SaverApp::LoadDigitTextures(IDirect3DDevice8*) {
   MemoryArchive digits = {};
   LoadMediaData(&digits, kGlyphArchiveId);
-  overlay.Load(&digits);
+  overlay.Load(sceneContext, &digits);
   log.WriteLog("Load Digit textures complete");
   return 0;
 }
@@ -44,7 +44,7 @@ HRESULT SaverApp::DrawClockOverlay(IDirect3DDevice8*) {
   input.clock24 = settings.DigClock_24H != 0;
   input.showFps = settings.ShowFPS != 0;
   input.framesPerSecond = framesPerSecond;
-  overlay.Render(renderDevice);
+  overlay.Render(sceneContext);
   return 0;
 }
 

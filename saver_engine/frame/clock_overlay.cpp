@@ -12,45 +12,46 @@ const char kDigitsPassword[] = "MV R8K PD";
 
 }  // namespace
 
-void ClockOverlay::Load(MemoryArchive* digits) {
+void ClockOverlay::Load(SceneContext& context, MemoryArchive* digits) {
   for (int i = 0; i < kGlyphCount; ++i) {
     char name[64] = "Digits\\";
     strncat(name, kGlyphFileNames[i], sizeof name - sizeof "Digits\\");
     uint8_t* bytes = nullptr;
     uint32_t size = 0;
     if (RarExtract(&bytes, &size, name, digits, kDigitsPassword)) {
-      glyphs[i] = TheTextureManager.LoadTextureFromMemory(bytes, size, kGlyphFileNames[i], "Digits\\", false);
+      glyphs[i] = context.textures.LoadTextureFromMemory(bytes, size, kGlyphFileNames[i], "Digits\\", false);
       free(bytes);
     }
   }
 }
 
-void ClockOverlay::CreateDeviceObjects(RenderDevice&) {
+void ClockOverlay::CreateDeviceObjects(SceneContext& context) {
   quad = -1;
-  if (TheBufferPool.CreatePooledVertexBuffer(&quad, kFvfScreenVertex, 4) != 0) return;
+  if (context.buffers.CreatePooledVertexBuffer(&quad, kFvfScreenVertex, 4) != 0) return;
   const float us[4] = {0, 0, 1, 1}, vs[4] = {1, 0, 1, 0};
   ScreenVertex corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = ScreenVertex(0, 0, 0.99f, 1.0f, us[i], vs[i], 0xFFFFFFFF);
-  TheBufferPool.FillPooledVertexBuffer(quad, corners, sizeof corners);
+  context.buffers.FillPooledVertexBuffer(quad, corners, sizeof corners);
 }
 
-void ClockOverlay::Render(RenderDevice& device) {
+void ClockOverlay::Render(SceneContext& context) {
+  RenderDevice& device = context.device;
   const OverlayGlyphs placed = LayoutClockOverlay(layout, input);
   const uint32_t glyphColour = 0xFF000000u | static_cast<uint32_t>(colour[0]) << 16 |
                                static_cast<uint32_t>(colour[1]) << 8 | colour[2];
   device.SetRenderState(RenderState::ZEnable, 0);
   device.SetRenderState(RenderState::AlphaBlendEnable, 1);
   device.SetTexture(0, nullptr);
-  TheBufferPool.BindPooledVertexBuffer(0, quad);
+  context.buffers.BindPooledVertexBuffer(0, quad);
   const auto drawQuad = [&](float x, float y, float w, float h, uint32_t vertexColour) {
     // A quad whose buffer could not be made is skipped rather than drawn from stale vertices.
-    if (TheBufferPool.BuildScreenQuad(quad, x, y, w, h, vertexColour, 0, 0, 1, 1) == 0)
+    if (context.buffers.BuildScreenQuad(quad, x, y, w, h, vertexColour, 0, 0, 1, 1) == 0)
       device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
   };
   for (int i = 0; i < placed.count; ++i) {
     const GlyphPlacement& glyph = placed.items[i];
     if (glyph.glyph < 0 || glyph.glyph >= kGlyphCount) continue;
-    TheTextureManager.BindTexture(0, glyphs[glyph.glyph]);
+    context.textures.BindTexture(0, glyphs[glyph.glyph]);
     // The shadow multiplies the picture by the inverse of the glyph, a little larger towards the
     // lower right, so the glyph reads on bright parts of the picture too.
     device.SetRenderState(RenderState::SrcBlend, kBlendZero);

@@ -13,15 +13,15 @@ struct MemoryArchive;
 
 class ClockOverlay : public ScenePiece {
  public:
-  // The glyph pictures "Digits\digit_0.JPG" ... of the digits archive, through TheTextureManager; a
-  // glyph missing from the archive keeps slot -1.
-  void Load(MemoryArchive* digits);
+  // The glyph pictures "Digits\digit_0.JPG" ... of the digits archive, into the context's texture
+  // table; a glyph missing from the archive keeps slot -1.
+  void Load(SceneContext& context, MemoryArchive* digits);
   // The screen quad that the overlay and the loading screen draw with. It is a managed buffer, so
   // a device reset keeps it.
-  void CreateDeviceObjects(RenderDevice& device) override;
+  void CreateDeviceObjects(SceneContext& context) override;
   // Each placed glyph as a shadow quad that darkens the picture under it, then the glyph added in
   // the overlay's colour. With nothing to show it only sets and restores its states.
-  void Render(RenderDevice& device) override;
+  void Render(SceneContext& context) override;
 
   OverlayLayout layout;
   OverlayInput input;  // what the next Render shows

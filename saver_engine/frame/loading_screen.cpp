@@ -18,9 +18,9 @@ IDirect3DTexture8* LoadingPicture(RenderDevice& device, const ImageBytes& pictur
   return nullptr;
 }
 
-void DrawQuad(RenderDevice& device, ItemHandle quad, const QuadRect& rect) {
-  if (TheBufferPool.BuildScreenQuad(quad, rect.x, rect.y, rect.w, rect.h, 0xFFFFFFFF, 0, 0, 1, 1) == 0)
-    device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+void DrawQuad(SceneContext& context, ItemHandle quad, const QuadRect& rect) {
+  if (context.buffers.BuildScreenQuad(quad, rect.x, rect.y, rect.w, rect.h, 0xFFFFFFFF, 0, 0, 1, 1) == 0)
+    context.device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
 }
 
 void Log(LogFile* log, const char* text) {
@@ -36,8 +36,9 @@ void LoadingPictureBytes(ImageBytes pictures[5]) {
   }
 }
 
-void DrawLoadingScreenFrames(RenderDevice& device, const ImageBytes pictures[5], ItemHandle quad,
+void DrawLoadingScreenFrames(SceneContext& context, const ImageBytes pictures[5], ItemHandle quad,
                              int* frameParity, LogFile* log) {
+  RenderDevice& device = context.device;
   IDirect3DTexture8* textures[5];
   for (int i = 0; i < 5; ++i) textures[i] = LoadingPicture(device, pictures[i]);
   Log(log, "Load Loading Texture complete.");
@@ -55,10 +56,10 @@ void DrawLoadingScreenFrames(RenderDevice& device, const ImageBytes pictures[5],
       QuadRect rects[5];
       LoadingScreenRects(static_cast<float>(viewport.width), static_cast<float>(viewport.height), rects);
 
-      TheBufferPool.BindPooledVertexBuffer(0, quad);
+      context.buffers.BindPooledVertexBuffer(0, quad);
       device.SetTexture(0, textures[0]);
       device.SetRenderState(RenderState::AlphaBlendEnable, 0);
-      DrawQuad(device, quad, rects[0]);
+      DrawQuad(context, quad, rects[0]);
 
       device.SetRenderState(RenderState::AlphaBlendEnable, 1);
       device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
@@ -66,7 +67,7 @@ void DrawLoadingScreenFrames(RenderDevice& device, const ImageBytes pictures[5],
       for (int i = 1; i < 5; ++i) {
         device.SetTextureStageState(0, StageState::AlphaOp, kTopModulate);
         device.SetTexture(0, textures[i]);
-        DrawQuad(device, quad, rects[i]);
+        DrawQuad(context, quad, rects[i]);
       }
       device.SetRenderState(RenderState::ZEnable, 1);
       device.EndScene();

@@ -7,6 +7,7 @@
 
 #include "buffer_pool.h"
 #include "render_device.h"
+#include "scene_piece.h"
 
 class LogFile;
 
@@ -28,5 +29,5 @@ void LoadingPictureBytes(ImageBytes pictures[5]);
 // screen quad `quad`; each present flips *frameParity. The pictures' textures are made here and
 // released before it returns; one that cannot be made is drawn untextured. The blend states it
 // changes are put back. Its steps go to `log` (may be null).
-void DrawLoadingScreenFrames(RenderDevice& device, const ImageBytes pictures[5], ItemHandle quad,
+void DrawLoadingScreenFrames(SceneContext& context, const ImageBytes pictures[5], ItemHandle quad,
                              int* frameParity, LogFile* log);

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#include "buffer_pool.h"
 #include "emd_model.h"
 #include "memory_archive.h"
+#include "texture_manager.h"
 #include "whole_file.h"
 
 namespace {
@@ -35,12 +37,12 @@ bool ModelBytes(const char* path, const uint8_t* image, uint32_t imageSize, std:
 
 }  // namespace
 
-int32_t EmdModel::LoadEmd(const char* path, uint8_t* image, uint32_t imageSize) {
+int32_t EmdModel::LoadEmd(SceneContext& context, const char* path, uint8_t* image, uint32_t imageSize) {
   rotation = scaleAndCentre = world = Identity();
   boneCount = 0;
   bones.clear();
   animated = 0;
-  TheBufferPool.CreatePooledVertexBuffer(&axisLines, kFvfLitVertex, 12);
+  context.buffers.CreatePooledVertexBuffer(&axisLines, kFvfLitVertex, 12);
 
   std::vector<uint8_t> storage;
   const uint8_t* data;
@@ -57,28 +59,27 @@ int32_t EmdModel::LoadEmd(const char* path, uint8_t* image, uint32_t imageSize) 
   boneCount = static_cast<int>(bones.size());
   meshes = std::move(file.meshes);
   meshCount = static_cast<int>(meshes.size());
-  for (ModelMesh& mesh : meshes) BuildMeshBuffers(mesh);
+  for (ModelMesh& mesh : meshes) BuildMeshBuffers(context.buffers, mesh);
   ComputeModelBounds();
   UpdateScaleMatrix();
   UpdateWorldMatrix();
   return kModelOk;
 }
 
-void EmdModel::BuildMeshBuffers(ModelMesh& mesh) {
-  if (mesh.bufferVertexCount > 0 && TheBufferPool.CreatePooledVertexBuffer(
-                                        &mesh.vertexBuffer, kFvfModelVertex, mesh.bufferVertexCount) == 0) {
-    if (void* locked = TheBufferPool.LockPooledVertexBuffer(mesh.vertexBuffer)) {
+void EmdModel::BuildMeshBuffers(BufferPool& buffers, ModelMesh& mesh) {
+  if (mesh.bufferVertexCount > 0 &&
+      buffers.CreatePooledVertexBuffer(&mesh.vertexBuffer, kFvfModelVertex, mesh.bufferVertexCount) == 0) {
+    if (void* locked = buffers.LockPooledVertexBuffer(mesh.vertexBuffer)) {
       WriteMeshVertices(mesh, static_cast<ModelVertex*>(locked));
-      TheBufferPool.UnlockPooledVertexBuffer(mesh.vertexBuffer);
+      buffers.UnlockPooledVertexBuffer(mesh.vertexBuffer);
     }
   }
   for (ModelFaceGroup& group : mesh.groups) {
-    if (group.faceCount <= 0 ||
-        TheBufferPool.CreatePooledIndexBuffer(&group.indexBuffer, 3 * group.faceCount) != 0)
+    if (group.faceCount <= 0 || buffers.CreatePooledIndexBuffer(&group.indexBuffer, 3 * group.faceCount) != 0)
       continue;
-    if (void* locked = TheBufferPool.LockPooledIndexBuffer(group.indexBuffer)) {
+    if (void* locked = buffers.LockPooledIndexBuffer(group.indexBuffer)) {
       WriteGroupIndices(mesh, group, static_cast<uint16_t*>(locked));
-      TheBufferPool.UnlockPooledIndexBuffer(group.indexBuffer);
+      buffers.UnlockPooledIndexBuffer(group.indexBuffer);
     }
   }
 }
@@ -104,26 +105,26 @@ int32_t EmdModel::LoadEsa(const char* path, uint8_t* image, uint32_t imageSize) 
   return kModelOk;
 }
 
-void EmdModel::LoadModelTexturesFrom(MemoryArchive* archive) {
+void EmdModel::LoadModelTexturesFrom(SceneContext& context, MemoryArchive* archive) {
   for (ModelMaterial& material : materials) {
     char path[2 * kTextureNameSize];
     std::snprintf(path, sizeof path, "%s%s", material.texture.folder, material.texture.name);
     uint8_t* data = nullptr;
     uint32_t size = 0;
     if (!RarExtract(&data, &size, path, archive, kSceneArchivePassword)) continue;
-    material.texture = TheTextureManager.LoadTextureFromMemory(data, size, material.texture.name,
-                                                               material.texture.folder, false);
+    material.texture = context.textures.LoadTextureFromMemory(data, size, material.texture.name,
+                                                              material.texture.folder, false);
     std::free(data);
   }
 }
 
-void EmdModel::BuildNormalLines() {
+void EmdModel::BuildNormalLines(SceneContext& context) {
   int64_t count = 0;
   for (const ModelMesh& mesh : meshes) count += mesh.bufferVertexCount;
   if (count == 0 || 2 * count > INT_MAX) return;
-  if (TheBufferPool.CreatePooledVertexBuffer(&normalLines, kFvfLitVertex, static_cast<int>(2 * count)) != 0)
-    return;
-  LitVertex* out = static_cast<LitVertex*>(TheBufferPool.LockPooledVertexBuffer(normalLines));
+  BufferPool& buffers = context.buffers;
+  if (buffers.CreatePooledVertexBuffer(&normalLines, kFvfLitVertex, static_cast<int>(2 * count)) != 0) return;
+  LitVertex* out = static_cast<LitVertex*>(buffers.LockPooledVertexBuffer(normalLines));
   if (!out) return;
   for (const ModelMesh& mesh : meshes) {
     for (const EmdVertex& v : mesh.vertices) {
@@ -134,7 +135,7 @@ void EmdModel::BuildNormalLines() {
       }
     }
   }
-  TheBufferPool.UnlockPooledVertexBuffer(normalLines);
+  buffers.UnlockPooledVertexBuffer(normalLines);
   normalLineCount = static_cast<int>(count);
 }
 

@@ -1,9 +1,10 @@
 // EmdModel, FrustumPlanes: the clock screensaver's 3-D model (EMD meshes with optional ESA bone
 // animation), its world transform, bounds, processor skinning and two-pass drawing.
 //
-// Loading, transforms, skinning and drawing are pure: buffers come from TheBufferPool, textures
-// from TheTextureManager, and drawing goes through a RenderDevice. The Windows build adds the
-// texture load from the program's media archive (model_media_win32.cpp).
+// Loading, transforms, skinning and drawing are pure: buffers come from the buffer pool and
+// textures from the texture table of the scene context the caller hands in, and drawing goes
+// through its device. The Windows build adds the texture load from the program's media archive
+// (model_media_win32.cpp).
 #pragma once
 
 #include <cstdint>
@@ -13,31 +14,32 @@
 #include "emd_records.h"
 #include "geometry.h"
 #include "render_device.h"
+#include "scene_piece.h"
 
 struct MemoryArchive;
 
 // The view frustum of the current frame, written by the scene's frame step before drawing.
 extern Plane FrustumPlanes[kFrustumPlaneCount];
 
-// Owns its lists; the pooled buffers belong to TheBufferPool and the textures to
-// TheTextureManager, so nothing is released on destruction.
+// Owns its lists; the pooled buffers belong to the buffer pool and the textures to the texture
+// table, so nothing is released on destruction.
 class EmdModel {
  public:
   // path is read when image is null; otherwise image (malloc'd, imageSize bytes) is the whole file,
   // taken over and freed before returning. 0, or kModelFail with the model's meshes, materials and
   // bones as they were (a load first resets the transforms, the bones and the animation).
-  int32_t LoadEmd(const char* path, uint8_t* image, uint32_t imageSize);
+  int32_t LoadEmd(SceneContext& context, const char* path, uint8_t* image, uint32_t imageSize);
   // The animation of the bones of the model loaded before; same image rules and results.
   int32_t LoadEsa(const char* path, uint8_t* image, uint32_t imageSize);
   // Each material's first texture from the archive (folder + name, the scene archive's password); a missing
   // one stays unloaded (slot -1).
-  void LoadModelTexturesFrom(MemoryArchive* archive);
+  void LoadModelTexturesFrom(SceneContext& context, MemoryArchive* archive);
 #ifdef _WIN32
   // LoadModelTexturesFrom the main media archive, resource "MediaData" 453.
-  void LoadModelTextures();
+  void LoadModelTextures(SceneContext& context);
 #endif
   // A yellow-to-black line of 20 x the normal from every buffer vertex.
-  void BuildNormalLines();
+  void BuildNormalLines(SceneContext& context);
   void ResetModel();
   void DestroyModel();
   void InvalidateModel() {}
@@ -59,13 +61,13 @@ class EmdModel {
   void UpdateScaleMatrix();
   void UpdateWorldMatrix();
   int32_t ComputeModelBounds();
-  void AnimateModel(float dt);
+  void AnimateModel(SceneContext& context, float dt);
   void StopModelAnimation() {
     animated = 0;
   }
-  void RenderModel(RenderDevice& device);
-  void BuildAxisLines();
-  void DrawNormalLines(RenderDevice& device);
+  void RenderModel(SceneContext& context);
+  void BuildAxisLines(SceneContext& context);
+  void DrawNormalLines(SceneContext& context);
 
   int meshCount = 0;
   std::vector<ModelMesh> meshes;
@@ -109,8 +111,8 @@ class EmdModel {
   }
   void TurnModel(const D3DXMATRIX& turn);
   float ScaleModelTo(float size, float extent);
-  void BuildMeshBuffers(ModelMesh& mesh);
+  void BuildMeshBuffers(BufferPool& buffers, ModelMesh& mesh);
   bool MeshVisible(size_t index) const;
   void PoseBones();
-  void SkinMesh(ModelMesh& mesh);
+  void SkinMesh(BufferPool& buffers, ModelMesh& mesh);
 };

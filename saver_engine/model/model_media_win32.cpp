@@ -8,8 +8,8 @@ const int kMainMediaResource = 453;
 
 }  // namespace
 
-void EmdModel::LoadModelTextures() {
+void EmdModel::LoadModelTextures(SceneContext& context) {
   MemoryArchive archive;
   LoadMediaData(&archive, kMainMediaResource);
-  LoadModelTexturesFrom(&archive);
+  LoadModelTexturesFrom(context, &archive);
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "emd_model.h"
+#include "texture_manager.h"
 
 Plane FrustumPlanes[kFrustumPlaneCount];
 
@@ -23,7 +24,8 @@ bool EmdModel::MeshVisible(size_t index) const {
   return BoxInFrustum(corners, FrustumPlanes);
 }
 
-void EmdModel::RenderModel(RenderDevice& device) {
+void EmdModel::RenderModel(SceneContext& context) {
+  RenderDevice& device = context.device;
   const D3DXMATRIX saved = device.GetTransform(TransformType::World);
   device.SetTransform(TransformType::World, world);
   drawnTriangles = 0;
@@ -46,7 +48,7 @@ void EmdModel::RenderModel(RenderDevice& device) {
     for (size_t m = 0; m < meshes.size(); ++m) {
       const ModelMesh& mesh = meshes[m];
       if (mesh.vertices.empty() || !MeshVisible(m)) continue;
-      TheBufferPool.BindPooledVertexBuffer(0, mesh.vertexBuffer);
+      context.buffers.BindPooledVertexBuffer(0, mesh.vertexBuffer);
       if (vertexShader) device.SetVertexShader(vertexShader);
       for (const ModelFaceGroup& group : mesh.groups) {
         if (group.faceCount <= 0 || group.blended != pass) continue;
@@ -56,7 +58,7 @@ void EmdModel::RenderModel(RenderDevice& device) {
             device.SetTexture(0, nullptr);
           } else {
             const ModelMaterial& material = materials[group.material];
-            TheTextureManager.BindTexture(0, material.texture);
+            context.textures.BindTexture(0, material.texture);
             device.SetTextureStageState(0, StageState::AddressU,
                                         material.addressU == 0 ? kAddressMirror : kAddressWrap);
             device.SetTextureStageState(0, StageState::AddressV,
@@ -64,7 +66,7 @@ void EmdModel::RenderModel(RenderDevice& device) {
           }
           lastMaterial = group.material;
         }
-        TheBufferPool.BindPooledIndexBuffer(group.indexBuffer);
+        context.buffers.BindPooledIndexBuffer(group.indexBuffer);
         device.DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, mesh.bufferVertexCount, 0,
                                     group.faceCount);
       }
@@ -82,13 +84,13 @@ void EmdModel::RenderModel(RenderDevice& device) {
   device.SetTransform(TransformType::World, saved);
 
   if (!showAxes) return;
-  BuildAxisLines();
+  BuildAxisLines(context);
   device.SetRenderState(RenderState::Lighting, 0);
   device.SetRenderState(RenderState::ZEnable, 0);
   const bool fog = device.GetRenderState(RenderState::FogEnable) != 0;
   if (fog) device.SetRenderState(RenderState::FogEnable, 0);
   device.SetTexture(0, nullptr);
-  TheBufferPool.BindPooledVertexBuffer(0, axisLines);
+  context.buffers.BindPooledVertexBuffer(0, axisLines);
   device.DrawPrimitive(PrimitiveType::LineList, 0, 3);
   static const int kHighlightFirst[4] = {-1, 6, 10, 8};
   if (highlightedAxis >= 1 && highlightedAxis <= 3)
@@ -97,8 +99,8 @@ void EmdModel::RenderModel(RenderDevice& device) {
   device.SetRenderState(RenderState::ZEnable, 1);
 }
 
-void EmdModel::BuildAxisLines() {
-  LitVertex* out = static_cast<LitVertex*>(TheBufferPool.LockPooledVertexBuffer(axisLines));
+void EmdModel::BuildAxisLines(SceneContext& context) {
+  LitVertex* out = static_cast<LitVertex*>(context.buffers.LockPooledVertexBuffer(axisLines));
   if (!out) return;
   const D3DXVECTOR3 extent = boxMax - boxMin;
   const float length = radiusRatio * D3DXVec3Length(&extent) / 4;
@@ -110,16 +112,17 @@ void EmdModel::BuildAxisLines() {
     out[i] = LitVertex(p.x, p.y, p.z, 0, 0, 0, 0, 0, colours[i / 2]);
     out[6 + i] = LitVertex(p.x, p.y, p.z, 0, 0, 0, 0, 0, 0xFFFF00FFu);
   }
-  TheBufferPool.UnlockPooledVertexBuffer(axisLines);
+  context.buffers.UnlockPooledVertexBuffer(axisLines);
 }
 
-void EmdModel::DrawNormalLines(RenderDevice& device) {
+void EmdModel::DrawNormalLines(SceneContext& context) {
   if (normalLineCount == 0) return;
+  RenderDevice& device = context.device;
   const D3DXMATRIX saved = device.GetTransform(TransformType::World);
   device.SetTransform(TransformType::World, world);
   device.SetRenderState(RenderState::Lighting, 0);
   device.SetTexture(0, nullptr);
-  TheBufferPool.BindPooledVertexBuffer(0, normalLines);
+  context.buffers.BindPooledVertexBuffer(0, normalLines);
   device.DrawPrimitive(PrimitiveType::LineList, 0, normalLineCount);
   device.SetRenderState(RenderState::ZEnable, 1);
   device.SetRenderState(RenderState::Lighting, 1);

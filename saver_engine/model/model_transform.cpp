@@ -192,7 +192,7 @@ int32_t EmdModel::ComputeModelBounds() {
   return kModelOk;
 }
 
-void EmdModel::AnimateModel(float dt) {
+void EmdModel::AnimateModel(SceneContext& context, float dt) {
   if (animated != 1 || boneCount <= 0) return;
   float time = animationTime + dt;
   // Without a positive length there is nothing to wrap at: the model holds its first pose.
@@ -205,7 +205,7 @@ void EmdModel::AnimateModel(float dt) {
   }
   animationTime = time;
   PoseBones();
-  for (ModelMesh& mesh : meshes) SkinMesh(mesh);
+  for (ModelMesh& mesh : meshes) SkinMesh(context.buffers, mesh);
 }
 
 void EmdModel::PoseBones() {
@@ -237,12 +237,12 @@ void EmdModel::PoseBones() {
   }
 }
 
-void EmdModel::SkinMesh(ModelMesh& mesh) {
-  ModelVertex* out = static_cast<ModelVertex*>(TheBufferPool.LockPooledVertexBuffer(mesh.vertexBuffer));
+void EmdModel::SkinMesh(BufferPool& buffers, ModelMesh& mesh) {
+  ModelVertex* out = static_cast<ModelVertex*>(buffers.LockPooledVertexBuffer(mesh.vertexBuffer));
   if (!out) return;
-  const PooledVertexBuffer* record = TheBufferPool.VertexRecord(mesh.vertexBuffer);
+  const PooledVertexBuffer* record = buffers.VertexRecord(mesh.vertexBuffer);
   if (record->bytes < static_cast<uint64_t>(mesh.bufferVertexCount) * sizeof(ModelVertex)) {
-    TheBufferPool.UnlockPooledVertexBuffer(mesh.vertexBuffer);
+    buffers.UnlockPooledVertexBuffer(mesh.vertexBuffer);
     return;
   }
   size_t k = 0;
@@ -283,5 +283,5 @@ void EmdModel::SkinMesh(ModelMesh& mesh) {
       }
     }
   }
-  TheBufferPool.UnlockPooledVertexBuffer(mesh.vertexBuffer);
+  buffers.UnlockPooledVertexBuffer(mesh.vertexBuffer);
 }

@@ -14,10 +14,9 @@
 
 namespace {
 
-class Face : public ::testing::Test {
+class Face : public ModelTest {
  protected:
   void SetUp() override {
-    TheTextureManager.quiet = 1;
     const std::vector<uint8_t> quads = WriteEmd(TwoQuadModel("brass.jpg", "glass.tga"));
     for (const char* name : {"Models/0.emd", "Models/1.emd", "Models/2.emd", "Models\\SecArrow.emd",
                              "Models\\MinArrow.emd", "Models\\HourArrow.emd", "Models\\Rod.emd"})
@@ -26,7 +25,6 @@ class Face : public ::testing::Test {
     writer.AddFile("Texture/spheremap2.bmp", {'s'});
     archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
   }
-  ModelDevices devices;
   RarWriter writer;
   MemoryArchive archive;
   ClockFace face;
@@ -37,7 +35,7 @@ float Height(const EmdModel& model) {
 }
 
 TEST_F(Face, DigitsAreThreeUnitsThickAndTiltedWithTheDial) {
-  face.LoadDigits(&archive);
+  face.LoadDigits(context, &archive);
   for (int k = 0; k < 3; ++k) {
     EXPECT_FLOAT_EQ(3.0f, Height(face.DigitModels[k])) << k;
     // 27.5 degrees about x: +y leans towards +z.
@@ -52,7 +50,7 @@ TEST_F(Face, DigitsAreThreeUnitsThickAndTiltedWithTheDial) {
 }
 
 TEST_F(Face, HandsAndRodTakeTheirThicknessesAndTurnAboutTheDialsCentre) {
-  face.LoadHands(&archive);
+  face.LoadHands(context, &archive);
   EXPECT_FLOAT_EQ(0.6f, Height(face.SecondHand.model));
   EXPECT_FLOAT_EQ(0.15f, Height(face.MinuteHand.model));
   EXPECT_FLOAT_EQ(0.17f, Height(face.HourHand.model));
@@ -86,17 +84,16 @@ TEST_F(Face, NumeralsStandOnTheGroundLiftedAndThreeOfThemHigher) {
 }
 
 TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndPutsStageOneBack) {
-  face.LoadDigits(&archive);
-  face.LoadHands(&archive);
-  face.LoadSphereMap(&archive);
+  face.LoadDigits(context, &archive);
+  face.LoadHands(context, &archive);
+  face.LoadSphereMap(context, &archive);
   EXPECT_STREQ("spheremap2.bmp", SphereMapTexture.name);
   face.PlaceNumerals([](float, float) { return 10.0f; });
   face.PlaceHands(6.78f);
   face.SetHandAngles(ClockHandAngles(15, 45, 30));
-  devices.log.clear();
-  face.Render(devices.device);
+  log.clear();
+  face.Render(context);
 
-  const std::vector<std::string>& log = devices.log;
   const std::vector<std::string> opening(log.begin(), log.begin() + 6);
   const std::vector<std::string> expectedOpening = {
       "SetTextureStageState 1 ColorOp 11",
@@ -104,8 +101,7 @@ TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndPutsStageOneBack) {
       "SetTransform Texture1 0.5 0.5 0",
       "SetTextureStageState 1 TextureTransformFlags 2",
       "SetTextureStageState 1 TexCoordIndex 65536",
-      "SetTexture 1 " +
-          RecordingRenderDevice::ObjectName(TheTextureManager.GetTexture(SphereMapTexture.slot))};
+      "SetTexture 1 " + RecordingRenderDevice::ObjectName(textures.GetTexture(SphereMapTexture.slot))};
   EXPECT_EQ(expectedOpening, opening);
   const std::vector<std::string> closing(log.end() - 5, log.end());
   const std::vector<std::string> expectedClosing = {
@@ -115,7 +111,7 @@ TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndPutsStageOneBack) {
 
   // Numerals of digits 0, 1 and 2 (1, 2, 10, 11, 12, 13, 14, 15), three hands and the rod, each
   // with its opaque quad.
-  EXPECT_EQ(12u, devices.Calls("DrawIndexedPrimitive").size() / 2);
+  EXPECT_EQ(12u, Calls("DrawIndexedPrimitive").size() / 2);
   EXPECT_EQ(-180.0f, face.SecondHand.model.angles.y);
   EXPECT_EQ(-270.0f, face.MinuteHand.model.angles.y);
   EXPECT_EQ(-112.0f, face.HourHand.model.angles.y);

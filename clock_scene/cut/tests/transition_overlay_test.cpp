@@ -2,29 +2,27 @@
 // draws of the cross-fade, the capture into the snapshot, and its surfaces across a device reset.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "recording_render_device.h"
+#include "piece_fixture.h"
 #include "transition_overlay.h"
 
 namespace {
 
-class Overlay : public ::testing::Test {
+class Overlay : public PieceTest {
  protected:
-  void SetUp() override { TheBufferPool.Init(&device); }
-  RecordingRenderDevice device;
   TransitionOverlay overlay;
 };
 
 TEST_F(Overlay, TheTargetIsAsLargeAsTheDeviceAllowsUpTo1024) {
   const struct { int maxWidth, side; } cases[] = {{512, 512}, {1024, 1024}, {2048, 1024}, {4096, 1024}};
   for (const auto& c : cases) {
-    RecordingRenderDevice fresh;
-    TheBufferPool.Init(&fresh);
-    fresh.maxTextureWidth = c.maxWidth;
+    const auto fresh = std::make_unique<RecordingStage<>>();
+    fresh->device.maxTextureWidth = c.maxWidth;
     TransitionOverlay made;
-    ASSERT_EQ(0, made.CreateTransitionTarget(fresh, kFormatX8R8G8B8, kFormatD24S8));
+    ASSERT_EQ(0, made.CreateTransitionTarget(fresh->context, kFormatX8R8G8B8, kFormatD24S8));
     EXPECT_EQ(1, made.enabled);
     EXPECT_EQ(c.side, made.target->width);
     EXPECT_EQ(c.side, made.depth->width);
@@ -32,7 +30,7 @@ TEST_F(Overlay, TheTargetIsAsLargeAsTheDeviceAllowsUpTo1024) {
     EXPECT_EQ(kPoolDefault, made.target->pool);
     EXPECT_EQ(kFormatD24S8, made.depth->format);
     const std::vector<ScreenVertex> quad =
-        fresh.Contents<ScreenVertex>(TheBufferPool.VertexRecord(made.quad)->buffer);
+        fresh->device.Contents<ScreenVertex>(fresh->buffers.VertexRecord(made.quad)->buffer);
     ASSERT_EQ(4u, quad.size());
     EXPECT_EQ(0.99f, quad[0].z);
     EXPECT_EQ(0.5f, quad[0].rhw);
@@ -42,7 +40,7 @@ TEST_F(Overlay, TheTargetIsAsLargeAsTheDeviceAllowsUpTo1024) {
 
 TEST_F(Overlay, ATargetThatCannotBeMadeLeavesItDisabledAndInert) {
   device.failures = 1;
-  EXPECT_EQ(kErrOutOfVideoMemory, overlay.CreateTransitionTarget(device, kFormatX8R8G8B8, kFormatD16));
+  EXPECT_EQ(kErrOutOfVideoMemory, overlay.CreateTransitionTarget(context, kFormatX8R8G8B8, kFormatD16));
   EXPECT_EQ(0, overlay.enabled);
   EXPECT_EQ(nullptr, overlay.target);
   EXPECT_EQ(0, device.LiveObjects());
@@ -50,7 +48,7 @@ TEST_F(Overlay, ATargetThatCannotBeMadeLeavesItDisabledAndInert) {
   overlay.StepTransition(5);
   EXPECT_EQ(100.0f, overlay.alpha);
   device.log.clear();
-  overlay.DrawTransition(device);
+  overlay.DrawTransition(context);
   overlay.CaptureTransition(device, [] { FAIL() << "nothing is drawn without a target"; });
   EXPECT_TRUE(device.log.empty());
 }
@@ -63,16 +61,16 @@ TEST_F(Overlay, ADepthSurfaceThatCannotBeMadeTakesTheTargetWithIt) {
       log.push_back("CreateDepthSurface failed");
       return kErrOutOfVideoMemory;
     }
-  } fresh;
-  TheBufferPool.Init(&fresh);
+  };
+  const auto fresh = std::make_unique<RecordingStage<DepthFails>>();
   TransitionOverlay made;
-  EXPECT_EQ(kErrOutOfVideoMemory, made.CreateTransitionTarget(fresh, kFormatX8R8G8B8, kFormatD16));
+  EXPECT_EQ(kErrOutOfVideoMemory, made.CreateTransitionTarget(fresh->context, kFormatX8R8G8B8, kFormatD16));
   EXPECT_EQ(0, made.enabled);
-  EXPECT_EQ(0, fresh.LiveObjects());
+  EXPECT_EQ(0, fresh->device.LiveObjects());
 }
 
 TEST_F(Overlay, ResetAndStepKeepTheAlphaWithinItsRange) {
-  ASSERT_EQ(0, overlay.CreateTransitionTarget(device, kFormatX8R8G8B8, kFormatD16));
+  ASSERT_EQ(0, overlay.CreateTransitionTarget(context, kFormatX8R8G8B8, kFormatD16));
   overlay.speed = 30;
   overlay.rising = 0;
   overlay.ResetTransition();
@@ -91,13 +89,13 @@ TEST_F(Overlay, ResetAndStepKeepTheAlphaWithinItsRange) {
 }
 
 TEST_F(Overlay, DrawDarkensTheFrameThenAddsTheTintedSnapshot) {
-  ASSERT_EQ(0, overlay.CreateTransitionTarget(device, kFormatX8R8G8B8, kFormatD16));
+  ASSERT_EQ(0, overlay.CreateTransitionTarget(context, kFormatX8R8G8B8, kFormatD16));
   overlay.alpha = 127.9f;
   overlay.red = 0x10;
   overlay.green = 0x20;
   overlay.blue = 0x30;
   device.log.clear();
-  overlay.DrawTransition(device);
+  overlay.DrawTransition(context);
   std::vector<std::string> draws;
   for (const std::string& line : device.log)
     if (line.rfind("Lock", 0) != 0 && line.rfind("Unlock", 0) != 0) draws.push_back(line);
@@ -111,14 +109,14 @@ TEST_F(Overlay, DrawDarkensTheFrameThenAddsTheTintedSnapshot) {
   };
   EXPECT_EQ(expected, draws);
   const std::vector<ScreenVertex> quad =
-      device.Contents<ScreenVertex>(TheBufferPool.VertexRecord(overlay.quad)->buffer);
+      device.Contents<ScreenVertex>(buffers.VertexRecord(overlay.quad)->buffer);
   EXPECT_EQ(0x7F102030u, quad[0].diffuse);
   EXPECT_EQ(0.0f, quad[1].x);
   EXPECT_EQ(800.0f, quad[3].x);
 }
 
 TEST_F(Overlay, CaptureDrawsIntoTheSnapshotAndPutsTheDevicesTargetBack) {
-  ASSERT_EQ(0, overlay.CreateTransitionTarget(device, kFormatX8R8G8B8, kFormatD16));
+  ASSERT_EQ(0, overlay.CreateTransitionTarget(context, kFormatX8R8G8B8, kFormatD16));
   device.log.clear();
   IDirect3DSurface8* drawnInto = nullptr;
   overlay.CaptureTransition(device, [&] {
@@ -146,29 +144,29 @@ TEST_F(Overlay, CaptureDrawsIntoTheSnapshotAndPutsTheDevicesTargetBack) {
 }
 
 TEST_F(Overlay, ADeviceResetReleasesTheSurfacesFirstAndMakesThemAgainAfter) {
-  ASSERT_EQ(0, overlay.CreateTransitionTarget(device, kFormatA8R8G8B8, kFormatD24X8));
+  ASSERT_EQ(0, overlay.CreateTransitionTarget(context, kFormatA8R8G8B8, kFormatD24X8));
   const ItemHandle quad = overlay.quad;
   overlay.alpha = 200;
   EXPECT_EQ(2, device.LiveDefaultPoolObjects());
-  overlay.InvalidateDeviceObjects(device);
+  overlay.InvalidateDeviceObjects(context);
   // Nothing of the default pool is left for the Reset to refuse.
   EXPECT_EQ(0, device.LiveDefaultPoolObjects());
   EXPECT_EQ(0, overlay.enabled);
   EXPECT_EQ(0.0f, overlay.alpha);
-  overlay.RestoreDeviceObjects(device);
+  overlay.RestoreDeviceObjects(context);
   EXPECT_EQ(1, overlay.enabled);
   EXPECT_EQ(2, device.LiveDefaultPoolObjects());
   EXPECT_EQ(kFormatA8R8G8B8, overlay.target->format);
   EXPECT_EQ(kFormatD24X8, overlay.depth->format);
   EXPECT_EQ(quad, overlay.quad);
   // Restoring twice makes nothing more.
-  overlay.RestoreDeviceObjects(device);
+  overlay.RestoreDeviceObjects(context);
   EXPECT_EQ(2, device.LiveDefaultPoolObjects());
 }
 
 TEST_F(Overlay, AnOverlayThatWasNeverMadeStaysUnmadeAcrossAReset) {
-  overlay.InvalidateDeviceObjects(device);
-  overlay.RestoreDeviceObjects(device);
+  overlay.InvalidateDeviceObjects(context);
+  overlay.RestoreDeviceObjects(context);
   EXPECT_EQ(0, overlay.enabled);
   EXPECT_TRUE(device.textures.empty());
 }

@@ -13,8 +13,8 @@
 
 #include "grass_shader.h"
 #include "memory_archive.h"
+#include "piece_fixture.h"
 #include "rar_writer.h"
-#include "recording_render_device.h"
 #include "terrain_grid.h"
 
 namespace {
@@ -66,11 +66,9 @@ const std::vector<int> kSmallMap = {0, 1, 2, 3,  //
                                     3, 3, 0, 2,  //
                                     9, 0, 5, 1};
 
-class Grass : public ::testing::Test {
+class Grass : public PieceTest {
  protected:
   void SetUp() override {
-    TheTextureManager.Init(&device, kFormatX8R8G8B8);
-    TheTextureManager.quiet = 1;
     RarWriter writer;
     const std::string text = ShaderText();
     writer.AddFile("shaders\\grass.vsh", std::vector<uint8_t>(text.begin(), text.end()));
@@ -84,11 +82,9 @@ class Grass : public ::testing::Test {
     field = std::make_unique<GrassField>();
     field->LoadGrassMap(4, map.data(), map.size());
     field->CreateGrassShader(device, &media);
-    field->LoadGrassTextures(&media);
+    field->LoadGrassTextures(context, &media);
   }
-  void TearDown() override { TheTextureManager.ReleaseAllTextures(); }
 
-  RecordingRenderDevice device;
   // A fixed sequence of draws over the whole range, the top draw of 32767 among them.
   RandomDraw random = [state = 7u]() mutable {
     state = state * 1103515245u + 12345u;
@@ -212,7 +208,7 @@ TEST_F(Grass, GridsThatDoNotFitAreRefused) {
     grass->BuildGrass(device, terrain, random);
     EXPECT_TRUE(grass->clumps.empty()) << c.what;
     EXPECT_EQ(nullptr, grass->buffer) << c.what;
-    grass->DrawGrass(device, 1);
+    grass->DrawGrass(context, 1);
   }
   EXPECT_TRUE(device.Calls("DrawPrimitive").empty());
   auto wide = std::make_unique<GrassField>();
@@ -241,7 +237,7 @@ TEST_F(Grass, DrawsEachTypeOnceWithItsTextureInTheGrassStates) {
   device.SetTransform(TransformType::View, view);
   device.SetTransform(TransformType::Projection, projection);
   device.log.clear();
-  field->DrawGrass(device, 12.5f);
+  field->DrawGrass(context, 12.5f);
   const std::vector<std::string> draws = {
       "DrawPrimitive TriangleList 0 84",    "DrawPrimitive TriangleList 252 56",
       "DrawPrimitive TriangleList 420 80",  "DrawPrimitive TriangleList 660 120",
@@ -283,7 +279,7 @@ TEST_F(Grass, TypesWithoutClumpsAreSkipped) {
   field->LoadGrassMap(4, map.data(), map.size());
   field->BuildGrass(device, SmallTerrain(4, 4), random);
   device.log.clear();
-  field->DrawGrass(device, 0);
+  field->DrawGrass(context, 0);
   EXPECT_EQ((std::vector<std::string>{"DrawPrimitive TriangleList 0 28", "DrawPrimitive TriangleList 84 28"}),
             device.Calls("DrawPrimitive"));
 }
@@ -300,7 +296,7 @@ TEST_F(Grass, WithoutAShaderNothingIsDrawn) {
     EXPECT_EQ(0u, grass->shader);
     grass->BuildGrass(device, SmallTerrain(4, 4), random);
     EXPECT_FALSE(grass->clumps.empty());
-    grass->DrawGrass(device, 0);
+    grass->DrawGrass(context, 0);
   }
   EXPECT_TRUE(device.Calls("DrawPrimitive").empty());
 }

@@ -138,7 +138,7 @@ TEST_F(ObjectEditor, PickingTakesTheLastInstanceUnderTheCursor) {
   // Camera at (1, 2, -10) looking along +z at instance 0 (1, 2, 3).
   D3DXMATRIX view;
   SetTestCamera(device, *D3DXMatrixTranslation(&view, -1, -2, 10));
-  objects.DrawObjects(device);  // the radii
+  objects.DrawObjects(context);  // the radii
   objects.PickInstance(device, 400, 300);
   EXPECT_EQ(1, objects.selected);  // both stand at (1, 2, 3): the later one wins
   EXPECT_EQ(1, objects.currentModel);

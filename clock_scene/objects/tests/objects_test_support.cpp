@@ -5,10 +5,8 @@
 #include "scene_fixtures.h"
 
 void ObjectsTest::SetUp() {
-  TheBufferPool.Init(&device);
-  TheTextureManager.Init(&device, kFormatX8R8G8B8);
-  TheTextureManager.quiet = 1;
   for (Plane& plane : FrustumPlanes) plane = Plane{0, 0, 0, 1};
+  tracks.displayPool = &buffers;
   tracks.SetRecords(SmallTracks());
   objects.trackSet = &tracks;
   writer.AddFile("Models\\box.emd", WriteEmd(TwoQuadModel("box.jpg", "box.tga")));
@@ -18,11 +16,8 @@ void ObjectsTest::SetUp() {
   archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
 }
 
-void ObjectsTest::TearDown() {
-  TheTextureManager.ReleaseAllTextures();
-}
-
 int32_t ObjectsTest::Load(const MapFile& map) {
   const std::vector<uint8_t> bytes = WriteMap(map);
-  return objects.LoadMapFrom(&archive, "Data/Map.emp", bytes.data(), static_cast<uint32_t>(bytes.size()));
+  return objects.LoadMapFrom(context, &archive, "Data/Map.emp", bytes.data(),
+                             static_cast<uint32_t>(bytes.size()));
 }

@@ -47,9 +47,9 @@ TEST_F(SceneObjectsTest, LoadsTheSlotsFromTheArchiveAndStartsEveryInstanceActive
 }
 
 TEST_F(SceneObjectsTest, AFileThatDoesNotOpenOrReadLoadsNothing) {
-  EXPECT_EQ(kErrFail, objects.LoadMapFrom(&archive, "/nonexistent/Map.emp", nullptr, 0));
+  EXPECT_EQ(kErrFail, objects.LoadMapFrom(context, &archive, "/nonexistent/Map.emp", nullptr, 0));
   const uint8_t broken[] = {60, 0, 0, 0};
-  EXPECT_EQ(kErrFail, objects.LoadMapFrom(&archive, nullptr, broken, sizeof broken));
+  EXPECT_EQ(kErrFail, objects.LoadMapFrom(context, &archive, nullptr, broken, sizeof broken));
   EXPECT_EQ(0, objects.modelCount);
   EXPECT_EQ(0, objects.instanceCount);
 }
@@ -90,7 +90,7 @@ TEST_F(SceneObjectsTest, InstancesWithoutAModelTrackOrSegmentKeepTheirPlaceButAr
   for (int i = 2; i < 9; ++i) objects.instances[i].active = 1;
   objects.tracksOn = 1;
   objects.UpdateObjects(1);
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EXPECT_EQ(2 + 1, Draws(device));  // the box's two groups and the wing's one
 }
 
@@ -185,7 +185,7 @@ TEST_F(Drawing, TheDistanceLimitCountsTheStoredPositionsDepth) {
     map.instances[0].maxDistance = c.first;
     ASSERT_EQ(0, Load(map));
     device.log.clear();
-    objects.DrawObjects(device);
+    objects.DrawObjects(context);
     EXPECT_EQ(c.second, Draws(device)) << c.first;
   }
 }
@@ -193,7 +193,7 @@ TEST_F(Drawing, TheDistanceLimitCountsTheStoredPositionsDepth) {
 TEST_F(Drawing, InactiveInstancesAreNotDrawn) {
   ASSERT_EQ(0, Load(map));
   objects.instances[0].active = 0;
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EXPECT_EQ(1, Draws(device));
 }
 
@@ -201,7 +201,7 @@ TEST_F(Drawing, StandingInstancesAreScaledToTheirSizeAndPlacedByTheirOrientation
   map.instances.resize(1);
   D3DXMatrixRotationY(&map.instances[0].orientation, 1.5707964f);
   ASSERT_EQ(0, Load(map));
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   const EmdModel& box = objects.slots[0].model;
   EXPECT_NEAR(2.0f, box.scale.y, 1e-6f);  // 2 high, size 4
   EXPECT_EQ(1.0f, box.position.x);
@@ -220,7 +220,7 @@ TEST_F(Drawing, FlyingInstancesStandAtTheTrackLessTheOffsetTurnedAlongIt) {
   flyer.yaw = 90;
   flyer.pitch = 0;
   objects.tracksOn = 1;
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EmdModel& wing = objects.slots[1].model;
   EXPECT_EQ(10.0f, wing.position.x);
   EXPECT_EQ(25.0f, wing.position.y);  // 20 less an offset of -5
@@ -229,13 +229,13 @@ TEST_F(Drawing, FlyingInstancesStandAtTheTrackLessTheOffsetTurnedAlongIt) {
   // Its +x runs along the heading, yaw 90: +z.
   EXPECT_NEAR(1.0f, wing.rotation._13, 1e-5f);
   flyer.hold = 1;
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EXPECT_EQ(2.0f, wing.position.y);
   EXPECT_EQ(120.0f, wing.animationTime);
   EXPECT_EQ(50, wing.alphaReference);
   // Without tracks it stands where it was stored.
   objects.tracksOn = 0;
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EXPECT_EQ(1.0f, wing.position.x);
   EXPECT_EQ(3.0f, wing.position.z);
 }
@@ -247,7 +247,7 @@ TEST_F(Drawing, FogOfItsOwnFollowsTheDepthAndIsPutBack) {
   map.instances[0].z = 3;  // depth 13: the near branch
   ASSERT_EQ(0, Load(map));
   std::vector<std::string> fog;
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   for (const std::string& line : device.log)
     if (line.find(" Fog") != std::string::npos) fog.push_back(line);
   ASSERT_EQ(6u, fog.size());
@@ -260,7 +260,7 @@ TEST_F(Drawing, FogOfItsOwnFollowsTheDepthAndIsPutBack) {
   objects.instances[0].fogEnd = 10;
   objects.instances[0].z = 70;  // depth 80, t = 0.5
   device.log.clear();
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EXPECT_EQ("SetRenderState FogEnd " + std::to_string(FloatBits(80)),
             device.Calls("SetRenderState FogEnd")[0]);
   EXPECT_EQ("SetRenderState FogStart " + std::to_string(FloatBits(5 + (20 - 70) * 0.5f)),
@@ -270,11 +270,11 @@ TEST_F(Drawing, FogOfItsOwnFollowsTheDepthAndIsPutBack) {
   // At 150 or beyond, and without fog of its own, the states are left alone.
   objects.instances[0].z = 140;
   device.log.clear();
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EXPECT_EQ(3u, device.Calls("SetRenderState Fog").size());
   objects.instances[0].fogStart = -1;
   device.log.clear();
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EXPECT_TRUE(device.Calls("SetRenderState Fog").empty());
 }
 
@@ -282,10 +282,9 @@ TEST_F(Drawing, TheSphereMapReflectionIsSetForItsInstanceAndTakenOff) {
   map.instances.resize(1);
   map.instances[0].sphereMap = 1;
   ASSERT_EQ(0, Load(map));
-  TextureRef reflection =
-      TheTextureManager.LoadTextureFromMemory("s", 1, "spheremap2.bmp", "Texture\\", false);
+  TextureRef reflection = textures.LoadTextureFromMemory("s", 1, "spheremap2.bmp", "Texture\\", false);
   objects.sphereMapTexture = &reflection;
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EXPECT_EQ(1u, device.Calls("SetRenderState SpecularEnable 1").size());
   EXPECT_EQ(1u, device.Calls("SetTexture 1 t").size() - device.Calls("SetTexture 1 t-").size());
   EXPECT_EQ(static_cast<uint32_t>(kTopModulate), device.StageStateOf(1, StageState::ColorOp));
@@ -302,7 +301,7 @@ TEST_F(Drawing, TheEditorHighlightsTheSelectedInstanceAndDrawsItsTrackLine) {
   objects.display = 1;
   objects.selected = 1;
   objects.editorAxis = 2;
-  objects.DrawObjects(device);
+  objects.DrawObjects(context);
   EXPECT_EQ(1u, device.Calls("SetRenderState Ambient 4294902015").size());
   EXPECT_EQ(kObjectAmbient, device.RenderStateOf(RenderState::Ambient));
   EXPECT_EQ(1u, device.Calls("DrawPrimitive LineStrip").size());
@@ -333,7 +332,7 @@ TEST_F(SceneObjectsTest, TheMapAndItsTextFormRoundTrip) {
   WriteWholeFile("Meshes/wing.esa", flap.data(), flap.size());
   SceneObjects fromText;
   fromText.trackSet = &tracks;
-  const int32_t loaded = fromText.LoadMapText("Map.txt");
+  const int32_t loaded = fromText.LoadMapText(context, "Map.txt");
   ASSERT_EQ(0, chdir(here));
   ASSERT_EQ(0, loaded);
   EXPECT_EQ(77, fromText.slots[1].alphaReference);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "memory_archive.h"
+#include "piece_fixture.h"
 #include "rar_writer.h"
-#include "recording_render_device.h"
 #include "shader_asm.h"
 
 namespace {
@@ -41,15 +41,9 @@ std::vector<RiverPoint> Straight(float width0, float width1) {
   return {{0, 1, 5, width0}, {10, 1, 5, 0}, {20, 1, 5, 0}, {30, 1, 5, width1}};
 }
 
-class Rivers : public ::testing::Test {
+class Rivers : public PieceTest {
  protected:
-  void SetUp() override {
-    TheBufferPool.Init(&device);
-    TheTextureManager.Init(&device, kFormatX8R8G8B8);
-    TheTextureManager.quiet = 1;
-    RiverShader = 0;
-  }
-  void TearDown() override { TheTextureManager.ReleaseAllTextures(); }
+  void SetUp() override { RiverShader = 0; }
 
   MemoryArchive Archive(const std::vector<std::pair<std::string, std::string>>& files) {
     RarWriter writer;
@@ -59,7 +53,6 @@ class Rivers : public ::testing::Test {
     return MemoryArchive{archive.data(), static_cast<uint32_t>(archive.size()), 0};
   }
 
-  RecordingRenderDevice device;
   std::vector<uint8_t> archive;
 };
 
@@ -80,7 +73,7 @@ TEST_F(Rivers, FileRoundTripsByteForByte) {
 
   auto loaded = std::make_unique<RiverSet>();
   MemoryArchive media = Archive({{"Texture\\water.jpg", "W"}});
-  ASSERT_EQ(kD3dOk, loaded->LoadRivers(nullptr, bytes.data(), bytes.size(), &media));
+  ASSERT_EQ(kD3dOk, loaded->LoadRivers(context, nullptr, bytes.data(), bytes.size(), &media));
   EXPECT_EQ(bytes, loaded->RiverFileBytes());
   EXPECT_EQ(2, loaded->pathCount);
   EXPECT_EQ(0, loaded->selectedPath);
@@ -97,7 +90,7 @@ TEST_F(Rivers, FileRoundTripsByteForByte) {
   const std::string file = ::testing::TempDir() + "rivers.erv";
   ASSERT_EQ(kD3dOk, loaded->SaveRivers(file.c_str()));
   auto reread = std::make_unique<RiverSet>();
-  ASSERT_EQ(kD3dOk, reread->LoadRivers(file.c_str(), nullptr, 0, nullptr));
+  ASSERT_EQ(kD3dOk, reread->LoadRivers(context, file.c_str(), nullptr, 0, nullptr));
   EXPECT_EQ(bytes, reread->RiverFileBytes());
   std::remove(file.c_str());
 }
@@ -109,7 +102,7 @@ TEST_F(Rivers, ReaderIgnoresTheUpperHalfOfThePointCount) {
   bytes[6] = 0x12;  // upper half of the first path's point count
   bytes[7] = 0x34;
   auto loaded = std::make_unique<RiverSet>();
-  ASSERT_EQ(kD3dOk, loaded->LoadRivers(nullptr, bytes.data(), bytes.size(), nullptr));
+  ASSERT_EQ(kD3dOk, loaded->LoadRivers(context, nullptr, bytes.data(), bytes.size(), nullptr));
   EXPECT_EQ(4, loaded->paths[0].pointCount);
   bytes[6] = bytes[7] = 0;
   EXPECT_EQ(bytes, loaded->RiverFileBytes());
@@ -147,20 +140,20 @@ TEST_F(Rivers, HostileFilesAreRefusedAndChangeNothing) {
     auto set = std::make_unique<RiverSet>();
     AddPath(*set, "keep.jpg", 9, true, Straight(2, 2));
     const std::vector<uint8_t> before = set->RiverFileBytes();
-    EXPECT_EQ(kErrFail, set->LoadRivers(nullptr, c.bytes.data(), c.bytes.size(), nullptr)) << c.what;
+    EXPECT_EQ(kErrFail, set->LoadRivers(context, nullptr, c.bytes.data(), c.bytes.size(), nullptr)) << c.what;
     EXPECT_EQ(before, set->RiverFileBytes()) << c.what;
   }
   auto set = std::make_unique<RiverSet>();
-  EXPECT_EQ(kErrFail, set->LoadRivers("/nonexistent/rivers.erv", nullptr, 0, nullptr));
+  EXPECT_EQ(kErrFail, set->LoadRivers(context, "/nonexistent/rivers.erv", nullptr, 0, nullptr));
 }
 
 TEST_F(Rivers, RibbonFollowsTheCurveWithItsWidthAndFadesAtAnOpenEnd) {
   auto set = std::make_unique<RiverSet>();
   AddPath(*set, "water.jpg", 10, false, Straight(2, 4));
-  set->BuildRiverPath(0);
+  set->BuildRiverPath(context, 0);
   const RiverPath& path = set->paths[0];
   EXPECT_EQ(54, path.crossSections);
-  const PooledVertexBuffer* ribbon = TheBufferPool.VertexRecord(path.ribbon);
+  const PooledVertexBuffer* ribbon = buffers.VertexRecord(path.ribbon);
   ASSERT_NE(nullptr, ribbon);
   EXPECT_EQ(6u * 55 * sizeof(LitVertex), ribbon->bytes);
   const std::vector<LitVertex> v = device.Contents<LitVertex>(ribbon->buffer);
@@ -183,7 +176,7 @@ TEST_F(Rivers, RibbonFollowsTheCurveWithItsWidthAndFadesAtAnOpenEnd) {
   EXPECT_EQ(0u, v[107].diffuse >> 24);
   // The display: the control polygon, then the curve from its last point back to its first.
   const std::vector<LitVertex> display =
-      device.Contents<LitVertex>(TheBufferPool.VertexRecord(path.display)->buffer);
+      device.Contents<LitVertex>(buffers.VertexRecord(path.display)->buffer);
   ASSERT_EQ(58u, display.size());
   EXPECT_EQ(10.0f, display[1].x);
   EXPECT_NEAR(30, display[4].x, 1e-4f);
@@ -196,10 +189,10 @@ TEST_F(Rivers, AClosedPathStaysOpaqueAndAPathWithoutSegmentsBuildsNothing) {
   auto set = std::make_unique<RiverSet>();
   AddPath(*set, "w", 10, true, Straight(2, 2));
   AddPath(*set, "w", 10, false, {{0, 0, 0, 1}, {1, 0, 0, 1}});
-  set->BuildRiverPath(0);
-  set->BuildRiverPath(1);
+  set->BuildRiverPath(context, 0);
+  set->BuildRiverPath(context, 1);
   const std::vector<LitVertex> v =
-      device.Contents<LitVertex>(TheBufferPool.VertexRecord(set->paths[0].ribbon)->buffer);
+      device.Contents<LitVertex>(buffers.VertexRecord(set->paths[0].ribbon)->buffer);
   for (int i = 0; i < 108; ++i) EXPECT_EQ(0xFFFFFFFFu, v[i].diffuse) << i;
   EXPECT_EQ(0, set->paths[1].crossSections);
   EXPECT_EQ(-1, set->paths[1].ribbon);
@@ -209,7 +202,7 @@ TEST_F(Rivers, RebuildRunsWhileTheCountdownLasts) {
   auto set = std::make_unique<RiverSet>();
   AddPath(*set, "w", 10, false, Straight(2, 2));
   set->rebuildCountdown = 2;
-  for (int i = 0; i < 4; ++i) set->RebuildRivers();
+  for (int i = 0; i < 4; ++i) set->RebuildRivers(context);
   EXPECT_EQ(0, set->rebuildCountdown);
   EXPECT_EQ(4u, device.Calls("CreateVertexBuffer").size());  // ribbon and display, twice
 }
@@ -253,9 +246,9 @@ TEST_F(Rivers, SurfacesDrawAsStripsInTheirStatesAndPutThemBack) {
   set->CreateRiverShader(device, &media);
   AddPath(*set, "w", 10, false, Straight(2, 2));
   AddPath(*set, "w", 10, false, {{0, 0, 0, 1}});
-  set->RebuildRivers();
+  set->RebuildRivers(context);
   device.log.clear();
-  set->DrawRivers(device, 2.5f);
+  set->DrawRivers(context, 2.5f);
   EXPECT_EQ(std::vector<std::string>{"DrawPrimitive TriangleStrip 0 106"}, device.Calls("DrawPrimitive"));
   EXPECT_FLOAT_EQ(2.5f, device.shaderConstants[1][0]);
   EXPECT_FLOAT_EQ(-0.001388f, device.shaderConstants[20][3]);
@@ -273,7 +266,7 @@ TEST_F(Rivers, SurfacesDrawAsStripsInTheirStatesAndPutThemBack) {
   set->editing = 1;
   set->selectedPath = 0;
   device.log.clear();
-  set->DrawRivers(device, 2.5f);
+  set->DrawRivers(context, 2.5f);
   EXPECT_EQ((std::vector<std::string>{"DrawPrimitive TriangleStrip 0 106", "DrawPrimitive LineStrip 0 57"}),
             device.Calls("DrawPrimitive"));
 }
@@ -320,7 +313,7 @@ TEST_F(Rivers, MovingPointsKeepsTheJointsSmooth) {
 TEST_F(Rivers, EditInputMovesAlongTheSwitchedAxesAndPicksUnderTheCursor) {
   auto set = std::make_unique<RiverSet>();
   AddPath(*set, "w", 10, false, Straight(2, 2));
-  set->BuildRiverPath(0);
+  set->BuildRiverPath(context, 0);
   set->selectedPath = 0;
   RiverPath& path = set->paths[0];
   path.selectedPoint = 1;

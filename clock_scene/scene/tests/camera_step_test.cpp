@@ -13,8 +13,8 @@
 #include "clock_scene_core.h"
 #include "memory_archive.h"
 #include "model_writer.h"
+#include "piece_fixture.h"
 #include "rar_writer.h"
-#include "recording_render_device.h"
 #include "sample_models.h"
 
 namespace {
@@ -80,12 +80,9 @@ MapFile BoxMap(const std::vector<InstanceRecord>& instances) {
   return map;
 }
 
-class CameraScene : public ::testing::Test {
+class CameraScene : public PieceTest {
  protected:
   void SetUp() override {
-    TheBufferPool.Init(&device);
-    TheTextureManager.Init(&device, kFormatX8R8G8B8);
-    TheTextureManager.quiet = 1;
     SetupClockDeviceState(device);
     NewScene();
   }
@@ -100,7 +97,6 @@ class CameraScene : public ::testing::Test {
     writer = std::make_unique<RarWriter>();
     writer->AddFile("Models\\box.emd", WriteEmd(TwoQuadModel("box.jpg", "box.tga")));
   }
-  void TearDown() override { TheTextureManager.ReleaseAllTextures(); }
 
   void AddTracks(const std::vector<TrackRecord>& tracks) {
     writer->AddFile("Data/Cam_Tracks.evd", WriteTracks(tracks));
@@ -108,17 +104,16 @@ class CameraScene : public ::testing::Test {
   void AddMap(const MapFile& map) { writer->AddFile("Data/Map.emp", WriteMap(map)); }
   void Load(const LocalTime& now = kNoon) {
     archive = MemoryArchive{writer->Bytes().data(), static_cast<uint32_t>(writer->Bytes().size()), 0};
-    scene->LoadScene(device, &archive, now, kFormatX8R8G8B8, kFormatD24S8);
+    scene->LoadScene(context, &archive, now, kFormatX8R8G8B8, kFormatD24S8);
   }
   // One frame of `ms` milliseconds at `now`.
-  void Frame(float ms, const LocalTime& now = kNoon) { ASSERT_EQ(0, scene->FrameMove(device, ms, now)); }
+  void Frame(float ms, const LocalTime& now = kNoon) { ASSERT_EQ(0, scene->FrameMove(context, ms, now)); }
   // Snapshots taken so far: each puts the device's own target back.
   int Captures() const {
     return static_cast<int>(std::count(device.log.begin(), device.log.end(), "SetRenderTarget back depth"));
   }
   D3DXVECTOR3 Mover() const { return D3DXVECTOR3(scene->tracks.x, scene->tracks.y, scene->tracks.z); }
 
-  RecordingRenderDevice device;
   std::unique_ptr<RarWriter> writer;
   MemoryArchive archive;
   std::unique_ptr<ClockSceneCore> scene;
@@ -377,7 +372,7 @@ TEST_F(CameraScene, TheObjectsPassDrawsThePlacedInstancesLit) {
   Load();
   Frame(100);
   device.log.clear();
-  scene->DrawScene(device);
+  scene->DrawScene(context);
   // The box's opaque and blended quads, where the instance stands.
   const std::vector<std::string> draws = device.Calls("DrawIndexedPrimitive");
   EXPECT_EQ(2u, draws.size());

@@ -10,30 +10,24 @@
 
 #include "clock_scene_core.h"
 #include "memory_archive.h"
+#include "piece_fixture.h"
 #include "rar_writer.h"
-#include "recording_render_device.h"
 
 namespace {
 
-class Scene : public ::testing::Test {
+class Scene : public PieceTest {
  protected:
   void SetUp() override {
-    TheBufferPool.Init(&device);
-    TheTextureManager.Init(&device, kFormatX8R8G8B8);
-    TheTextureManager.quiet = 1;
     writer.AddFile("Texture/SkyBox/day_5.jpg", {'d'});
     writer.AddFile("Texture/SkyBox/box_5_REG.jpg", {'n'});
     archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
     scene.random = [] { return 16384; };
     SetupClockDeviceState(device);
   }
-  // The texture table outlives the device: nothing of this one may stay in it.
-  void TearDown() override { TheTextureManager.ReleaseAllTextures(); }
-  void Load(const LocalTime& now) { scene.LoadScene(device, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
+  void Load(const LocalTime& now) { scene.LoadScene(context, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
   size_t Count(const std::string& line) const {
     return static_cast<size_t>(std::count(device.log.begin(), device.log.end(), line));
   }
-  RecordingRenderDevice device;
   RarWriter writer;
   MemoryArchive archive;
   ClockSceneCore scene;
@@ -82,7 +76,7 @@ TEST_F(Scene, LoadingNamesTheSkySetsMakesTheSnapshotAndStartsWithTheClockInView)
 
 TEST_F(Scene, AFrameMovesTheHandsSkyLightAndViewByTheTimeItIsGiven) {
   Load(LocalTime{2026, 6, 1, 15, 45, 30});
-  ASSERT_EQ(0, scene.FrameMove(device, 100.0f, LocalTime{2026, 6, 1, 15, 45, 30}));
+  ASSERT_EQ(0, scene.FrameMove(context, 100.0f, LocalTime{2026, 6, 1, 15, 45, 30}));
   EXPECT_EQ(-180.0f, scene.clock.SecondHand.angle);
   EXPECT_EQ(-270.0f, scene.clock.MinuteHand.angle);
   EXPECT_EQ(-112.0f, scene.clock.HourHand.angle);
@@ -98,9 +92,9 @@ TEST_F(Scene, AFrameMovesTheHandsSkyLightAndViewByTheTimeItIsGiven) {
   EXPECT_EQ(ViewMatrixOf(ClockView()), device.transforms[TransformType::View]);
 
   // At 22:xx the sun keeps where it stood.
-  scene.FrameMove(device, 100.0f, LocalTime{2026, 6, 1, 21, 59, 59});
+  scene.FrameMove(context, 100.0f, LocalTime{2026, 6, 1, 21, 59, 59});
   const SunPosition set = scene.sun;
-  scene.FrameMove(device, 100.0f, LocalTime{2026, 6, 1, 22, 30, 0});
+  scene.FrameMove(context, 100.0f, LocalTime{2026, 6, 1, 22, 30, 0});
   EXPECT_EQ(set.azimuth, scene.sun.azimuth);
   EXPECT_EQ(2, scene.timeOfDay.skyPhase);
 }
@@ -108,10 +102,10 @@ TEST_F(Scene, AFrameMovesTheHandsSkyLightAndViewByTheTimeItIsGiven) {
 TEST_F(Scene, ALostDeviceEndsTheFrameBeforeAnythingMoves) {
   Load(LocalTime{2026, 6, 1, 0, 0, 0});
   device.cooperativeLevel = kErrDeviceLost;
-  EXPECT_EQ(0, scene.FrameMove(device, 100.0f, LocalTime{2026, 6, 1, 15, 45, 30}));
+  EXPECT_EQ(0, scene.FrameMove(context, 100.0f, LocalTime{2026, 6, 1, 15, 45, 30}));
   EXPECT_EQ(0.0f, scene.clock.SecondHand.angle);
   device.cooperativeLevel = kErrDeviceNotReset;
-  EXPECT_EQ(kErrDeviceNotReset, scene.FrameMove(device, 100.0f, LocalTime{2026, 6, 1, 15, 45, 30}));
+  EXPECT_EQ(kErrDeviceNotReset, scene.FrameMove(context, 100.0f, LocalTime{2026, 6, 1, 15, 45, 30}));
   EXPECT_EQ(0.0f, scene.windTime);
 }
 
@@ -120,34 +114,33 @@ TEST_F(Scene, TheSnapshotFadesOnlyOutsideTheEventPause) {
   scene.cutOverlay.ResetTransition();
   ASSERT_EQ(255.0f, scene.cutOverlay.alpha);
   const LocalTime noon{2026, 6, 1, 12, 0, 0};
-  scene.FrameMove(device, 100.0f, noon);  // accumulator 1: paused
+  scene.FrameMove(context, 100.0f, noon);  // accumulator 1: paused
   EXPECT_EQ(255.0f, scene.cutOverlay.alpha);
-  scene.FrameMove(device, 150.0f, noon);  // 2.5 > limit 2: restarts, still paused
+  scene.FrameMove(context, 150.0f, noon);  // 2.5 > limit 2: restarts, still paused
   EXPECT_EQ(255.0f, scene.cutOverlay.alpha);
-  scene.FrameMove(device, 250.0f, noon);  // 2.5: fades by 2.5 x 30
+  scene.FrameMove(context, 250.0f, noon);  // 2.5: fades by 2.5 x 30
   EXPECT_EQ(180.0f, scene.cutOverlay.alpha);
-  for (int i = 0; i < 5; ++i) scene.FrameMove(device, 200.0f, noon);
+  for (int i = 0; i < 5; ++i) scene.FrameMove(context, 200.0f, noon);
   EXPECT_EQ(0.0f, scene.cutOverlay.alpha);
 }
 
 TEST_F(Scene, TheSkyCrossFadesFromTheLeadingSetToTheNext) {
   Load(LocalTime{2026, 6, 1, 6, 30, 0});
-  scene.FrameMove(device, 10.0f, LocalTime{2026, 6, 1, 6, 30, 0});
+  scene.FrameMove(context, 10.0f, LocalTime{2026, 6, 1, 6, 30, 0});
   ASSERT_EQ(3, scene.timeOfDay.skyPhase);
   ASSERT_EQ(191, scene.timeOfDay.skyBlend);
   device.log.clear();
-  scene.DrawScene(device);
+  scene.DrawScene(context);
   EXPECT_EQ("Clear 3 0xFF000000 1", device.log.front());
   // The night set's ceiling, then the morning set's (which has no picture in this archive).
-  const std::vector<std::string> textures = device.Calls("SetTexture 0");
-  ASSERT_LE(12u, textures.size());
-  EXPECT_EQ("SetTexture 0 " + RecordingRenderDevice::ObjectName(
-                                  TheTextureManager.GetTexture(scene.sky.sets[3].references[1].slot)),
-            textures[4]);
-  EXPECT_EQ("SetTexture 0 t-", textures[10]);
+  const std::vector<std::string> bound = device.Calls("SetTexture 0");
+  ASSERT_LE(12u, bound.size());
+  EXPECT_EQ("SetTexture 0 " +
+                RecordingRenderDevice::ObjectName(textures.GetTexture(scene.sky.sets[3].references[1].slot)),
+            bound[4]);
+  EXPECT_EQ("SetTexture 0 t-", bound[10]);
   // The second set is blended over the first with its own alpha.
-  const std::vector<LitVertex> box =
-      device.Contents<LitVertex>(TheBufferPool.VertexRecord(scene.sky.box)->buffer);
+  const std::vector<LitVertex> box = device.Contents<LitVertex>(buffers.VertexRecord(scene.sky.box)->buffer);
   EXPECT_EQ(0xBFFFFFFFu, box[0].diffuse);
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZEnable));
   EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaBlendEnable));
@@ -158,27 +151,27 @@ TEST_F(Scene, AFrameDrawsThePictureTheSnapshotWhileItFadesAndTheOverlayLast) {
   Load(LocalTime{2026, 6, 1, 12, 0, 0});
   int overlayDrawn = 0;
   device.log.clear();
-  scene.Render(device, [&] { ++overlayDrawn; });
+  scene.Render(context, [&] { ++overlayDrawn; });
   EXPECT_EQ("BeginScene", device.log.front());
   EXPECT_EQ("Present", device.log.back());
   EXPECT_EQ(1, overlayDrawn);
   EXPECT_EQ(0u, Count("SetTexture 0 t" + std::to_string(device.textures.size())));
   scene.cutOverlay.ResetTransition();
   device.log.clear();
-  scene.Render(device, nullptr);
+  scene.Render(context, nullptr);
   EXPECT_EQ(1u, Count("SetTexture 0 " + RecordingRenderDevice::ObjectName(scene.cutOverlay.target)));
 }
 
 TEST_F(Scene, TheSnapshotIsCapturedWithTheSceneAndSurvivesADeviceReset) {
   Load(LocalTime{2026, 6, 1, 12, 0, 0});
   device.log.clear();
-  scene.CaptureTransition(device);
+  scene.CaptureTransition(context);
   EXPECT_EQ(1, device.scenesBegun);
   EXPECT_EQ(1u, Count("Clear 3 0xFF000000 1"));
   EXPECT_EQ(1u, Count("SetRenderTarget back depth"));
-  scene.InvalidateDeviceObjects(device);
+  scene.InvalidateDeviceObjects(context);
   EXPECT_EQ(0, device.LiveDefaultPoolObjects());
-  scene.RestoreDeviceObjects(device);
+  scene.RestoreDeviceObjects(context);
   EXPECT_EQ(1, scene.cutOverlay.enabled);
 }
 

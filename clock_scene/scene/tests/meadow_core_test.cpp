@@ -15,8 +15,8 @@
 #include "clock_scene_core.h"
 #include "land_file.h"
 #include "memory_archive.h"
+#include "piece_fixture.h"
 #include "rar_writer.h"
-#include "recording_render_device.h"
 
 namespace {
 
@@ -54,12 +54,9 @@ std::string ShaderText() {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-class Meadow : public ::testing::Test {
+class Meadow : public PieceTest {
  protected:
   void SetUp() override {
-    TheBufferPool.Init(&device);
-    TheTextureManager.Init(&device, kFormatX8R8G8B8);
-    TheTextureManager.quiet = 1;
     writer.AddFile("Data/Land.eld", LandBytes());
     writer.AddFile("Data/grass.egr", MapBytes());
     const std::string shader = ShaderText();
@@ -71,7 +68,7 @@ class Meadow : public ::testing::Test {
     scene->random = [n = 0]() mutable { return (n += 7919) % 32768; };
     SetupClockDeviceState(device);
   }
-  void Load(const LocalTime& now) { scene->LoadScene(device, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
+  void Load(const LocalTime& now) { scene->LoadScene(context, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
   // Grass buffers made since the log was cleared: one per build.
   size_t GrassBuilds() const {
     size_t builds = 0;
@@ -79,9 +76,8 @@ class Meadow : public ::testing::Test {
       builds += line.find("fvf 0x102") != std::string::npos;
     return builds;
   }
-  IDirect3DTexture8* Texture(const TextureRef& ref) const { return TheTextureManager.GetTexture(ref.slot); }
+  IDirect3DTexture8* Texture(const TextureRef& ref) const { return textures.GetTexture(ref.slot); }
 
-  RecordingRenderDevice device;
   RarWriter writer;
   MemoryArchive archive;
   std::unique_ptr<ClockSceneCore> scene;
@@ -116,15 +112,15 @@ TEST_F(Meadow, LoadingPlantsTodayAndBuildsTheGrassOnce) {
 TEST_F(Meadow, ANewDateReplantsItsGlyphsWithOneBuild) {
   Load(LocalTime{2026, 12, 31, 23, 59, 59});
   device.log.clear();
-  scene->FrameMove(device, 20, LocalTime{2026, 12, 31, 23, 59, 59});
+  scene->FrameMove(context, 20, LocalTime{2026, 12, 31, 23, 59, 59});
   EXPECT_EQ(0u, GrassBuilds());
-  scene->FrameMove(device, 20, LocalTime{2027, 1, 1, 0, 0, 0});
+  scene->FrameMove(context, 20, LocalTime{2027, 1, 1, 0, 0, 0});
   EXPECT_EQ(1u, GrassBuilds());
   EXPECT_STREQ("01/01/27", scene->shownDate.date);
   EXPECT_STREQ("2027", scene->shownDate.year);
   EXPECT_EQ(kCellDateBlossom, scene->grass.cells.At(53, 9));  // the 0's top line
   EXPECT_EQ(kCellBare, scene->grass.cells.At(53, 8));
-  scene->FrameMove(device, 20, LocalTime{2027, 1, 1, 0, 0, 1});
+  scene->FrameMove(context, 20, LocalTime{2027, 1, 1, 0, 0, 1});
   EXPECT_EQ(1u, GrassBuilds());
   // Only the buffer of the last build is alive.
   int live = 0;
@@ -143,7 +139,7 @@ TEST_F(Meadow, SunGrassAndFlareDrawInTheirPasses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hour);
     const LocalTime time{2026, 6, 1, c.hour, 30, 0};
-    scene->FrameMove(device, 20, time);
+    scene->FrameMove(context, 20, time);
     // Look from above the clock straight at where the sun or the moon stands.
     const D3DXVECTOR3 eye(0, 60, 0);
     const float az = scene->sun.azimuth * kRadiansPerDegree, el = scene->sun.elevation * kRadiansPerDegree;
@@ -153,7 +149,7 @@ TEST_F(Meadow, SunGrassAndFlareDrawInTheirPasses) {
         D3DXVECTOR3(0, 1, 0));
     device.SetTransform(TransformType::View, view);
     device.log.clear();
-    scene->DrawScene(device);
+    scene->DrawScene(context);
     // Each draw by the buffer it draws from, in order.
     const std::string sunQuad = "v" + std::to_string(scene->sunSprite.quad->id);
     const std::string grass = "v" + std::to_string(scene->grass.buffer->id);
@@ -190,7 +186,7 @@ TEST_F(Meadow, ReleasingTheSceneReleasesTheGrassAndTheSun) {
   IDirect3DVertexBuffer8* quad = scene->sunSprite.quad;
   IDirect3DVertexBuffer8* clumps = scene->grass.buffer;
   ASSERT_TRUE(quad && clumps);
-  scene->ReleaseScene(device);
+  scene->ReleaseScene(context);
   EXPECT_TRUE(device.vertexShaders[0].deleted);
   EXPECT_TRUE(quad->released);
   EXPECT_TRUE(clumps->released);

@@ -7,30 +7,26 @@
 #include <vector>
 
 #include "memory_archive.h"
+#include "piece_fixture.h"
 #include "rar_writer.h"
-#include "recording_render_device.h"
 #include "sky_box.h"
 
 namespace {
 
-class Sky : public ::testing::Test {
+class Sky : public PieceTest {
  protected:
   void SetUp() override {
-    TheBufferPool.Init(&device);
-    TheTextureManager.Init(&device, kFormatX8R8G8B8);
-    TheTextureManager.quiet = 1;
-    sky.CreateDeviceObjects(device);
+    sky.CreateDeviceObjects(context);
     device.log.clear();
   }
   std::vector<LitVertex> Box() const {
-    return device.Contents<LitVertex>(TheBufferPool.VertexRecord(sky.box)->buffer);
+    return device.Contents<LitVertex>(buffers.VertexRecord(sky.box)->buffer);
   }
-  RecordingRenderDevice device;
   SkyBox sky;
 };
 
 TEST_F(Sky, TheBoxIsAManagedListOfSixInwardFacesInsetFromThePicturesEdges) {
-  const PooledVertexBuffer* record = TheBufferPool.VertexRecord(sky.box);
+  const PooledVertexBuffer* record = buffers.VertexRecord(sky.box);
   ASSERT_NE(nullptr, record);
   EXPECT_EQ(kPoolManaged, record->buffer->pool);
   const std::vector<LitVertex> box = Box();
@@ -68,7 +64,7 @@ TEST_F(Sky, AlphaColoursEveryVertex) {
   } cases[] = {
       {0, 0x00FFFFFFu}, {255, 0xFFFFFFFFu}, {128, 0x80FFFFFFu}, {300, 0xFFFFFFFFu}, {-5, 0x00FFFFFFu}};
   for (const auto& c : cases) {
-    sky.SetSkyAlpha(c.alpha);
+    sky.SetSkyAlpha(context, c.alpha);
     for (const LitVertex& v : Box()) ASSERT_EQ(c.colour, v.diffuse) << c.alpha;
   }
 }
@@ -83,7 +79,7 @@ TEST_F(Sky, LoadsEachSetsPicturesByNameAndLeavesMissingOnesUntextured) {
                           "Texture/SkyBox/day34_2.jpg",       "Texture/SkyBox/day12_1.jpg",
                           "Texture/SkyBox/day34_1.jpg",       "Texture/SkyBox/day12_2.jpg"};
   for (int r = 0; r < 6; ++r) CopyTextureName(sky.sets[1].references[r].name, names[r]);
-  sky.LoadSkyTextures(&archive);
+  sky.LoadSkyTextures(context, &archive);
   EXPECT_LE(0, sky.sets[1].references[1].slot);
   EXPECT_LE(0, sky.sets[1].references[2].slot);
   EXPECT_EQ(-1, sky.sets[1].references[0].slot);
@@ -98,7 +94,7 @@ TEST_F(Sky, LoadsEachSetsPicturesByNameAndLeavesMissingOnesUntextured) {
   D3DXMatrixTranslation(&view, 5, -7, 9);
   device.SetTransform(TransformType::View, view);
   device.log.clear();
-  sky.DrawSkyBox(device, 1);
+  sky.DrawSkyBox(context, 1);
   const std::vector<std::string> expected = {
       "SetTransform View 0 0 0",         "SetVertexShader 0x152",
       "SetStreamSource 0 v1 36",         "SetTexture 0 t1",
@@ -116,12 +112,12 @@ TEST_F(Sky, ASetOutsideTheLoadedOnesDrawsNothingAndKeepsTheView) {
   sky.setCount = 4;
   for (int set : {-1, 4, 7}) {
     device.log.clear();
-    sky.DrawSkyBox(device, set);
+    sky.DrawSkyBox(context, set);
     EXPECT_TRUE(device.log.empty()) << set;
   }
   sky.setCount = 2;
   device.log.clear();
-  sky.DrawSkyBox(device, 2);
+  sky.DrawSkyBox(context, 2);
   EXPECT_TRUE(device.log.empty());
 }
 

@@ -11,8 +11,8 @@
 
 #include "geometry.h"
 #include "memory_archive.h"
+#include "piece_fixture.h"
 #include "rar_writer.h"
-#include "recording_render_device.h"
 
 namespace {
 
@@ -49,21 +49,18 @@ D3DXVECTOR3 Direction(float yaw, float pitch) {
   return D3DXVECTOR3(std::cos(p) * std::cos(y), std::sin(p), std::cos(p) * std::sin(y));
 }
 
-class Sun : public ::testing::Test {
+class Sun : public PieceFixture<SpriteDevice> {
  protected:
   void SetUp() override {
-    TheTextureManager.Init(&device, kFormatX8R8G8B8);
-    TheTextureManager.quiet = 1;
     RarWriter writer;
     for (const char* name : {"corona.tga", "coronacircle.tga", "coronaringa.tga", "moon.tga"})
       writer.AddFile(std::string("Texture\\") + name, std::vector<uint8_t>(name, name + std::strlen(name)));
     archive = writer.Bytes();
     MemoryArchive media{archive.data(), static_cast<uint32_t>(archive.size()), 0};
-    sun.LoadSunTextures(&media);
+    sun.LoadSunTextures(context, &media);
     sun.CreateSunQuad(device);
     device.SetTransform(TransformType::Projection, SceneProjection());
   }
-  void TearDown() override { TheTextureManager.ReleaseAllTextures(); }
 
   void Look(float yaw, float pitch, const D3DXVECTOR3& eye = D3DXVECTOR3(3, 40, -7)) {
     D3DXMATRIX view;
@@ -75,9 +72,8 @@ class Sun : public ::testing::Test {
     sun.azimuth = azimuth;
     sun.elevation = elevation;
   }
-  IDirect3DTexture8* Texture(const TextureRef& ref) const { return TheTextureManager.GetTexture(ref.slot); }
+  IDirect3DTexture8* Texture(const TextureRef& ref) const { return textures.GetTexture(ref.slot); }
 
-  SpriteDevice device;
   SunSprite sun;
   std::vector<uint8_t> archive;
 };
@@ -104,7 +100,7 @@ TEST_F(Sun, AMissingPictureLeavesItsReferenceEmpty) {
   writer.AddFile("Texture\\corona.tga", {'c'});
   const std::vector<uint8_t> bytes = writer.Bytes();
   MemoryArchive media{bytes.data(), static_cast<uint32_t>(bytes.size()), 0};
-  bare.LoadSunTextures(&media);
+  bare.LoadSunTextures(context, &media);
   EXPECT_LE(0, bare.coronas[0].slot);
   EXPECT_EQ(-1, bare.coronas[2].slot);
   EXPECT_EQ(-1, bare.moon.slot);
@@ -163,7 +159,7 @@ TEST_F(Sun, ScreenPositionAndSizeFollowTheAngleToTheViewAxis) {
       EXPECT_NEAR(c.y, at.y, 0.001f);
     }
     EXPECT_NEAR(c.size, sun.SunSize(at.screenAngle), 0.001f);
-    sun.DrawSun(device, 1.0f, false);
+    sun.DrawSun(context, 1.0f, false);
     ASSERT_EQ(1u, device.sprites.size());
     const Sprite& sprite = device.sprites[0];
     EXPECT_NEAR(at.x, sprite.CentreX(), 1e-4f);
@@ -176,9 +172,9 @@ TEST_F(Sun, ScreenPositionAndSizeFollowTheAngleToTheViewAxis) {
 TEST_F(Sun, NothingIsDrawnBehindTheCameraNeitherSunNorFlare) {
   Place(-95, 30);
   Look(85, -30);
-  sun.DrawSun(device, 1.0f, false);
-  sun.DrawSun(device, 1.0f, true);
-  sun.DrawLensFlare(device, 1.0f);
+  sun.DrawSun(context, 1.0f, false);
+  sun.DrawSun(context, 1.0f, true);
+  sun.DrawLensFlare(context, 1.0f);
   EXPECT_TRUE(device.sprites.empty());
   EXPECT_TRUE(device.Calls("DrawPrimitive").empty());
 }
@@ -186,9 +182,9 @@ TEST_F(Sun, NothingIsDrawnBehindTheCameraNeitherSunNorFlare) {
 TEST_F(Sun, SunColourFollowsBrightnessAndTheMoonIsSmallAndWhite) {
   Place(-95, 30);
   Look(-95, 30);
-  sun.DrawSun(device, 1.0f, false);
-  sun.DrawSun(device, 0.5f, false);
-  sun.DrawSun(device, 1.0f, true);
+  sun.DrawSun(context, 1.0f, false);
+  sun.DrawSun(context, 0.5f, false);
+  sun.DrawSun(context, 1.0f, true);
   ASSERT_EQ(3u, device.sprites.size());
   EXPECT_EQ(0xFFE6B437u, device.sprites[0].colour);
   EXPECT_EQ(Texture(sun.coronas[0]), device.sprites[0].texture);
@@ -208,7 +204,7 @@ TEST_F(Sun, FlareElementsLieOnTheAxisThroughTheCentre) {
       Look(yaw, pitch);
       const SunProjection at = sun.Project(device);
       ASSERT_TRUE(at.visible);
-      sun.DrawLensFlare(device, 0.5f);
+      sun.DrawLensFlare(context, 0.5f);
       ASSERT_EQ(7u, device.sprites.size());
       EXPECT_EQ(0xFF735A1Bu & 0xFF000000u, device.sprites[0].colour & 0xFF000000u);
       EXPECT_EQ(Texture(sun.coronas[0]), device.sprites[0].texture);
@@ -232,7 +228,7 @@ TEST_F(Sun, FlareElementsLieOnTheAxisThroughTheCentre) {
 TEST_F(Sun, GlowIsTheSunAtAFractionOfItsColour) {
   Place(-95, 30);
   Look(-95, 30);
-  sun.DrawLensFlare(device, 1.0f);
+  sun.DrawLensFlare(context, 1.0f);
   ASSERT_EQ(7u, device.sprites.size());
   EXPECT_EQ(0xFF000000u | 103u << 16 | 81u << 8 | 24u, device.sprites[0].colour);
   EXPECT_NEAR(1.1f, device.sprites[0].height, 1e-5f);
@@ -247,7 +243,7 @@ TEST_F(Sun, FlareAxisStaysDefinedOnTheCentreLines) {
     const SunProjection at = sun.Project(device);
     ASSERT_TRUE(at.visible);
     ASSERT_NEAR(0.5f, at.x, 1e-5f);
-    sun.DrawLensFlare(device, 1.0f);
+    sun.DrawLensFlare(context, 1.0f);
     ASSERT_EQ(7u, device.sprites.size());
     EXPECT_FALSE(std::isnan(sun.screenAngle));
     for (size_t i = 1; i < device.sprites.size(); ++i) {
@@ -266,8 +262,8 @@ TEST_F(Sun, WithoutItsQuadTheSunDrawsNothing) {
   Look(-95, 30);
   noQuad.azimuth = -95;
   noQuad.elevation = 30;
-  noQuad.DrawSun(device, 1.0f, false);
-  noQuad.DrawLensFlare(device, 1.0f);
+  noQuad.DrawSun(context, 1.0f, false);
+  noQuad.DrawLensFlare(context, 1.0f);
   EXPECT_TRUE(device.Calls("DrawPrimitive").empty());
 }
 
@@ -283,7 +279,7 @@ TEST_F(Sun, PassesByHour) {
     EXPECT_EQ(hour >= 7 && hour <= 18, passes.flare);
     Look(-95, 30);
     device.log.clear();
-    sun.DrawSunPass(device, hour);
+    sun.DrawSunPass(context, hour);
     if (passes.sun) {
       ASSERT_EQ(1u, device.sprites.size());
       EXPECT_EQ(Texture(sun.coronas[0]), device.sprites[0].texture);
@@ -299,7 +295,7 @@ TEST_F(Sun, PassesByHour) {
     EXPECT_EQ(kBlendSrcAlpha, device.RenderStateOf(RenderState::SrcBlend));
     EXPECT_EQ(kBlendOne, device.RenderStateOf(RenderState::DestBlend));
     device.sprites.clear();
-    sun.DrawFlarePass(device, hour);
+    sun.DrawFlarePass(context, hour);
     EXPECT_EQ(passes.flare ? 7u : 0u, device.sprites.size());
     EXPECT_EQ(0u, device.RenderStateOf(RenderState::ZEnable));
     EXPECT_EQ(1u, device.RenderStateOf(RenderState::AlphaBlendEnable));
@@ -313,7 +309,7 @@ TEST_F(Sun, MoonPassBlendsOverTheSkyWithItsAlpha) {
   Place(-95, 30);
   Look(-95, 30);
   device.log.clear();
-  sun.DrawSunPass(device, 1);
+  sun.DrawSunPass(context, 1);
   const std::vector<std::string> expected = {
       "SetRenderState SrcBlend 5",          "SetRenderState DestBlend 2",
       "SetRenderState AlphaRef 0",          "SetTextureStageState 0 ColorArg1 2",

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "d3d_test_device.h"
+#include "device_stage.h"
 #include "landscape_stage.h"
 #include "media_data.h"
 
@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "landscape_bench: no Direct3D 8 device\n");
     return 1;
   }
-  D3d8RenderDevice device(test.d3d(), test.device());
+  auto* engine = new d3dtest::DeviceStage(test);
+  RenderDevice& device = engine->device;
   MemoryArchive archive;
   LoadMediaData(&archive, 453);
 
@@ -74,12 +75,11 @@ int main(int argc, char** argv) {
   LandscapeStage* stage = nullptr;
   for (int run = 0; run < kLoadRuns; ++run) {
     if (stage) {
-      stage->terrain.ReleaseTerrainBuffers();
       delete stage;
-      TheTextureManager.ReleaseAllTextures();
+      engine->textures.ReleaseAllTextures();
     }
-    stage = new LandscapeStage;
-    stage->Prepare(device, test.format());
+    stage = new LandscapeStage(engine->context);
+    stage->Prepare();
     uint8_t* data;
     uint32_t size;
     double t0 = Now();
@@ -89,11 +89,11 @@ int main(int argc, char** argv) {
     double t1 = Now();
     if (!RarExtract(&data, &size, "Data/Land.eld", &archive, kSceneArchivePassword)) return 1;
     stage->terrain.LoadLand(device, nullptr, data, size);
-    stage->terrain.LoadTerrainTexturesFrom(&archive);
+    stage->terrain.LoadTerrainTexturesFrom(engine->context, &archive);
     double t2 = Now();
     if (!RarExtract(&data, &size, "Data/Map.emp", &archive, kSceneArchivePassword)) return 1;
     stage->objects.trackSet = &stage->tracks;
-    stage->objects.LoadMapFrom(&archive, nullptr, data, size);
+    stage->objects.LoadMapFrom(engine->context, &archive, nullptr, data, size);
     std::free(data);
     double t3 = Now();
     tracksMs.push_back(t1 - t0);
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
         device.SetRenderState(RenderState::AlphaBlendEnable, 0);
         device.SetVertexShader(kFvfLitVertex);
         device.SetStreamSource(0, synthetic, sizeof(LitVertex));
-        TheTextureManager.BindTexture(0, terrain.textures[1].texture);
+        engine->textures.BindTexture(0, terrain.textures[1].texture);
         device.DrawPrimitive(PrimitiveType::TriangleList, 0, triangles);
         device.EndScene();
         device.Present();
@@ -146,9 +146,8 @@ int main(int argc, char** argv) {
               frames, kWidth, kHeight, triangles, terrainFrame, syntheticFrame,
               terrainFrame / syntheticFrame);
   device.Release(synthetic);
-  stage->terrain.ReleaseTerrainBuffers();
   delete stage;
-  TheTextureManager.ReleaseAllTextures();
+  delete engine;
   test.Close();
   return 0;
 }

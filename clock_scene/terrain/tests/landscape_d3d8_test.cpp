@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "d3d_test_device.h"
+#include "device_stage.h"
 #include "landscape_map.h"
 #include "landscape_stage.h"
 #include "media_data.h"
@@ -29,17 +29,16 @@ class LandscapeDeviceTest : public ::testing::Test {
   static void SetUpTestSuite() {
     // The depth the program asks for first; its near plane at 0.05 needs it over the distances.
     ASSERT_EQ(D3D_OK, test_.Open(L"Landscape draw test", kWidth, kHeight, true, D3DFMT_D24X8));
-    renderDevice_.Attach(test_.d3d(), test_.device());
-    stage_ = new LandscapeStage;
-    stage_->Prepare(renderDevice_, test_.format());
+    device_ = new d3dtest::DeviceStage(test_);
+    stage_ = new LandscapeStage(device_->context);
+    stage_->Prepare();
     MemoryArchive archive;
     LoadMediaData(&archive, 453);
     loaded_ = stage_->Load(&archive);
   }
   static void TearDownTestSuite() {
-    if (stage_) stage_->terrain.ReleaseTerrainBuffers();
     delete stage_;
-    TheTextureManager.ReleaseAllTextures();
+    delete device_;
     test_.Close();
   }
   void SetUp() override { ASSERT_TRUE(loaded_); }
@@ -72,13 +71,13 @@ class LandscapeDeviceTest : public ::testing::Test {
   }
 
   static d3dtest::TestDevice test_;
-  static D3d8RenderDevice renderDevice_;
+  static d3dtest::DeviceStage* device_;
   static LandscapeStage* stage_;
   static bool loaded_;
 };
 
 d3dtest::TestDevice LandscapeDeviceTest::test_;
-D3d8RenderDevice LandscapeDeviceTest::renderDevice_;
+d3dtest::DeviceStage* LandscapeDeviceTest::device_ = nullptr;
 LandscapeStage* LandscapeDeviceTest::stage_ = nullptr;
 bool LandscapeDeviceTest::loaded_ = false;
 

@@ -19,11 +19,13 @@ bool Extract(MemoryArchive* archive, const char* name, uint8_t** data, uint32_t*
 
 }  // namespace
 
-void LandscapeStage::Prepare(D3d8RenderDevice& d, uint32_t backBufferFormat) {
-  device = &d;
-  TheTextureManager.quiet = 1;
-  TheTextureManager.Init(&d, backBufferFormat);
-  TheBufferPool.Init(&d);
+LandscapeStage::~LandscapeStage() {
+  terrain.ReleaseTerrainBuffers();
+}
+
+void LandscapeStage::Prepare() {
+  RenderDevice& d = device;
+  tracks.displayPool = &context.buffers;
   SetupClockDeviceState(d);
   // Without the reflection map the clock's second stage has nothing to add.
   d.SetTextureStageState(1, StageState::ColorOp, kTopDisable);
@@ -50,11 +52,11 @@ bool LandscapeStage::Load(MemoryArchive* archive) {
   const int32_t tracksLoaded = tracks.LoadTracks(nullptr, data, size);
   std::free(data);
   if (tracksLoaded != 0 || !Extract(archive, "Data/Land.eld", &data, &size)) return false;
-  if (terrain.LoadLand(*device, "Data/Land.eld", data, size) != 0) return false;
-  terrain.LoadTerrainTexturesFrom(archive);
+  if (terrain.LoadLand(device, "Data/Land.eld", data, size) != 0) return false;
+  terrain.LoadTerrainTexturesFrom(context, archive);
   if (!Extract(archive, "Data/Map.emp", &data, &size)) return false;
   objects.trackSet = &tracks;
-  const int32_t mapLoaded = objects.LoadMapFrom(archive, "Data/Map.emp", data, size);
+  const int32_t mapLoaded = objects.LoadMapFrom(context, archive, "Data/Map.emp", data, size);
   std::free(data);
   if (mapLoaded != 0) return false;
   for (int i = 0; i < objects.instanceCount; ++i) objects.StartInstanceTrack(i);
@@ -83,35 +85,35 @@ void LandscapeStage::SetView() {
   const D3DXVECTOR3 at = eye + D3DXVECTOR3(std::cos(b) * std::cos(a), std::sin(b), std::cos(b) * std::sin(a));
   D3DXMATRIX view;
   BuildLookAtMatrix(&view, eye, at, D3DXVECTOR3(0, 1, 0));
-  device->SetTransform(TransformType::View, view);
-  ExtractFrustumPlanes(*device, FrustumPlanes);
+  device.SetTransform(TransformType::View, view);
+  ExtractFrustumPlanes(device, FrustumPlanes);
 }
 
 void LandscapeStage::Draw(bool drawObjects, bool drawTerrain) {
-  device->Clear(kClearTarget | kClearZBuffer, kStageSky, 1.0f);
-  device->BeginScene();
-  device->SetRenderState(RenderState::Lighting, 1);
-  device->SetRenderState(RenderState::ZEnable, 1);
-  device->SetRenderState(RenderState::Ambient, kObjectAmbient);
-  device->SetRenderState(RenderState::AlphaBlendEnable, 0);
-  device->SetRenderState(RenderState::FogEnable, 0);
-  if (drawObjects) objects.DrawObjects(*device);
-  device->SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
-  device->SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
-  device->SetRenderState(RenderState::AlphaTestEnable, 0);
-  device->SetRenderState(RenderState::DestBlend, kBlendOne);
-  if (drawTerrain) terrain.DrawTerrain(*device);
-  device->EndScene();
-  device->Present();
+  device.Clear(kClearTarget | kClearZBuffer, kStageSky, 1.0f);
+  device.BeginScene();
+  device.SetRenderState(RenderState::Lighting, 1);
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::Ambient, kObjectAmbient);
+  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+  device.SetRenderState(RenderState::FogEnable, 0);
+  if (drawObjects) objects.DrawObjects(context);
+  device.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
+  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
+  device.SetRenderState(RenderState::AlphaTestEnable, 0);
+  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+  if (drawTerrain) terrain.DrawTerrain(context);
+  device.EndScene();
+  device.Present();
 }
 
 bool LandscapeStage::Project(const D3DXVECTOR3& point, float* x, float* y) {
   const D3DXMATRIX m =
-      device->GetTransform(TransformType::View) * device->GetTransform(TransformType::Projection);
+      device.GetTransform(TransformType::View) * device.GetTransform(TransformType::Projection);
   D3DXVECTOR4 clip;
   D3DXVec3Transform(&clip, &point, &m);
   if (!(clip.w > 0)) return false;
-  const ViewportRecord viewport = device->GetViewport();
+  const ViewportRecord viewport = device.GetViewport();
   *x = (clip.x / clip.w + 1) * 0.5f * viewport.width;
   *y = (1 - clip.y / clip.w) * 0.5f * viewport.height;
   return true;

@@ -3,8 +3,8 @@
 // the landscape's Wine test and benchmark draw.
 #pragma once
 
-#include "render_device_d3d8.h"
 #include "scene_objects.h"
+#include "scene_piece.h"
 #include "terrain.h"
 #include "track_set.h"
 
@@ -12,9 +12,13 @@ struct MemoryArchive;
 
 class LandscapeStage {
  public:
-  // The device's states as the scene sets them up, with light 0 at noon; the texture table and
-  // buffer pool on the device.
-  void Prepare(D3d8RenderDevice& device, uint32_t backBufferFormat);
+  explicit LandscapeStage(SceneContext& context) : context(context) {}
+  // What the terrain made goes back to the device.
+  ~LandscapeStage();
+  LandscapeStage(const LandscapeStage&) = delete;
+  LandscapeStage& operator=(const LandscapeStage&) = delete;
+  // The device's states as the scene sets them up, with light 0 at noon.
+  void Prepare();
   // Tracks, terrain with its textures, and the map with its models, from the archive; the flying
   // instances started on their tracks. False when a file is missing or refused.
   bool Load(MemoryArchive* archive);
@@ -28,7 +32,8 @@ class LandscapeStage {
   // Where a world point lands in the viewport, in pixels; false behind the camera.
   bool Project(const D3DXVECTOR3& point, float* x, float* y);
 
-  D3d8RenderDevice* device = nullptr;
+  SceneContext& context;
+  RenderDevice& device = context.device;
   TrackSet tracks;
   Terrain terrain;
   SceneObjects objects;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "memory_archive.h"
+#include "piece_fixture.h"
 #include "rar_writer.h"
-#include "recording_render_device.h"
 #include "scene_fixtures.h"
 #include "terrain.h"
 
@@ -21,22 +21,16 @@ uint8_t* Image(const std::vector<uint8_t>& bytes) {
   return image;
 }
 
-class TerrainTest : public ::testing::Test {
+class TerrainTest : public PieceTest {
  protected:
-  void SetUp() override {
-    TheBufferPool.Init(&device);
-    TheTextureManager.Init(&device, kFormatX8R8G8B8);
-    TheTextureManager.quiet = 1;
-  }
   void TearDown() override {
     terrain.ReleaseTerrainBuffers();
-    TheTextureManager.ReleaseAllTextures();
+    textures.ReleaseAllTextures();
   }
   int32_t Load(const LandFile& land) {
     const std::vector<uint8_t> bytes = WriteLand(land);
     return terrain.LoadLand(device, "Data/Land.eld", Image(bytes), static_cast<uint32_t>(bytes.size()));
   }
-  RecordingRenderDevice device;
   Terrain terrain;
 };
 
@@ -46,7 +40,7 @@ TEST_F(TerrainTest, ConstructedEmptyWithTheBlackEntry) {
   float y;
   terrain.TerrainHeightAt(-52, &y, -105, 0);
   EXPECT_EQ(0.075f, y);
-  terrain.DrawTerrain(device);
+  terrain.DrawTerrain(context);
   EXPECT_TRUE(device.Calls("DrawPrimitive").empty());
 }
 
@@ -114,13 +108,13 @@ TEST_F(TerrainTest, DrawTerrainDrawsOpaqueListsThenAddsTheBlendLists) {
   writer.AddFile("Texture\\Terra\\grass.jpg", {'g'});
   writer.AddFile("Texture/Terra/Black.bmp", {'b'});
   MemoryArchive archive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
-  terrain.LoadTerrainTexturesFrom(&archive);
+  terrain.LoadTerrainTexturesFrom(context, &archive);
   EXPECT_LE(0, terrain.textures[0].texture.slot);
   EXPECT_LE(0, terrain.textures[1].texture.slot);
   EXPECT_EQ(-1, terrain.textures[2].texture.slot);
   EXPECT_STREQ("Texture/Terra/", terrain.textures[1].texture.folder);
   device.log.clear();
-  terrain.DrawTerrain(device);
+  terrain.DrawTerrain(context);
   const std::vector<std::string> draws = device.Calls("DrawPrimitive");
   ASSERT_EQ(5u, draws.size());  // opaque 0, 1, 2; blend 1, 2
   EXPECT_EQ("DrawPrimitive TriangleList 0 4", draws[0]);
@@ -153,7 +147,7 @@ TEST_F(TerrainTest, WithoutNamedTexturesTheListIsDrawnUntextured) {
   }
   ASSERT_EQ(0, Load(land));
   device.log.clear();
-  terrain.DrawTerrain(device);
+  terrain.DrawTerrain(context);
   EXPECT_EQ(1u, device.Calls("SetTexture 0 t-").size());
   EXPECT_EQ("DrawPrimitive TriangleList 0 8", device.Calls("DrawPrimitive")[0]);  // rows and columns 0, 1
 }

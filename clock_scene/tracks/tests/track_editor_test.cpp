@@ -6,21 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "recording_render_device.h"
+#include "piece_fixture.h"
 #include "scene_fixtures.h"
 #include "test_camera.h"
 #include "track_set.h"
 
 namespace {
 
-class TrackEditor : public ::testing::Test {
+class TrackEditor : public PieceTest {
  protected:
   void SetUp() override {
-    TheBufferPool.Init(&device);
+    set.displayPool = &buffers;
     set.SetRecords(SmallTracks());
   }
   CameraTrack& Track() { return set.tracks[set.currentTrack]; }
-  RecordingRenderDevice device;
   TrackSet set;
 };
 
@@ -228,7 +227,7 @@ TEST_F(TrackEditor, PickingTakesTheNearestPointUnderTheCursor) {
 TEST_F(TrackEditor, TheDisplayDrawsTheLineAndAMarkerAtEveryPoint) {
   set.litDisplay = 1;
   Track().selectedPoint = 3;
-  set.DrawTrackEditor(device);
+  set.DrawTrackEditor(context);
   const std::vector<std::string> draws = device.Calls("DrawPrimitive LineStrip");
   ASSERT_EQ(1u, draws.size());
   EXPECT_EQ("DrawPrimitive LineStrip 0 115", draws[0]);

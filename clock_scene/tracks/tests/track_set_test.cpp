@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "recording_render_device.h"
+#include "piece_fixture.h"
 #include "scene_fixtures.h"
 #include "track_set.h"
 
@@ -23,14 +23,13 @@ TrackRecord Straight(int segments, float speed = 1) {
   return track;
 }
 
-class Tracks : public ::testing::Test {
+class Tracks : public PieceTest {
  protected:
-  void SetUp() override { TheBufferPool.Init(&device); }
+  void SetUp() override { set.displayPool = &buffers; }
   void Load(const std::vector<TrackRecord>& records) {
     const std::vector<uint8_t> bytes = WriteTracks(records);
     ASSERT_EQ(0, set.LoadTracks(nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())));
   }
-  RecordingRenderDevice device;
   TrackSet set;
 };
 
@@ -78,7 +77,7 @@ TEST_F(Tracks, SegmentLengthsAreTheChordSums) {
 
 TEST_F(Tracks, DisplayBufferShowsHandlesTargetLineCurveAndEndHandle) {
   Load(SmallTracks());
-  const PooledVertexBuffer* record = TheBufferPool.VertexRecord(set.tracks[0].displayBuffer);
+  const PooledVertexBuffer* record = buffers.VertexRecord(set.tracks[0].displayBuffer);
   ASSERT_NE(nullptr, record);
   const std::vector<LitVertex> v = device.Contents<LitVertex>(record->buffer);
   ASSERT_EQ(2u * 58, v.size());

@@ -97,22 +97,24 @@ int InProcess() {
   D3d8RenderDevice renderDevice(d3d, device);
   TheTextureManager.Init(&renderDevice, desktop.Format);
   TheBufferPool.Init(&renderDevice);
+  // As the program hands it to its pieces.
+  SceneContext context{renderDevice, TheTextureManager, TheBufferPool};
   Stamp("device created (full screen)", at());
 
   ClockOverlay overlay;
   int parity = 1;
   const double loadingStart = NowMs();
-  overlay.CreateDeviceObjects(renderDevice);
+  overlay.CreateDeviceObjects(context);
   ImageBytes pictures[5];
   LoadingPictureBytes(pictures);
-  DrawLoadingScreenFrames(renderDevice, pictures, overlay.quad, &parity, nullptr);
+  DrawLoadingScreenFrames(context, pictures, overlay.quad, &parity, nullptr);
   const double loadingMs = NowMs() - loadingStart;
   Stamp("loading screen presented", at());
 
   const double glyphStart = NowMs();
   MemoryArchive digits = {};
   LoadMediaData(&digits, 452);
-  overlay.Load(&digits);
+  overlay.Load(context, &digits);
   const double glyphMs = NowMs() - glyphStart;
   Stamp("glyph textures loaded", at());
 
@@ -122,7 +124,7 @@ int InProcess() {
   overlay.input.showFps = true;
   renderDevice.Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 1.0f);
   renderDevice.BeginScene();
-  overlay.Render(renderDevice);
+  overlay.Render(context);
   renderDevice.EndScene();
   renderDevice.Present();
   const double total = at();

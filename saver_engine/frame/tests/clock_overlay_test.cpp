@@ -10,29 +10,25 @@
 #include "loading_screen.h"
 #include "log_file.h"
 #include "memory_archive.h"
+#include "piece_fixture.h"
 #include "rar_writer.h"
-#include "recording_render_device.h"
 
 namespace {
 
-class Engine : public ::testing::Test {
+class Engine : public PieceTest {
  protected:
   void SetUp() override {
-    TheBufferPool.Init(&device);
-    TheTextureManager.Init(&device, kFormatX8R8G8B8);
-    TheTextureManager.quiet = 1;
-    overlay.CreateDeviceObjects(device);
+    overlay.CreateDeviceObjects(context);
     device.log.clear();
   }
   size_t Count(const std::string& line) const {
     return static_cast<size_t>(std::count(device.log.begin(), device.log.end(), line));
   }
-  RecordingRenderDevice device;
   ClockOverlay overlay;
 };
 
 TEST_F(Engine, OverlayQuadIsAManagedScreenQuadOfFourCorners) {
-  const PooledVertexBuffer* record = TheBufferPool.VertexRecord(overlay.quad);
+  const PooledVertexBuffer* record = buffers.VertexRecord(overlay.quad);
   ASSERT_NE(nullptr, record);
   EXPECT_EQ(kPoolManaged, record->buffer->pool);
   const std::vector<ScreenVertex> corners = device.Contents<ScreenVertex>(record->buffer);
@@ -48,7 +44,7 @@ TEST_F(Engine, OverlayLoadsTheGlyphsTheArchiveHolds) {
   writer.AddFile("Digits\\digit_0.JPG", {'0'});
   writer.AddFile("Digits\\digit_P.JPG", {'P'});
   MemoryArchive archive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
-  overlay.Load(&archive);
+  overlay.Load(context, &archive);
   EXPECT_LE(0, overlay.glyphs[0].slot);
   EXPECT_LE(0, overlay.glyphs[kGlyphP].slot);
   EXPECT_EQ(-1, overlay.glyphs[1].slot);
@@ -64,7 +60,7 @@ TEST_F(Engine, OverlayDrawsAShadowAndAGlyphPerCharacterAndPutsItsStatesBack) {
   overlay.colour[0] = 0x12;
   overlay.colour[1] = 0x34;
   overlay.colour[2] = 0x56;
-  overlay.Render(device);
+  overlay.Render(context);
   // "00:00:00" and "60": ten characters, two quads each.
   EXPECT_EQ(20u, Count("DrawPrimitive TriangleStrip 0 2"));
   EXPECT_EQ(10u, Count("SetRenderState DestBlend 4"));  // the shadow: picture x (1 - glyph)
@@ -73,21 +69,21 @@ TEST_F(Engine, OverlayDrawsAShadowAndAGlyphPerCharacterAndPutsItsStatesBack) {
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZEnable));
   EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaBlendEnable));
   const std::vector<ScreenVertex> last =
-      device.Contents<ScreenVertex>(TheBufferPool.VertexRecord(overlay.quad)->buffer);
+      device.Contents<ScreenVertex>(buffers.VertexRecord(overlay.quad)->buffer);
   EXPECT_EQ(0xFF123456u, last[0].diffuse);
 }
 
 TEST_F(Engine, OverlayWithNothingShownOnlySetsAndRestoresItsStates) {
   overlay.input.showTime = false;
   overlay.input.showFps = false;
-  overlay.Render(device);
+  overlay.Render(context);
   EXPECT_TRUE(device.Calls("DrawPrimitive").empty());
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZEnable));
 }
 
 TEST_F(Engine, OverlayWithoutAQuadDrawsNothing) {
   overlay.quad = -1;
-  overlay.Render(device);
+  overlay.Render(context);
   EXPECT_TRUE(device.Calls("DrawPrimitive").empty());
 }
 
@@ -101,7 +97,7 @@ TEST_F(Engine, LoadingScreenFillsBothBuffersAndReleasesItsPictures) {
   device.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
   LogFile log;
   int parity = 1;
-  DrawLoadingScreenFrames(device, pictures, overlay.quad, &parity, &log);
+  DrawLoadingScreenFrames(context, pictures, overlay.quad, &parity, &log);
   EXPECT_EQ(2, device.presents);
   EXPECT_EQ(2, device.scenesBegun);
   EXPECT_EQ(1, parity);
@@ -124,7 +120,7 @@ TEST_F(Engine, LoadingPictureThatFailsIsRetriedSmallThenDrawnUntextured) {
   pictures[0] = ImageBytes{picture, sizeof picture};
   device.failures = 2;
   int parity = 1;
-  DrawLoadingScreenFrames(device, pictures, overlay.quad, &parity, nullptr);
+  DrawLoadingScreenFrames(context, pictures, overlay.quad, &parity, nullptr);
   EXPECT_EQ(
       (std::vector<std::string>{"CreateTextureFromImage 0 0 failed", "CreateTextureFromImage 128 23 failed"}),
       device.Calls("CreateTextureFromImage"));

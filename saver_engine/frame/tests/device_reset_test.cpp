@@ -6,9 +6,10 @@
 #include <d3d8.h>
 #include <windows.h>
 
+#include <memory>
+
 #include "clock_overlay.h"
-#include "d3d_test_device.h"
-#include "render_device_d3d8.h"
+#include "device_stage.h"
 
 namespace {
 
@@ -18,30 +19,31 @@ using d3dtest::Rgb;
 // texture table) and a buffer of its own in the default pool, which it gives back around a reset.
 class TargetPiece : public ScenePiece {
  public:
-  void CreateDeviceObjects(RenderDevice& device) override {
-    target = TheTextureManager.CreateBlankTexture(64, 64, kTextureRenderTarget, false);
-    depth = TheTextureManager.CreateBlankTexture(64, 64, kTextureDepthSurface, false);
-    RestoreDeviceObjects(device);
+  void CreateDeviceObjects(SceneContext& context) override {
+    target = context.textures.CreateBlankTexture(64, 64, kTextureRenderTarget, false);
+    depth = context.textures.CreateBlankTexture(64, 64, kTextureDepthSurface, false);
+    RestoreDeviceObjects(context);
   }
-  void InvalidateDeviceObjects(RenderDevice& device) override {
-    if (quad) device.Release(quad);
+  void InvalidateDeviceObjects(SceneContext& context) override {
+    if (quad) context.device.Release(quad);
     quad = nullptr;
     ++invalidated;
   }
-  void RestoreDeviceObjects(RenderDevice& device) override {
-    device.CreateVertexBuffer(4 * sizeof(ScreenVertex), kUsageWriteOnly, kFvfScreenVertex, kPoolDefault,
-                              &quad);
+  void RestoreDeviceObjects(SceneContext& context) override {
+    context.device.CreateVertexBuffer(4 * sizeof(ScreenVertex), kUsageWriteOnly, kFvfScreenVertex,
+                                      kPoolDefault, &quad);
     ++restored;
   }
   // The whole view in the target's picture: first the target is cleared to `colour`, then it is
   // drawn over the back buffer.
-  void Render(RenderDevice& device) override {
-    IDirect3DTexture8* texture = TheTextureManager.GetTexture(target.slot);
+  void Render(SceneContext& context) override {
+    RenderDevice& device = context.device;
+    IDirect3DTexture8* texture = context.textures.GetTexture(target.slot);
     IDirect3DSurface8 *level = nullptr, *keptTarget = nullptr, *keptDepth = nullptr;
     if (!texture || !quad || device.GetSurfaceLevel(texture, 0, &level) < 0) return;
     device.GetRenderTarget(&keptTarget);
     device.GetDepthStencilSurface(&keptDepth);
-    device.SetRenderTarget(level, TheTextureManager.Slot(depth.slot)->depthSurface);
+    device.SetRenderTarget(level, context.textures.Slot(depth.slot)->depthSurface);
     device.Clear(kClearTarget | kClearZBuffer, colour, 1.0f);
     device.SetRenderTarget(keptTarget, keptDepth);
     for (IDirect3DSurface8* surface : {level, keptTarget, keptDepth})
@@ -71,38 +73,36 @@ class DeviceReset : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(D3D_OK, test_.Open(L"Device reset test", 320, 240, true));
-    renderDevice_.Attach(test_.d3d(), test_.device());
-    TheTextureManager.Init(&renderDevice_, test_.format());
-    TheBufferPool.Init(&renderDevice_);
-    for (ScenePiece* piece : pieces_) piece->CreateDeviceObjects(renderDevice_);
+    stage_ = std::make_unique<d3dtest::DeviceStage>(test_);
+    for (ScenePiece* piece : pieces_) piece->CreateDeviceObjects(stage_->context);
   }
   void TearDown() override {
-    piece_.InvalidateDeviceObjects(renderDevice_);
-    TheTextureManager.ReleaseAllTextures();
+    piece_.InvalidateDeviceObjects(stage_->context);
+    stage_.reset();
     test_.Close();
   }
 
   // What the engine does around a Reset, in its order.
   void InvalidateAll() {
-    for (ScenePiece* piece : pieces_) piece->InvalidateDeviceObjects(renderDevice_);
-    TheTextureManager.ReleaseDefaultPoolTextures();
+    for (ScenePiece* piece : pieces_) piece->InvalidateDeviceObjects(stage_->context);
+    stage_->textures.ReleaseDefaultPoolTextures();
   }
   void RestoreAll() {
-    TheTextureManager.RecreateDefaultPoolTextures();
-    for (ScenePiece* piece : pieces_) piece->RestoreDeviceObjects(renderDevice_);
+    stage_->textures.RecreateDefaultPoolTextures();
+    for (ScenePiece* piece : pieces_) piece->RestoreDeviceObjects(stage_->context);
   }
   void DrawFrame() {
-    renderDevice_.SetRenderState(RenderState::Lighting, 0);
-    renderDevice_.SetRenderState(RenderState::ZEnable, 0);
-    renderDevice_.Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 1.0f);
-    renderDevice_.BeginScene();
-    for (ScenePiece* piece : pieces_) piece->Render(renderDevice_);
-    renderDevice_.EndScene();
-    renderDevice_.Present();
+    stage_->device.SetRenderState(RenderState::Lighting, 0);
+    stage_->device.SetRenderState(RenderState::ZEnable, 0);
+    stage_->device.Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 1.0f);
+    stage_->device.BeginScene();
+    for (ScenePiece* piece : pieces_) piece->Render(stage_->context);
+    stage_->device.EndScene();
+    stage_->device.Present();
   }
 
   d3dtest::TestDevice test_;
-  D3d8RenderDevice renderDevice_;
+  std::unique_ptr<d3dtest::DeviceStage> stage_;
   ClockOverlay overlay_;
   TargetPiece piece_;
   ScenePiece* pieces_[2] = {&overlay_, &piece_};
@@ -120,21 +120,21 @@ TEST_F(DeviceReset, DefaultPoolObjectsGoBeforeTheResetAndComeBackAfterIt) {
 
   InvalidateAll();
   EXPECT_EQ(1, piece_.invalidated);
-  EXPECT_EQ(nullptr, TheTextureManager.GetTexture(piece_.target.slot));
-  EXPECT_EQ(0, TheTextureManager.Slot(piece_.depth.slot)->loaded);
+  EXPECT_EQ(nullptr, stage_->textures.GetTexture(piece_.target.slot));
+  EXPECT_EQ(0, stage_->textures.Slot(piece_.depth.slot)->loaded);
   ASSERT_EQ(D3D_OK, test_.Reset(400, 300));
   RestoreAll();
   EXPECT_EQ(2, piece_.restored);  // once made, once made again
-  EXPECT_NE(nullptr, TheTextureManager.GetTexture(piece_.target.slot));
+  EXPECT_NE(nullptr, stage_->textures.GetTexture(piece_.target.slot));
 
   // The same slots, the overlay's managed quad untouched, and the next frame draws at the new size.
   piece_.colour = 0xFFC00000;
   DrawFrame();
-  EXPECT_EQ(400u, renderDevice_.GetViewport().width);
+  EXPECT_EQ(400u, stage_->device.GetViewport().width);
   const Rgb after = test_.Pixel(390, 290);
   EXPECT_GT(after.r, 150);
   EXPECT_EQ(0, after.b);
-  EXPECT_NE(nullptr, TheBufferPool.VertexRecord(overlay_.quad)->buffer);
+  EXPECT_NE(nullptr, stage_->buffers.VertexRecord(overlay_.quad)->buffer);
 }
 
 }  // namespace

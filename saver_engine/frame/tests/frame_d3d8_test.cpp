@@ -13,7 +13,7 @@
 
 #include "buffer_pool.h"
 #include "clock_overlay.h"
-#include "d3d_test_device.h"
+#include "device_stage.h"
 #include "loading_screen.h"
 #include "media_data.h"
 #include "render_device_d3d8.h"
@@ -36,23 +36,22 @@ class DeviceTest : public ::testing::Test {
     device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
     device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
     device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
-    renderDevice_.Attach(test_.d3d(), device_);
-    TheTextureManager.Init(&renderDevice_, test_.format());
-    TheTextureManager.showWarning = [](const char* text) {
+    stage_ = new d3dtest::DeviceStage(test_);
+    stage_->textures.quiet = 0;
+    stage_->textures.showWarning = [](const char* text) {
       MessageBoxA(test_.window(), text, "Warning!", MB_ICONWARNING);
     };
-    TheBufferPool.Init(&renderDevice_);
-    overlay_.CreateDeviceObjects(renderDevice_);
+    overlay_.CreateDeviceObjects(stage_->context);
     ImageBytes pictures[5];
     LoadingPictureBytes(pictures);
-    DrawLoadingScreenFrames(renderDevice_, pictures, overlay_.quad, &parity_, nullptr);
+    DrawLoadingScreenFrames(stage_->context, pictures, overlay_.quad, &parity_, nullptr);
     MemoryArchive digits = {};
     LoadMediaData(&digits, 452);
-    overlay_.Load(&digits);
+    overlay_.Load(stage_->context, &digits);
   }
 
   static void TearDownTestSuite() {
-    TheTextureManager.ReleaseAllTextures();
+    delete stage_;
     test_.Close();
   }
 
@@ -82,21 +81,21 @@ class DeviceTest : public ::testing::Test {
     device_->BeginScene();
     overlay_.layout = layout;
     overlay_.input = input;
-    overlay_.Render(renderDevice_);
+    overlay_.Render(stage_->context);
     device_->EndScene();
     device_->Present(nullptr, nullptr, nullptr, nullptr);
   }
 
   static d3dtest::TestDevice test_;
   static IDirect3DDevice8* device_;
-  static D3d8RenderDevice renderDevice_;
+  static d3dtest::DeviceStage* stage_;
   static ClockOverlay overlay_;
   static int parity_;
 };
 
 d3dtest::TestDevice DeviceTest::test_;
 IDirect3DDevice8* DeviceTest::device_ = nullptr;
-D3d8RenderDevice DeviceTest::renderDevice_;
+d3dtest::DeviceStage* DeviceTest::stage_ = nullptr;
 ClockOverlay DeviceTest::overlay_;
 int DeviceTest::parity_ = 1;
 
@@ -120,7 +119,7 @@ TEST_F(DeviceTest, AllFifteenGlyphsLoadFromTheArchive) {
   for (int i = 0; i < kGlyphCount; ++i) {
     ASSERT_EQ(i, overlay_.glyphs[i].slot) << i;
     EXPECT_STREQ(kGlyphFileNames[i], overlay_.glyphs[i].name);
-    EXPECT_NE(nullptr, TheTextureManager.GetTexture(overlay_.glyphs[i].slot)) << i;
+    EXPECT_NE(nullptr, stage_->textures.GetTexture(overlay_.glyphs[i].slot)) << i;
   }
 }
 
@@ -156,17 +155,17 @@ TEST_F(DeviceTest, OverlayWithNothingShownLeavesTheClearColour) {
 
 TEST_F(DeviceTest, BufferPoolRefusesUnknownFormatsOnARealDevice) {
   ItemHandle handle = -1;
-  const int before = TheBufferPool.vertexBufferCount();
-  EXPECT_EQ(kErrInvalidArg, TheBufferPool.CreatePooledVertexBuffer(&handle, D3DFVF_XYZ, 3));
+  const int before = stage_->buffers.vertexBufferCount();
+  EXPECT_EQ(kErrInvalidArg, stage_->buffers.CreatePooledVertexBuffer(&handle, D3DFVF_XYZ, 3));
   EXPECT_EQ(-1, handle);
-  ASSERT_EQ(0, TheBufferPool.CreatePooledVertexBuffer(&handle, kFvfLitVertex, 3));
+  ASSERT_EQ(0, stage_->buffers.CreatePooledVertexBuffer(&handle, kFvfLitVertex, 3));
   EXPECT_EQ(before, handle);
   const LitVertex vertices[3];
-  EXPECT_EQ(0, TheBufferPool.FillPooledVertexBuffer(handle, vertices, sizeof vertices));
+  EXPECT_EQ(0, stage_->buffers.FillPooledVertexBuffer(handle, vertices, sizeof vertices));
   ItemHandle indices = -1;
-  ASSERT_EQ(0, TheBufferPool.CreatePooledIndexBuffer(&indices, 3));
+  ASSERT_EQ(0, stage_->buffers.CreatePooledIndexBuffer(&indices, 3));
   const uint16_t triangle[3] = {0, 1, 2};
-  EXPECT_EQ(0, TheBufferPool.FillPooledIndexBuffer(indices, triangle, sizeof triangle));
+  EXPECT_EQ(0, stage_->buffers.FillPooledIndexBuffer(indices, triangle, sizeof triangle));
 }
 
 TEST_F(DeviceTest, BadImageWarnsOnceAndLeavesTheSlotEmpty) {
@@ -183,19 +182,19 @@ TEST_F(DeviceTest, BadImageWarnsOnceAndLeavesTheSlotEmpty) {
   });
   const char junk[] = "not a picture";
   TextureRef ref =
-      TheTextureManager.LoadTextureFromMemory(junk, sizeof junk, "broken.JPG", "Texture\\", false);
+      stage_->textures.LoadTextureFromMemory(junk, sizeof junk, "broken.JPG", "Texture\\", false);
   closer.join();
   EXPECT_EQ(L"Texture broken.JPG not loaded. There why some objects will be white color.", text);
   ASSERT_GE(ref.slot, 0);
-  EXPECT_EQ(0, TheTextureManager.Slot(ref.slot)->loaded);
-  EXPECT_EQ(nullptr, TheTextureManager.GetTexture(ref.slot));
+  EXPECT_EQ(0, stage_->textures.Slot(ref.slot)->loaded);
+  EXPECT_EQ(nullptr, stage_->textures.GetTexture(ref.slot));
 }
 
 TEST_F(DeviceTest, BlankTexturesOfEveryKind) {
   for (int kind : {kTextureManaged, kTextureRenderTarget, kTextureDepthSurface}) {
-    TextureRef ref = TheTextureManager.CreateBlankTexture(64, 64, kind, false);
+    TextureRef ref = stage_->textures.CreateBlankTexture(64, 64, kind, false);
     ASSERT_GE(ref.slot, 0) << kind;
-    EXPECT_EQ(1, TheTextureManager.Slot(ref.slot)->loaded) << kind;
+    EXPECT_EQ(1, stage_->textures.Slot(ref.slot)->loaded) << kind;
   }
 }
 

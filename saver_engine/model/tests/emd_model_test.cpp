@@ -14,6 +14,12 @@
 
 namespace {
 
+using BuildNormalLines = ModelTest;
+using ComputeModelBounds = ModelTest;
+using LoadEmd = ModelTest;
+using LoadModelTextures = ModelTest;
+using Placement = ModelTest;
+
 void ExpectNear(const D3DXVECTOR3& expected, float x, float y, float z, const char* what) {
   EXPECT_NEAR(expected.x, x, 1e-4f) << what;
   EXPECT_NEAR(expected.y, y, 1e-4f) << what;
@@ -26,10 +32,9 @@ D3DXVECTOR3 Apply(const D3DXMATRIX& m, D3DXVECTOR3 p) {
   return out;
 }
 
-TEST(LoadEmd, BuildsVertexAndIndexBuffersAndCentresTheModel) {
-  ModelDevices devices;
+TEST_F(LoadEmd, BuildsVertexAndIndexBuffersAndCentresTheModel) {
   EmdModel model;
-  ASSERT_EQ(0, LoadModel(&model, WriteEmd(TwoQuadModel("a.jpg", "b.tga"))));
+  ASSERT_EQ(0, LoadModel(context, &model, WriteEmd(TwoQuadModel("a.jpg", "b.tga"))));
   EXPECT_EQ(1, model.meshCount);
   EXPECT_EQ(2, model.materialCount);
   ASSERT_EQ(2u, model.meshes[0].groups.size());
@@ -41,15 +46,15 @@ TEST(LoadEmd, BuildsVertexAndIndexBuffersAndCentresTheModel) {
                                       "CreateVertexBuffer 448 usage 0 fvf 0x252 pool 1 -> v2",
                                       "CreateIndexBuffer 12 usage 0 pool 1 -> i1",
                                       "CreateIndexBuffer 12 usage 0 pool 1 -> i2"}),
-            devices.Calls("Create"));
-  const std::vector<ModelVertex> vertices = devices.Vertices(mesh.vertexBuffer);
+            Calls("Create"));
+  const std::vector<ModelVertex> vertices = Vertices(mesh.vertexBuffer);
   ASSERT_EQ(8u, vertices.size());
   EXPECT_EQ(-3.0f, vertices[0].x);
   EXPECT_EQ(1.0f, vertices[0].v0);
   EXPECT_EQ(-1.0f, vertices[0].nz);
   EXPECT_EQ(-1.0f, vertices[0].dx);  // (0, 1, 1) x (0, 0, -1)
-  EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 3}), devices.Indices(mesh.groups[0].indexBuffer));
-  EXPECT_EQ((std::vector<uint16_t>{4, 5, 6, 4, 6, 7}), devices.Indices(mesh.groups[1].indexBuffer));
+  EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 3}), Indices(mesh.groups[0].indexBuffer));
+  EXPECT_EQ((std::vector<uint16_t>{4, 5, 6, 4, 6, 7}), Indices(mesh.groups[1].indexBuffer));
 
   // Not placed, the model stands on the origin at its box centre (0, 0, 5).
   ExpectNear(Apply(model.world, D3DXVECTOR3(0, 0, 5)), 0, 0, 0, "centre");
@@ -58,63 +63,59 @@ TEST(LoadEmd, BuildsVertexAndIndexBuffersAndCentresTheModel) {
   ExpectNear(model.boxMin, -3, -1, 5, "box minimum");
 }
 
-TEST(LoadEmd, DamagedFileLeavesTheModelAsItWas) {
-  ModelDevices devices;
+TEST_F(LoadEmd, DamagedFileLeavesTheModelAsItWas) {
   EmdModel model;
-  ASSERT_EQ(0, LoadModel(&model, WriteEmd(TwoQuadModel("a.jpg", "b.tga"))));
+  ASSERT_EQ(0, LoadModel(context, &model, WriteEmd(TwoQuadModel("a.jpg", "b.tga"))));
   std::vector<uint8_t> damaged = WriteEmd(GridModel(3));
   damaged.resize(damaged.size() - 1);
-  const size_t before = devices.Calls("Create").size();
-  EXPECT_EQ(kModelFail, LoadModel(&model, damaged));
+  const size_t before = Calls("Create").size();
+  EXPECT_EQ(kModelFail, LoadModel(context, &model, damaged));
   EXPECT_EQ(1, model.meshCount);
   EXPECT_EQ(8, model.meshes[0].bufferVertexCount);
   EXPECT_EQ(2u, model.materials.size());
   // Only the axis-line buffer is remade: nothing of the damaged file was built.
-  EXPECT_EQ(before + 1, devices.Calls("Create").size());
+  EXPECT_EQ(before + 1, Calls("Create").size());
 }
 
-TEST(LoadEmd, ReadsAFileByPathAndReportsOneThatCannotBeOpened) {
-  ModelDevices devices;
+TEST_F(LoadEmd, ReadsAFileByPathAndReportsOneThatCannotBeOpened) {
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "model_test_two_bones.emd";
   const std::vector<uint8_t> bytes = WriteEmd(TwoBoneModel());
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   EmdModel model;
-  EXPECT_EQ(0, model.LoadEmd(path.string().c_str(), nullptr, 0));
+  EXPECT_EQ(0, model.LoadEmd(context, path.string().c_str(), nullptr, 0));
   EXPECT_EQ(2, model.boneCount);
   std::filesystem::remove(path);
 
   EmdModel missing;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(kModelFail, missing.LoadEmd(path.string().c_str(), nullptr, 0));
+  EXPECT_EQ(kModelFail, missing.LoadEmd(context, path.string().c_str(), nullptr, 0));
   EXPECT_EQ(kModelFail, missing.LoadEsa(path.string().c_str(), nullptr, 0));
   EXPECT_EQ("Couldn't open the model file.\nCouldn't open the model file.\n",
             testing::internal::GetCapturedStderr());
   EXPECT_EQ(0, missing.meshCount);
 }
 
-TEST(LoadModelTextures, LoadsEachMaterialsTextureFromTheArchive) {
-  ModelDevices devices;
+TEST_F(LoadModelTextures, LoadsEachMaterialsTextureFromTheArchive) {
   EmdModel model;
-  ASSERT_EQ(0, LoadModel(&model, WriteEmd(TwoQuadModel("green.bmp", "missing.tga"))));
+  ASSERT_EQ(0, LoadModel(context, &model, WriteEmd(TwoQuadModel("green.bmp", "missing.tga"))));
   RarWriter writer;
   writer.AddFile("Texture\\green.bmp", {'g', 'r', 'e', 'e', 'n'});
   writer.AddFile("Texture\\other.tga", {'o'});
   MemoryArchive archive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
-  model.LoadModelTexturesFrom(&archive);
-  EXPECT_EQ(TheTextureManager.slotCount() - 1, model.materials[0].texture.slot);
+  model.LoadModelTexturesFrom(context, &archive);
+  EXPECT_EQ(textures.slotCount() - 1, model.materials[0].texture.slot);
   EXPECT_LE(0, model.materials[0].texture.slot);
   EXPECT_STREQ("green.bmp", model.materials[0].texture.name);
   EXPECT_EQ(-1, model.materials[1].texture.slot);
-  EXPECT_EQ(std::vector<std::string>{"green"}, devices.Loaded());
+  EXPECT_EQ(std::vector<std::string>{"green"}, Loaded());
 }
 
-TEST(BuildNormalLines, OneYellowToBlackLinePerBufferVertex) {
-  ModelDevices devices;
+TEST_F(BuildNormalLines, OneYellowToBlackLinePerBufferVertex) {
   EmdModel model;
-  ASSERT_EQ(0, LoadModel(&model, WriteEmd(TwoBoneModel())));
-  model.BuildNormalLines();
+  ASSERT_EQ(0, LoadModel(context, &model, WriteEmd(TwoBoneModel())));
+  model.BuildNormalLines(context);
   EXPECT_EQ(3, model.normalLineCount);
-  const PooledVertexBuffer* record = TheBufferPool.VertexRecord(model.normalLines);
+  const PooledVertexBuffer* record = buffers.VertexRecord(model.normalLines);
   ASSERT_NE(nullptr, record);
   ASSERT_EQ(6u * sizeof(LitVertex), record->buffer->data.size());
   const LitVertex* lines = reinterpret_cast<const LitVertex*>(record->buffer->data.data());
@@ -124,11 +125,11 @@ TEST(BuildNormalLines, OneYellowToBlackLinePerBufferVertex) {
   EXPECT_EQ(-20.0f, lines[3].z);
 
   EmdModel empty;
-  empty.BuildNormalLines();
+  empty.BuildNormalLines(context);
   EXPECT_EQ(0, empty.normalLineCount);
 }
 
-EmdModel BoxModel(float height) {
+EmdModel BoxModel(SceneContext& context, float height) {
   MeshBuilder mesh("box");
   const int a = mesh.Vertex(-1, 0, -2, D3DXVECTOR3(0, 1, 0));
   const int b = mesh.Vertex(3, height, 2, D3DXVECTOR3(0, 1, 0));
@@ -137,13 +138,12 @@ EmdModel BoxModel(float height) {
   EmdFile file;
   file.meshes.push_back(mesh.Build());
   EmdModel model;
-  EXPECT_EQ(0, LoadModel(&model, WriteEmd(file)));
+  EXPECT_EQ(0, LoadModel(context, &model, WriteEmd(file)));
   return model;
 }
 
-TEST(Placement, ScaleModelToHeightScalesAllAxesAboutTheCentre) {
-  ModelDevices devices;
-  EmdModel model = BoxModel(6);
+TEST_F(Placement, ScaleModelToHeightScalesAllAxesAboutTheCentre) {
+  EmdModel model = BoxModel(context, 6);
   EXPECT_EQ(0.5f, model.ScaleModelToHeight(3.0f));
   ExpectNear(model.scale, 0.5f, 0.5f, 0.5f, "scale");
   ExpectNear(model.scaledBoxMax, 1, 1.5f, 1, "scaled box");
@@ -157,9 +157,8 @@ TEST(Placement, ScaleModelToHeightScalesAllAxesAboutTheCentre) {
   EXPECT_EQ(2.0f, model.ScaleModelToDepth(8.0f));
 }
 
-TEST(Placement, SetRotationMatrixIgnoresItsTranslation) {
-  ModelDevices devices;
-  EmdModel model = BoxModel(6);
+TEST_F(Placement, SetRotationMatrixIgnoresItsTranslation) {
+  EmdModel model = BoxModel(context, 6);
   D3DXMATRIX turn;
   D3DXMatrixRotationZ(&turn, 0.5f);
   turn._41 = 7;
@@ -172,9 +171,8 @@ TEST(Placement, SetRotationMatrixIgnoresItsTranslation) {
   ExpectNear(Apply(model.world, D3DXVECTOR3(1, 3, 0)), 0, 0, 0, "centre stays");
 }
 
-TEST(Placement, RotateModelTurnsByTheD3dxRotations) {
-  ModelDevices devices;
-  EmdModel model = BoxModel(6);
+TEST_F(Placement, RotateModelTurnsByTheD3dxRotations) {
+  EmdModel model = BoxModel(context, 6);
   D3DXMATRIX x, y, z, expected;
   D3DXMatrixRotationX(&x, 30 * kRadiansPerDegree);
   D3DXMatrixRotationY(&y, 40 * kRadiansPerDegree);
@@ -187,7 +185,7 @@ TEST(Placement, RotateModelTurnsByTheD3dxRotations) {
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(expected(r, c), model.rotation(r, c), 1e-6f);
 }
 
-TEST(Placement, EulerOrdersMultiplyTheInverseD3dxRotations) {
+TEST_F(Placement, EulerOrdersMultiplyTheInverseD3dxRotations) {
   const float ax = 20, ay = -35, az = 70;
   D3DXMATRIX x, y, z;
   D3DXMatrixRotationX(&x, -ax * kRadiansPerDegree);
@@ -211,15 +209,14 @@ TEST(Placement, EulerOrdersMultiplyTheInverseD3dxRotations) {
   EXPECT_EQ(before, model.rotation);
 }
 
-TEST(ComputeModelBounds, ModelWithoutMeshesIsRefusedAndKeepsItsBounds) {
+TEST_F(ComputeModelBounds, ModelWithoutMeshesIsRefusedAndKeepsItsBounds) {
   EmdModel model;
   model.boxMax = D3DXVECTOR3(1, 2, 3);
   EXPECT_EQ(kModelFail, model.ComputeModelBounds());
   ExpectNear(model.boxMax, 1, 2, 3, "unchanged");
 }
 
-TEST(ComputeModelBounds, MeshBoxesCentresRadiiAndTheModelBox) {
-  ModelDevices devices;
+TEST_F(ComputeModelBounds, MeshBoxesCentresRadiiAndTheModelBox) {
   EmdFile file;
   for (float offset : {0.0f, 10.0f}) {
     MeshBuilder mesh("m");
@@ -231,7 +228,7 @@ TEST(ComputeModelBounds, MeshBoxesCentresRadiiAndTheModelBox) {
   }
   file.meshes.insert(file.meshes.begin(), MeshBuilder("no vertices").Build());
   EmdModel model;
-  ASSERT_EQ(0, LoadModel(&model, WriteEmd(file)));
+  ASSERT_EQ(0, LoadModel(context, &model, WriteEmd(file)));
   ExpectNear(model.meshes[2].boxMin, 10, 0, -4, "mesh minimum");
   ExpectNear(model.meshes[2].centre, 11, 2, -2, "mesh centre");
   EXPECT_FLOAT_EQ(3.0f, model.meshes[2].radius);
@@ -241,15 +238,14 @@ TEST(ComputeModelBounds, MeshBoxesCentresRadiiAndTheModelBox) {
 
 // Skinning of TwoBoneModel: bone 0 runs from (0, 0, 0) to (10, 0, 0) over 100 while turning 90
 // degrees about y; bone 1 holds (0, 5, 0).
-class Animation : public ::testing::Test {
+class Animation : public ModelTest {
  protected:
   void SetUp() override {
     const std::vector<uint8_t> esa = WriteEsa(animation);
-    ASSERT_EQ(0, LoadModel(&model, WriteEmd(TwoBoneModel()), &esa));
+    ASSERT_EQ(0, LoadModel(context, &model, WriteEmd(TwoBoneModel()), &esa));
   }
-  std::vector<ModelVertex> Vertices() const { return devices.Vertices(model.meshes[0].vertexBuffer); }
+  std::vector<ModelVertex> Vertices() const { return ModelTest::Vertices(model.meshes[0].vertexBuffer); }
 
-  ModelDevices devices;
   EsaAnimation animation = TwoBoneAnimation();
   EmdModel model;
 };
@@ -262,7 +258,7 @@ TEST_F(Animation, LoadEsaStartsTheAnimation) {
 }
 
 TEST_F(Animation, SkinsPositionsAndNormalsBetweenKeys) {
-  model.AnimateModel(50);
+  model.AnimateModel(context, 50);
   EXPECT_EQ(50.0f, model.animationTime);
   const std::vector<ModelVertex> v = Vertices();
   const float h = 0.70710678f;
@@ -276,26 +272,26 @@ TEST_F(Animation, SkinsPositionsAndNormalsBetweenKeys) {
   EXPECT_EQ(0.0f, v[0].u0);
   EXPECT_EQ(0xFFFFFFFFu, v[0].diffuse);
 
-  model.AnimateModel(50);
+  model.AnimateModel(context, 50);
   const std::vector<ModelVertex> at100 = Vertices();
   ExpectNear(D3DXVECTOR3(at100[0].x, at100[0].y, at100[0].z), 10, 0, -1, "vertex 0 at key 1");
 }
 
 TEST_F(Animation, TimeWrapsPastTheLengthButNotAtIt) {
-  model.AnimateModel(200);
+  model.AnimateModel(context, 200);
   EXPECT_EQ(200.0f, model.animationTime);
   ExpectNear(D3DXVECTOR3(Vertices()[0].x, Vertices()[0].y, Vertices()[0].z), 1, 0, 0, "last key");
-  model.AnimateModel(1);
+  model.AnimateModel(context, 1);
   EXPECT_EQ(1.0f, model.animationTime);
-  model.AnimateModel(649);  // 650 = 3 x 200 + 50
+  model.AnimateModel(context, 649);  // 650 = 3 x 200 + 50
   EXPECT_EQ(50.0f, model.animationTime);
-  model.AnimateModel(350);  // 400 = 2 x 200 lands on the length
+  model.AnimateModel(context, 350);  // 400 = 2 x 200 lands on the length
   EXPECT_EQ(200.0f, model.animationTime);
 }
 
 TEST_F(Animation, StoppedOrBonelessModelsDoNotMove) {
   model.StopModelAnimation();
-  model.AnimateModel(50);
+  model.AnimateModel(context, 50);
   EXPECT_EQ(0.0f, model.animationTime);
   EXPECT_EQ(1.0f, Vertices()[0].x);
 
@@ -304,9 +300,9 @@ TEST_F(Animation, StoppedOrBonelessModelsDoNotMove) {
   none.length = 466;
   none.keyStep = 100;
   const std::vector<uint8_t> esa = WriteEsa(none);
-  ASSERT_EQ(0, LoadModel(&still, WriteEmd(TwoQuadModel("a.jpg", "b.jpg")), &esa));
+  ASSERT_EQ(0, LoadModel(context, &still, WriteEmd(TwoQuadModel("a.jpg", "b.jpg")), &esa));
   EXPECT_EQ(1, still.animated);
-  still.AnimateModel(50);
+  still.AnimateModel(context, 50);
   EXPECT_EQ(0.0f, still.animationTime);
 }
 
@@ -327,7 +323,7 @@ TEST_F(Animation, DamagedTimingNeitherHangsNorDividesByZeroNorReadsPastTheKeys) 
     model.animationLength = c.length;
     model.keyStep = c.keyStep;
     model.animationTime = 0;
-    model.AnimateModel(c.dt);
+    model.AnimateModel(context, c.dt);
     const ModelVertex v = Vertices()[0];
     ExpectNear(c.vertex0, v.x, v.y, v.z, c.what);
   }
@@ -339,18 +335,18 @@ TEST_F(Animation, DamagedTimingNeitherHangsNorDividesByZeroNorReadsPastTheKeys) 
   model.animationLength = 200;
   model.keyStep = 100;
   model.animationTime = 0;
-  model.AnimateModel(30);
+  model.AnimateModel(context, 30);
   ExpectNear(D3DXVECTOR3(1, 0, 0), Vertices()[0].x, Vertices()[0].y, Vertices()[0].z, "equal times");
   // A time set from outside before the first key holds the first key.
   model.animationTime = -500;
-  model.AnimateModel(0);
+  model.AnimateModel(context, 0);
   ExpectNear(D3DXVECTOR3(1, 0, 0), Vertices()[0].x, Vertices()[0].y, Vertices()[0].z, "negative time");
 }
 
 TEST_F(Animation, BonesWithoutKeysKeepTheirTransform) {
   model.bones[1].positionKeys.clear();
   model.bones[1].rotationKeys.clear();
-  model.AnimateModel(50);
+  model.AnimateModel(context, 50);
   // Bone 1 stays the identity: vertex 2 keeps its bone-space position.
   const ModelVertex v = Vertices()[2];
   ExpectNear(D3DXVECTOR3(0, 0, 3), v.x, v.y, v.z, "identity bone");

@@ -2,6 +2,8 @@
 //   cmake --build <native tree> --target model_bench && <native tree>/bin/model_bench
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "model_test_support.h"
 #include "sample_models.h"
 
@@ -31,21 +33,21 @@ BENCHMARK(BM_ReadEmd)->Unit(benchmark::kMillisecond);
 // 10000 vertex-buffer records, so the run is held well below that.
 void BM_LoadEmd(benchmark::State& state) {
   const std::vector<uint8_t>& bytes = GridBytes();
-  ModelDevices devices;
+  const auto stage = std::make_unique<RecordingStage<>>();
   for (auto _ : state) {
     EmdModel model;
-    benchmark::DoNotOptimize(LoadModel(&model, bytes));
+    benchmark::DoNotOptimize(LoadModel(stage->context, &model, bytes));
   }
 }
 BENCHMARK(BM_LoadEmd)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void BM_AnimateModel(benchmark::State& state) {
-  ModelDevices devices;
+  const auto stage = std::make_unique<RecordingStage<>>();
   EmdModel model;
   const std::vector<uint8_t>& esa = GridAnimationBytes();
-  if (LoadModel(&model, GridBytes(), &esa) != 0) state.SkipWithError("model did not load");
+  if (LoadModel(stage->context, &model, GridBytes(), &esa) != 0) state.SkipWithError("model did not load");
   state.counters["vertices"] = model.meshes.empty() ? 0 : model.meshes[0].bufferVertexCount;
-  for (auto _ : state) model.AnimateModel(1.7f);
+  for (auto _ : state) model.AnimateModel(stage->context, 1.7f);
 }
 BENCHMARK(BM_AnimateModel)->Unit(benchmark::kMicrosecond);
 

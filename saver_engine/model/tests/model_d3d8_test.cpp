@@ -5,7 +5,7 @@
 #include <d3d8.h>
 #include <windows.h>
 
-#include "d3d_test_device.h"
+#include "device_stage.h"
 #include "emd_model.h"
 #include "geometry_device.h"
 #include "media_data.h"
@@ -23,14 +23,11 @@ class ModelDeviceTest : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_EQ(D3D_OK, test_.Open(L"Model draw test", kWidth, kHeight, true));
     device_ = test_.device();
-    TheTextureManager.quiet = 1;
-    renderDevice_.Attach(test_.d3d(), device_);
-    TheTextureManager.Init(&renderDevice_, test_.format());
-    TheBufferPool.Init(&renderDevice_);
+    stage_ = new d3dtest::DeviceStage(test_);
   }
 
   static void TearDownTestSuite() {
-    TheTextureManager.ReleaseAllTextures();
+    delete stage_;
     test_.Close();
   }
 
@@ -44,17 +41,17 @@ class ModelDeviceTest : public ::testing::Test {
     D3DXMatrixIdentity(&view);
     const float q = 100.0f / 99.0f;
     projection = D3DXMATRIX(0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, q, 1, 0, 0, -q, 0);
-    renderDevice_.SetTransform(TransformType::View, view);
-    renderDevice_.SetTransform(TransformType::Projection, projection);
-    ExtractFrustumPlanes(renderDevice_, FrustumPlanes);
+    stage_->device.SetTransform(TransformType::View, view);
+    stage_->device.SetTransform(TransformType::Projection, projection);
+    ExtractFrustumPlanes(stage_->device, FrustumPlanes);
 
     MemoryArchive archive;
     LoadMediaData(&archive, 453);
     uint8_t* image = nullptr;
     uint32_t size = 0;
     ASSERT_EQ(1, RarExtract(&image, &size, "Data\\quads.emd", &archive, nullptr));
-    ASSERT_EQ(0, model_.LoadEmd(nullptr, image, size));
-    model_.LoadModelTextures();
+    ASSERT_EQ(0, model_.LoadEmd(stage_->context, nullptr, image, size));
+    model_.LoadModelTextures(stage_->context);
     ASSERT_LE(0, model_.materials[0].texture.slot);
     ASSERT_LE(0, model_.materials[1].texture.slot);
     // The quads span x -3 .. 3 and y -1 .. 1 about their box centre; placed 5 ahead.
@@ -64,7 +61,7 @@ class ModelDeviceTest : public ::testing::Test {
   void Draw() {
     device_->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kClear, 1.0f, 0);
     device_->BeginScene();
-    model_.RenderModel(renderDevice_);
+    model_.RenderModel(stage_->context);
     device_->EndScene();
     device_->Present(nullptr, nullptr, nullptr, nullptr);
   }
@@ -77,13 +74,13 @@ class ModelDeviceTest : public ::testing::Test {
   }
 
   static d3dtest::TestDevice test_;
-  static D3d8RenderDevice renderDevice_;
+  static d3dtest::DeviceStage* stage_;
   static IDirect3DDevice8* device_;
   EmdModel model_;
 };
 
 d3dtest::TestDevice ModelDeviceTest::test_;
-D3d8RenderDevice ModelDeviceTest::renderDevice_;
+d3dtest::DeviceStage* ModelDeviceTest::stage_ = nullptr;
 IDirect3DDevice8* ModelDeviceTest::device_ = nullptr;
 
 TEST_F(ModelDeviceTest, OpaqueAndBlendedGroupsBothShow) {
@@ -110,9 +107,9 @@ TEST_F(ModelDeviceTest, ModelOutsideTheFrustumIsNotDrawn) {
   // The frustum of a camera that looks the other way; the device still looks at the model.
   D3DXMATRIX back, identity;
   D3DXMatrixRotationY(&back, 3.14159265f);
-  renderDevice_.SetTransform(TransformType::View, back);
-  ExtractFrustumPlanes(renderDevice_, FrustumPlanes);
-  renderDevice_.SetTransform(TransformType::View, *D3DXMatrixIdentity(&identity));
+  stage_->device.SetTransform(TransformType::View, back);
+  ExtractFrustumPlanes(stage_->device, FrustumPlanes);
+  stage_->device.SetTransform(TransformType::View, *D3DXMatrixIdentity(&identity));
   Draw();
   EXPECT_EQ(0, model_.drawnTriangles);
   for (float x : {-1.75f, 1.75f}) {

@@ -23,13 +23,12 @@ std::vector<std::string> Between(const std::vector<std::string>& log, const std:
   return out;
 }
 
-class Render : public ::testing::Test {
+class Render : public ModelTest {
  protected:
   void Load(const EmdFile& file) {
-    ASSERT_EQ(0, LoadModel(&model, WriteEmd(file)));
-    devices.log.clear();
+    ASSERT_EQ(0, LoadModel(context, &model, WriteEmd(file)));
+    log.clear();
   }
-  ModelDevices devices;
   EmdModel model;
 };
 
@@ -38,8 +37,8 @@ TEST_F(Render, OpaqueGroupsFirstThenBlendedWithTheirStates) {
   model.materials[0].texture.slot = -1;
   model.alphaReference = 90;
   model.SetModelPosition(1, 2, 3);
-  devices.log.clear();
-  model.RenderModel(devices.device);
+  log.clear();
+  model.RenderModel(context);
   EXPECT_EQ(4, model.drawnTriangles);
   const std::vector<std::string> expected = {
       "SetTransform World 1 2 -2",  // centred on the box centre (0, 0, 5)
@@ -54,7 +53,7 @@ TEST_F(Render, OpaqueGroupsFirstThenBlendedWithTheirStates) {
       "SetTextureStageState 0 AddressU 1", "SetTextureStageState 0 AddressV 1", "SetIndices i2 0", kDrawTwo,
       "SetRenderState AlphaTestEnable 0", "SetRenderState AlphaBlendEnable 0", "SetRenderState DestBlend 2",
       "SetTextureStageState 0 AddressU 1", "SetTextureStageState 0 AddressV 1", "SetTransform World 0 0 0"};
-  EXPECT_EQ(expected, devices.log);
+  EXPECT_EQ(expected, log);
 }
 
 TEST_F(Render, SameMaterialTwiceBindsOnceAndAddressModesFollowTheMaterial) {
@@ -64,39 +63,39 @@ TEST_F(Render, SameMaterialTwiceBindsOnceAndAddressModesFollowTheMaterial) {
   file.meshes[0].groups[1].material = 0;
   file.meshes.push_back(file.meshes[0]);
   Load(file);
-  model.RenderModel(devices.device);
+  model.RenderModel(context);
   EXPECT_EQ(8, model.drawnTriangles);
-  EXPECT_EQ(4u, devices.Calls("DrawIndexedPrimitive").size());
-  EXPECT_EQ(std::vector<std::string>{"SetTexture 0 t-"}, devices.Calls("SetTexture 0"));
+  EXPECT_EQ(4u, Calls("DrawIndexedPrimitive").size());
+  EXPECT_EQ(std::vector<std::string>{"SetTexture 0 t-"}, Calls("SetTexture 0"));
   EXPECT_EQ(
       (std::vector<std::string>{"SetTextureStageState 0 AddressU 2", "SetTextureStageState 0 AddressV 1",
                                 "SetTextureStageState 0 AlphaOp 4", "SetTextureStageState 0 AlphaArg1 2",
                                 "SetTextureStageState 0 AlphaArg2 0", "SetTextureStageState 0 AddressU 1",
                                 "SetTextureStageState 0 AddressV 1"}),
-      devices.Calls("SetTextureStageState"));
+      Calls("SetTextureStageState"));
 }
 
 TEST_F(Render, MaterialMinusOneDrawsWithoutTextureAndLoadedTexturesBind) {
   EmdFile file = TwoQuadModel("a.jpg", "b.jpg");
   file.meshes[0].groups[0].material = -1;
   Load(file);
-  model.materials[1].texture = TheTextureManager.LoadTextureFromMemory("x", 1, "b.jpg", "Texture\\", false);
-  devices.log.clear();
-  model.RenderModel(devices.device);
-  const std::string bound = "SetTexture 0 t" + std::to_string(devices.Loaded().size());
-  EXPECT_EQ((std::vector<std::string>{"SetTexture 0 t-", bound}), devices.Calls("SetTexture 0"));
+  model.materials[1].texture = textures.LoadTextureFromMemory("x", 1, "b.jpg", "Texture\\", false);
+  log.clear();
+  model.RenderModel(context);
+  const std::string bound = "SetTexture 0 t" + std::to_string(Loaded().size());
+  EXPECT_EQ((std::vector<std::string>{"SetTexture 0 t-", bound}), Calls("SetTexture 0"));
 }
 
 TEST_F(Render, AllBlendedDrawsNothingInThePassZeroAndEmptyGroupsNothingAtAll) {
   EmdFile file = TwoQuadModel("a.tga", "b.tga");
   file.meshes[0].groups.push_back(ModelFaceGroup{});
   Load(file);
-  model.RenderModel(devices.device);
-  const std::vector<std::string> draws = devices.Calls("DrawIndexedPrimitive");
+  model.RenderModel(context);
+  const std::vector<std::string> draws = Calls("DrawIndexedPrimitive");
   EXPECT_EQ(2u, draws.size());
   // Both draws follow the blended pass's first state.
   const std::vector<std::string> pass1 =
-      Between(devices.log, "SetTextureStageState 0 AlphaOp 4", "SetRenderState DestBlend 2");
+      Between(log, "SetTextureStageState 0 AlphaOp 4", "SetRenderState DestBlend 2");
   size_t inPass1 = 0;
   for (const std::string& line : pass1) inPass1 += line == kDrawTwo;
   EXPECT_EQ(2u, inPass1);
@@ -105,17 +104,17 @@ TEST_F(Render, AllBlendedDrawsNothingInThePassZeroAndEmptyGroupsNothingAtAll) {
 TEST_F(Render, BlendAllBlendsTheOpaquePassToo) {
   Load(TwoQuadModel("a.jpg", "b.tga"));
   model.blendAll = 1;
-  model.RenderModel(devices.device);
-  EXPECT_EQ(kBlendOn, devices.log[1]);
-  EXPECT_TRUE(devices.Calls("SetTextureStageState 0 AlphaOp").empty());
-  EXPECT_EQ(2u, devices.Calls(kBlendOn).size());
+  model.RenderModel(context);
+  EXPECT_EQ(kBlendOn, log[1]);
+  EXPECT_TRUE(Calls("SetTextureStageState 0 AlphaOp").empty());
+  EXPECT_EQ(2u, Calls(kBlendOn).size());
 }
 
 TEST_F(Render, VertexShaderFollowsEachMeshBuffer) {
   Load(TwoQuadModel("a.jpg", "b.tga"));
   model.vertexShader = 77;
-  model.RenderModel(devices.device);
-  EXPECT_EQ(2u, devices.Calls("SetVertexShader 0x4D").size());
+  model.RenderModel(context);
+  EXPECT_EQ(2u, Calls("SetVertexShader 0x4D").size());
 }
 
 TEST_F(Render, MeshesOutsideTheFrustumAreSkipped) {
@@ -136,12 +135,12 @@ TEST_F(Render, MeshesOutsideTheFrustumAreSkipped) {
                {"past the far plane", {0, 0, 200}, 0}};
   for (const Case& c : cases) {
     model.SetModelPosition(c.position.x, c.position.y, c.position.z);
-    model.RenderModel(devices.device);
+    model.RenderModel(context);
     EXPECT_EQ(c.triangles, model.drawnTriangles) << c.what;
   }
   model.SetModelPosition(0, 0, -10);
   model.cullingOn = 0;
-  model.RenderModel(devices.device);
+  model.RenderModel(context);
   EXPECT_EQ(4, model.drawnTriangles);
 
   // With world-box culling off the caller's corners decide.
@@ -150,32 +149,32 @@ TEST_F(Render, MeshesOutsideTheFrustumAreSkipped) {
   D3DXVECTOR3 corners[8];
   for (D3DXVECTOR3& corner : corners) corner = D3DXVECTOR3(0, 0, -5);
   model.cullingCorners = corners;
-  model.RenderModel(devices.device);
+  model.RenderModel(context);
   EXPECT_EQ(0, model.drawnTriangles);
   for (D3DXVECTOR3& corner : corners) corner = D3DXVECTOR3(0, 0, 5);
-  model.RenderModel(devices.device);
+  model.RenderModel(context);
   EXPECT_EQ(4, model.drawnTriangles);
 }
 
 TEST_F(Render, AxisLinesOnlyWhenShownWithTheHighlightedAxisInMagenta) {
   Load(TwoQuadModel("a.jpg", "b.tga"));
-  model.RenderModel(devices.device);
-  EXPECT_TRUE(devices.Calls("DrawPrimitive LineList").empty());
+  model.RenderModel(context);
+  EXPECT_TRUE(Calls("DrawPrimitive LineList").empty());
 
   model.showAxes = 1;
   model.highlightedAxis = 2;
   model.SetModelPosition(1, 2, 3);
-  devices.device.SetRenderState(RenderState::FogEnable, 1);
-  devices.log.clear();
-  model.RenderModel(devices.device);
+  device.SetRenderState(RenderState::FogEnable, 1);
+  log.clear();
+  model.RenderModel(context);
   EXPECT_EQ(
       (std::vector<std::string>{
           "SetRenderState Lighting 0", "SetRenderState ZEnable 0", "SetRenderState FogEnable 0",
           "SetTexture 0 t-", "SetVertexShader 0x152", "SetStreamSource 0 v1 36", "DrawPrimitive LineList 0 3",
           "DrawPrimitive LineList 10 1", "SetRenderState FogEnable 1", "SetRenderState ZEnable 1"}),
-      std::vector<std::string>(devices.log.end() - 10, devices.log.end()));
-  const PooledVertexBuffer* record = TheBufferPool.VertexRecord(model.axisLines);
-  const std::vector<LitVertex> lines = devices.device.Contents<LitVertex>(record->buffer);
+      std::vector<std::string>(log.end() - 10, log.end()));
+  const PooledVertexBuffer* record = buffers.VertexRecord(model.axisLines);
+  const std::vector<LitVertex> lines = device.Contents<LitVertex>(record->buffer);
   // Box 6 x 2 x 0: length = |(6, 2, 0)| / 4.
   const float length = std::sqrt(40.0f) / 4;
   EXPECT_FLOAT_EQ(1 + length, lines[0].x);
@@ -190,15 +189,15 @@ TEST_F(Render, AxisLinesOnlyWhenShownWithTheHighlightedAxisInMagenta) {
 
 TEST_F(Render, NormalLinesDrawWithTheModelsWorld) {
   Load(TwoBoneModel());
-  model.DrawNormalLines(devices.device);
-  EXPECT_TRUE(devices.log.empty());
-  model.BuildNormalLines();
+  model.DrawNormalLines(context);
+  EXPECT_TRUE(log.empty());
+  model.BuildNormalLines(context);
   model.SetModelPosition(4, 0, 0);
-  devices.log.clear();
-  model.DrawNormalLines(devices.device);
-  EXPECT_EQ("SetTransform World 3.5 -1 -1.5", devices.log.front());  // box centre (0.5, 1, 1.5)
-  EXPECT_EQ(std::vector<std::string>{"DrawPrimitive LineList 0 3"}, devices.Calls("DrawPrimitive"));
-  EXPECT_EQ("SetTransform World 0 0 0", devices.log.back());
+  log.clear();
+  model.DrawNormalLines(context);
+  EXPECT_EQ("SetTransform World 3.5 -1 -1.5", log.front());  // box centre (0.5, 1, 1.5)
+  EXPECT_EQ(std::vector<std::string>{"DrawPrimitive LineList 0 3"}, Calls("DrawPrimitive"));
+  EXPECT_EQ("SetTransform World 0 0 0", log.back());
 }
 
 }  // namespace

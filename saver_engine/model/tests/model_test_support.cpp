@@ -3,23 +3,21 @@
 #include <cstdlib>
 #include <cstring>
 
-ModelDevices::ModelDevices() {
-  TheBufferPool.Init(&device);
-  TheTextureManager.Init(&device, kFormatX8R8G8B8);
+ModelTest::ModelTest() {
   for (Plane& plane : FrustumPlanes) plane = Plane{0, 0, 0, 1};
 }
 
-std::vector<ModelVertex> ModelDevices::Vertices(ItemHandle handle) const {
-  const PooledVertexBuffer* record = TheBufferPool.VertexRecord(handle);
+std::vector<ModelVertex> ModelTest::Vertices(ItemHandle handle) const {
+  const PooledVertexBuffer* record = buffers.VertexRecord(handle);
   return device.Contents<ModelVertex>(record ? record->buffer : nullptr);
 }
 
-std::vector<uint16_t> ModelDevices::Indices(ItemHandle handle) const {
-  const PooledIndexBuffer* record = TheBufferPool.IndexRecord(handle);
+std::vector<uint16_t> ModelTest::Indices(ItemHandle handle) const {
+  const PooledIndexBuffer* record = buffers.IndexRecord(handle);
   return device.Contents<uint16_t>(record ? record->buffer : nullptr);
 }
 
-std::vector<std::string> ModelDevices::Loaded() const {
+std::vector<std::string> ModelTest::Loaded() const {
   std::vector<std::string> images;
   for (const auto& texture : device.textures) images.push_back(texture->image);
   return images;
@@ -36,8 +34,9 @@ uint8_t* MallocCopy(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-int32_t LoadModel(EmdModel* model, const std::vector<uint8_t>& emd, const std::vector<uint8_t>* esa) {
-  int32_t result = model->LoadEmd(nullptr, MallocCopy(emd), static_cast<uint32_t>(emd.size()));
+int32_t LoadModel(SceneContext& context, EmdModel* model, const std::vector<uint8_t>& emd,
+                  const std::vector<uint8_t>* esa) {
+  int32_t result = model->LoadEmd(context, nullptr, MallocCopy(emd), static_cast<uint32_t>(emd.size()));
   if (result == 0 && esa)
     result = model->LoadEsa(nullptr, MallocCopy(*esa), static_cast<uint32_t>(esa->size()));
   return result;
