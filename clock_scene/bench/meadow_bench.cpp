@@ -114,5 +114,7 @@ int main(int argc, char** argv) {
               syntheticMs > 0 ? withGrassMs / syntheticMs : 0);
   std::printf("BuildGrass: %.2f ms (%d builds)\n", buildMs, kBuilds);
   scene->ReleaseScene(stage->context);
+  delete scene;
+  delete stage;
   return 0;
 }

@@ -165,5 +165,7 @@ int main(int argc, char** argv) {
   std::printf("scene frame: %.2f ms (%ld triangles in %ld draws); synthetic frame %.2f ms: %.2fx\n",
               sceneFrameMs, triangles, draws, syntheticMs,
               syntheticMs > 0 ? sceneFrameMs / syntheticMs : 0.0);
+  scene.ReleaseScene(stage->context);
+  delete stage;
   return 0;
 }

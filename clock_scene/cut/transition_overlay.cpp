@@ -12,16 +12,16 @@ int32_t TransitionOverlay::CreateTransitionTarget(SceneContext& context, uint32_
   depthFormat_ = depthFormat;
   enabled = 0;
   const int side = std::min(kTransitionSide, device.MaxTextureWidth());
-  int32_t error = device.CreateTexture(side, side, kUsageRenderTarget, targetFormat, kPoolDefault, &target);
+  int32_t error =
+      device.CreateTexture(side, side, kUsageRenderTarget, targetFormat, kPoolDefault, target.Put(device));
   if (error < 0 || !target) {
-    target = nullptr;
+    target.Release();
     return error < 0 ? error : kErrFail;
   }
-  error = device.CreateDepthSurface(side, side, depthFormat, &depth);
+  error = device.CreateDepthSurface(side, side, depthFormat, depth.Put(device));
   if (error < 0 || !depth) {
-    depth = nullptr;
-    device.Release(target);
-    target = nullptr;
+    depth.Release();
+    target.Release();
     return error < 0 ? error : kErrFail;
   }
   enabled = 1;
@@ -34,16 +34,14 @@ int32_t TransitionOverlay::CreateTransitionTarget(SceneContext& context, uint32_
   return 0;
 }
 
-void TransitionOverlay::ReleaseTransitionTarget(RenderDevice& device) {
-  if (target) device.Release(target);
-  if (depth) device.Release(depth);
-  target = nullptr;
-  depth = nullptr;
+void TransitionOverlay::ReleaseTransitionTarget() {
+  target.Release();
+  depth.Release();
   enabled = 0;
 }
 
-void TransitionOverlay::InvalidateDeviceObjects(SceneContext& context) {
-  ReleaseTransitionTarget(context.device);
+void TransitionOverlay::InvalidateDeviceObjects(SceneContext&) {
+  ReleaseTransitionTarget();
   // The snapshot's pixels went with its surface.
   alpha = 0;
 }
@@ -88,18 +86,14 @@ void TransitionOverlay::DrawTransition(SceneContext& context) {
 
 void TransitionOverlay::CaptureTransition(RenderDevice& device, const std::function<void()>& draw) {
   if (!enabled) return;
-  IDirect3DSurface8* keptTarget = nullptr;
-  IDirect3DSurface8* keptDepth = nullptr;
-  IDirect3DSurface8* snapshot = nullptr;
+  DevicePtr<IDirect3DSurface8> keptTarget, keptDepth, snapshot;
   device.BeginScene();
-  device.GetRenderTarget(&keptTarget);
-  device.GetDepthStencilSurface(&keptDepth);
-  if (device.GetSurfaceLevel(target, 0, &snapshot) >= 0 && snapshot &&
+  device.GetRenderTarget(keptTarget.Put(device));
+  device.GetDepthStencilSurface(keptDepth.Put(device));
+  if (device.GetSurfaceLevel(target, 0, snapshot.Put(device)) >= 0 && snapshot &&
       device.SetRenderTarget(snapshot, depth) >= 0) {
     draw();
     device.SetRenderTarget(keptTarget, keptDepth);
   }
   device.EndScene();
-  for (IDirect3DSurface8* surface : {snapshot, keptDepth, keptTarget})
-    if (surface) device.Release(surface);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "buffer_pool.h"
+#include "device_ptr.h"
 #include "scene_piece.h"
 
 constexpr int kTransitionSide = 1024;
@@ -17,7 +18,7 @@ class TransitionOverlay : public ScenePiece {
   // depth surface and the screen quad; enabled only when both surfaces exist. 0, or the error
   // of the creation that failed.
   int32_t CreateTransitionTarget(SceneContext& context, uint32_t targetFormat, uint32_t depthFormat);
-  void ReleaseTransitionTarget(RenderDevice& device);
+  void ReleaseTransitionTarget();
   void InvalidateDeviceObjects(SceneContext& context) override;
   void RestoreDeviceObjects(SceneContext& context) override;
 
@@ -37,8 +38,8 @@ class TransitionOverlay : public ScenePiece {
   float speed = 20;
   uint8_t rising = 1;
   ItemHandle quad = -1;
-  IDirect3DTexture8* target = nullptr;
-  IDirect3DSurface8* depth = nullptr;
+  DevicePtr<IDirect3DTexture8> target;
+  DevicePtr<IDirect3DSurface8> depth;
   uint8_t red = 255, green = 255, blue = 255;
 
  private:

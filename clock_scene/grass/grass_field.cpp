@@ -60,7 +60,9 @@ void GrassField::LoadGrassMap(int gridSize, const uint8_t* bytes, size_t byteCou
 }
 
 void GrassField::CreateGrassShader(RenderDevice& device, MemoryArchive* media) {
-  if (!shader) shader = CreateShaderFromMedia(device, media, "shaders\\grass.vsh", GrassShaderDeclaration());
+  if (!shader)
+    shader.Attach(device,
+                  CreateShaderFromMedia(device, media, "shaders\\grass.vsh", GrassShaderDeclaration()));
 }
 
 void GrassField::LoadGrassTextures(SceneContext& context, MemoryArchive* media) {
@@ -93,15 +95,13 @@ void GrassField::BuildGrass(RenderDevice& device, const TerrainGrid& terrain, co
       }
     }
   if (clumps.empty()) return;
-  if (buffer) device.Release(buffer);
-  buffer = nullptr;
   const uint32_t bytes = static_cast<uint32_t>(clumps.size() * kGrassVerticesPerClump * sizeof(GrassVertex));
-  if (device.CreateVertexBuffer(bytes, kUsageWriteOnly, kFvfGrassVertex, kPoolManaged, &buffer) != kD3dOk)
+  if (device.CreateVertexBuffer(bytes, kUsageWriteOnly, kFvfGrassVertex, kPoolManaged, buffer.Put(device)) !=
+      kD3dOk)
     return;
   auto* out = static_cast<GrassVertex*>(device.Lock(buffer));
   if (!out) {
-    device.Release(buffer);
-    buffer = nullptr;
+    buffer.Release();
     return;
   }
   for (int t = 0; t < kDrawnCellTypes; ++t)
@@ -147,11 +147,9 @@ void GrassField::DrawGrass(SceneContext& context, float windTime) {
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
 }
 
-void GrassField::ReleaseGrass(RenderDevice& device) {
-  if (buffer) device.Release(buffer);
-  buffer = nullptr;
-  if (shader) device.DeleteVertexShader(shader);
-  shader = 0;
+void GrassField::ReleaseGrass() {
+  buffer.Release();
+  shader.Release();
   clumps.clear();
   for (int& count : counts) count = 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "device_ptr.h"
 #include "grass_cells.h"
 #include "render_device.h"
 #include "scene_clock.h"
@@ -46,12 +47,12 @@ class GrassField {
   // off, destination blend one).
   void DrawGrass(SceneContext& context, float windTime);
   // The buffer and the shader, at the scene's release.
-  void ReleaseGrass(RenderDevice& device);
+  void ReleaseGrass();
 
   GrassCells cells;
   std::vector<GrassClump> clumps;
-  IDirect3DVertexBuffer8* buffer = nullptr;  // managed: a device reset keeps it
-  uint32_t shader = 0;
+  DevicePtr<IDirect3DVertexBuffer8> buffer;  // managed: a device reset keeps it
+  VertexShader shader;
   TextureRef textures[kDrawnCellTypes];
   int counts[kDrawnCellTypes] = {};
 };

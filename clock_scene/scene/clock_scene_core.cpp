@@ -447,9 +447,11 @@ void ClockSceneCore::RestoreDeviceObjects(SceneContext& context) {
   cutOverlay.RestoreDeviceObjects(context);
 }
 
-void ClockSceneCore::ReleaseScene(SceneContext& context) {
-  sunSprite.ReleaseSunQuad(context.device);
-  grass.ReleaseGrass(context.device);
+void ClockSceneCore::ReleaseScene(SceneContext&) {
+  sunSprite.ReleaseSunQuad();
+  grass.ReleaseGrass();
+  terrain.ReleaseTerrainBuffers();
+  cutOverlay.ReleaseTransitionTarget();
 }
 
 D3DXVECTOR3 ClockSceneCore::EffectPosition() const {

@@ -51,7 +51,8 @@ class ClockSceneCore {
   void ShuffleCameraPlaylist();
   void InvalidateDeviceObjects(SceneContext& context);
   void RestoreDeviceObjects(SceneContext& context);
-  // What the scene made on the device for the run: the sun's quad, the grass's buffer and shader.
+  // What the scene made on the device for the run, outside the texture table and the buffer pool:
+  // the sun's quad, the grass's buffer and shader, the terrain's lists, the snapshot's surfaces.
   void ReleaseScene(SceneContext& context);
   // Where the sound effect is heard from: the world's origin in the camera's view.
   D3DXVECTOR3 EffectPosition() const;

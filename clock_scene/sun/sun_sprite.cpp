@@ -60,7 +60,7 @@ SunPasses SunPassesForHour(int hour) {
 
 void SunSprite::CreateSunQuad(RenderDevice& device) {
   if (device.CreateVertexBuffer(4 * sizeof(ScreenVertex), kUsageWriteOnly, kFvfScreenVertex, kPoolManaged,
-                                &quad) != kD3dOk)
+                                quad.Put(device)) != kD3dOk)
     return;
   auto* corners = static_cast<ScreenVertex*>(device.Lock(quad));
   if (!corners) return;
@@ -69,9 +69,8 @@ void SunSprite::CreateSunQuad(RenderDevice& device) {
   device.Unlock(quad);
 }
 
-void SunSprite::ReleaseSunQuad(RenderDevice& device) {
-  if (quad) device.Release(quad);
-  quad = nullptr;
+void SunSprite::ReleaseSunQuad() {
+  quad.Release();
 }
 
 void SunSprite::LoadSunTextures(SceneContext& context, MemoryArchive* archive) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "device_ptr.h"
 #include "render_device.h"
 #include "scene_piece.h"
 #include "texture_manager.h"
@@ -43,7 +44,7 @@ class SunSprite : public ScenePiece {
   // the buffer cannot be made or filled nothing is drawn.
   void CreateSunQuad(RenderDevice& device);
   void CreateDeviceObjects(SceneContext& context) override { CreateSunQuad(context.device); }
-  void ReleaseSunQuad(RenderDevice& device);
+  void ReleaseSunQuad();
   // The coronas and the moon from the scene's archive, then the sun's own size, colour and flare
   // table; a picture the archive lacks leaves its reference empty and its sprite untextured.
   void LoadSunTextures(SceneContext& context, MemoryArchive* archive);
@@ -66,7 +67,7 @@ class SunSprite : public ScenePiece {
   float azimuth = 190;   // degrees about the vertical axis
   float elevation = 20;  // degrees above the horizon
   float distance = 350;
-  IDirect3DVertexBuffer8* quad = nullptr;
+  DevicePtr<IDirect3DVertexBuffer8> quad;
   int coronaCount = 0;
   TextureRef coronas[kCoronaCount];
   TextureRef moon;

@@ -71,20 +71,17 @@ void Terrain::CreateBuffers(RenderDevice& device) {
   for (int i = 0; i < textureCount; ++i) {
     TerrainBatch& batch = batches[i];
     // Created straight on the device, not through the pool: the lists are the terrain's alone.
-    if (device.CreateVertexBuffer(opaqueBytes, kUsageWriteOnly, kFvfLitVertex, kPoolManaged, &batch.opaque) <
-        0)
-      batch.opaque = nullptr;
-    if (device.CreateVertexBuffer(blendBytes, kUsageWriteOnly, kFvfLitVertex, kPoolManaged, &batch.blend) < 0)
-      batch.blend = nullptr;
+    if (device.CreateVertexBuffer(opaqueBytes, kUsageWriteOnly, kFvfLitVertex, kPoolManaged,
+                                  batch.opaque.Put(device)) < 0)
+      batch.opaque.Release();
+    if (device.CreateVertexBuffer(blendBytes, kUsageWriteOnly, kFvfLitVertex, kPoolManaged,
+                                  batch.blend.Put(device)) < 0)
+      batch.blend.Release();
   }
 }
 
 void Terrain::ReleaseTerrainBuffers() {
-  for (TerrainBatch& batch : batches) {
-    if (device_ && batch.opaque) device_->Release(batch.opaque);
-    if (device_ && batch.blend) device_->Release(batch.blend);
-    batch = TerrainBatch();
-  }
+  for (TerrainBatch& batch : batches) batch = TerrainBatch();
   markerModel.InvalidateModel();
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "device_ptr.h"
 #include "emd_model.h"
 #include "render_device.h"
 #include "scene_piece.h"
@@ -32,9 +33,9 @@ struct TerrainTexture {
 // The two triangle lists of one texture: LitVertex records, three per triangle.
 struct TerrainBatch {
   int32_t opaqueCount = 0;
-  IDirect3DVertexBuffer8* opaque = nullptr;
+  DevicePtr<IDirect3DVertexBuffer8> opaque;
   int32_t blendCount = 0;
-  IDirect3DVertexBuffer8* blend = nullptr;
+  DevicePtr<IDirect3DVertexBuffer8> blend;
 };
 
 struct SelectedVertex {

@@ -26,16 +26,16 @@ int32_t BufferPool::CreatePooledVertexBuffer(ItemHandle* handle, uint32_t format
     record = &vertexBuffers_[*handle];
   } else {
     record = &vertexBuffers_[*handle];
-    if (record->buffer) device_->Release(record->buffer);
   }
-  record->buffer = nullptr;
+  record->buffer.Release();
   record->valid = 0;
   record->format = format;
   record->stride = stride;
   record->bytes = static_cast<uint32_t>(bytes);
-  const int32_t result = device_->CreateVertexBuffer(record->bytes, 0, format, kPoolManaged, &record->buffer);
+  const int32_t result =
+      device_->CreateVertexBuffer(record->bytes, 0, format, kPoolManaged, record->buffer.Put(*device_));
   if (result < 0 || !record->buffer) {
-    record->buffer = nullptr;
+    record->buffer.Release();
     return result < 0 ? result : kErrFail;
   }
   record->valid = 1;
@@ -49,9 +49,10 @@ int32_t BufferPool::CreatePooledIndexBuffer(ItemHandle* handle, int indexCount) 
   *handle = indexBufferCount_++;
   PooledIndexBuffer& record = indexBuffers_[*handle];
   record.bytes = static_cast<uint32_t>(indexCount) * 2;
-  const int32_t result = device_->CreateIndexBuffer(record.bytes, 0, kPoolManaged, &record.buffer);
+  const int32_t result =
+      device_->CreateIndexBuffer(record.bytes, 0, kPoolManaged, record.buffer.Put(*device_));
   if (result < 0 || !record.buffer) {
-    record.buffer = nullptr;
+    record.buffer.Release();
     return result < 0 ? result : kErrFail;
   }
   record.valid = 1;
@@ -127,6 +128,17 @@ void BufferPool::BindPooledVertexBuffer(int stream, ItemHandle handle) {
 
 void BufferPool::BindPooledIndexBuffer(ItemHandle handle) {
   if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->SetIndices(record->buffer, 0);
+}
+
+void BufferPool::ReleaseAllBuffers() {
+  for (int i = 0; i < vertexBufferCount_; ++i) {
+    vertexBuffers_[i].buffer.Release();
+    vertexBuffers_[i].valid = 0;
+  }
+  for (int i = 0; i < indexBufferCount_; ++i) {
+    indexBuffers_[i].buffer.Release();
+    indexBuffers_[i].valid = 0;
+  }
 }
 
 int32_t BufferPool::BuildScreenQuad(ItemHandle handle, float x, float y, float w, float h, uint32_t colour,

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "device_ptr.h"
 #include "render_device.h"
 #include "vertex_records.h"
 
@@ -15,13 +16,13 @@ struct PooledVertexBuffer {
   uint32_t bytes = 0;  // size asked of the device, bounds every fill
   uint32_t format = 0;
   int stride = 0;
-  IDirect3DVertexBuffer8* buffer = nullptr;
+  DevicePtr<IDirect3DVertexBuffer8> buffer;
   uint8_t valid = 0;
 };
 
 struct PooledIndexBuffer {
   uint32_t bytes = 0;
-  IDirect3DIndexBuffer8* buffer = nullptr;
+  DevicePtr<IDirect3DIndexBuffer8> buffer;
   uint8_t valid = 0;
 };
 
@@ -49,6 +50,9 @@ class BufferPool {
 
   void BindPooledVertexBuffer(int stream, ItemHandle handle);
   void BindPooledIndexBuffer(ItemHandle handle);
+  // Every buffer goes back to the device, before the device goes; the records and their handles
+  // stay, invalid.
+  void ReleaseAllBuffers();
 
   // Writes the four corners of a screen-vertex buffer of at least four vertices; x, y, w, h are
   // fractions of the viewport.

@@ -203,6 +203,22 @@ TEST_F(BufferPoolTest, ScreenQuadRefusesBuffersThatAreNotFourScreenVertices) {
   EXPECT_EQ(kErrInvalidArg, pool->BuildScreenQuad(small, 0, 0, 1, 1, 0, 0, 0, 1, 1));
 }
 
+TEST_F(BufferPoolTest, ReleasingEveryBufferLeavesTheRecordsInvalidAndNothingAlive) {
+  ItemHandle vertices = -1, indices = -1;
+  ASSERT_EQ(0, pool->CreatePooledVertexBuffer(&vertices, kFvfLitVertex, 4));
+  ASSERT_EQ(0, pool->CreatePooledIndexBuffer(&indices, 6));
+  pool->ReleaseAllBuffers();
+  EXPECT_EQ(0, device.LiveObjects());
+  EXPECT_EQ(1, pool->vertexBufferCount());
+  EXPECT_EQ(0, pool->VertexRecord(vertices)->valid);
+  EXPECT_EQ(nullptr, pool->LockPooledVertexBuffer(vertices));
+  EXPECT_EQ(nullptr, pool->LockPooledIndexBuffer(indices));
+  // A handle kept past the release rebuilds its record.
+  ASSERT_EQ(0, pool->CreatePooledVertexBuffer(&vertices, kFvfLitVertex, 4));
+  EXPECT_EQ(0, vertices);
+  EXPECT_EQ(1, device.LiveObjects());
+}
+
 TEST(BufferPoolWithoutDevice, EverythingIsRefused) {
   auto pool = std::make_unique<BufferPool>();
   pool->Init(nullptr);

@@ -6,16 +6,13 @@
 
 namespace {
 
-// A picture as a texture at its own size, or else small and in a format every device makes; null
+// A picture as a texture at its own size, or else small and in a format every device makes; empty
 // when even that fails.
-IDirect3DTexture8* LoadingPicture(RenderDevice& device, const ImageBytes& picture) {
-  if (!picture.data || picture.size == 0) return nullptr;
-  IDirect3DTexture8* texture = nullptr;
-  if (device.CreateTextureFromImage(picture.data, picture.size, 0, kFormatUnknown, &texture) >= 0)
-    return texture;
-  if (device.CreateTextureFromImage(picture.data, picture.size, 128, kFormatR5G6B5, &texture) >= 0)
-    return texture;
-  return nullptr;
+void LoadingPicture(RenderDevice& device, const ImageBytes& picture, DevicePtr<IDirect3DTexture8>& texture) {
+  if (!picture.data || picture.size == 0) return;
+  if (device.CreateTextureFromImage(picture.data, picture.size, 0, kFormatUnknown, texture.Put(device)) >= 0)
+    return;
+  device.CreateTextureFromImage(picture.data, picture.size, 128, kFormatR5G6B5, texture.Put(device));
 }
 
 void DrawQuad(SceneContext& context, ItemHandle quad, const QuadRect& rect) {
@@ -39,8 +36,8 @@ void LoadingPictureBytes(ImageBytes pictures[5]) {
 void DrawLoadingScreenFrames(SceneContext& context, const ImageBytes pictures[5], ItemHandle quad,
                              int* frameParity, LogFile* log) {
   RenderDevice& device = context.device;
-  IDirect3DTexture8* textures[5];
-  for (int i = 0; i < 5; ++i) textures[i] = LoadingPicture(device, pictures[i]);
+  DevicePtr<IDirect3DTexture8> textures[5];
+  for (int i = 0; i < 5; ++i) LoadingPicture(device, pictures[i], textures[i]);
   Log(log, "Load Loading Texture complete.");
 
   const uint32_t savedAlphaOp = device.GetTextureStageState(0, StageState::AlphaOp);
@@ -76,8 +73,7 @@ void DrawLoadingScreenFrames(SceneContext& context, const ImageBytes pictures[5]
     }
     Log(log, "Draw Loading Screen complete.");
     device.SetTexture(0, nullptr);
-    for (IDirect3DTexture8* texture : textures)
-      if (texture) device.Release(texture);
+    for (DevicePtr<IDirect3DTexture8>& texture : textures) texture.Release();
     Log(log, "Unload Loading Data complete.");
   }
   device.SetTextureStageState(0, StageState::AlphaOp, savedAlphaOp);

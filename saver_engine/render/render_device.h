@@ -7,7 +7,8 @@
 //
 // The calls are Direct3D 8's, one for one, with the codes of d3d_codes.h. Device objects are the
 // Direct3D interfaces, only forward-declared here: pure code holds and hands back their pointers
-// and never calls them, so it releases them through the device too.
+// and never calls them, so it releases them through the device too, by holding each in a
+// DevicePtr (device_ptr.h).
 #pragma once
 
 #include <cstddef>

@@ -83,17 +83,17 @@ TextureRef TextureManager::LoadTextureFromMemory(const void* bytes, size_t byteC
   const uint32_t format = compressionSupported_ && compressionWanted && !TextureNameHasAlpha(result.name)
                               ? compressedFormat_
                               : kFormatUnknown;
-  int32_t error = device_->CreateTextureFromImage(bytes, byteCount, 0, format, &slot.texture);
+  int32_t error = device_->CreateTextureFromImage(bytes, byteCount, 0, format, slot.texture.Put(*device_));
   if (error < 0 || !slot.texture) {
-    slot.texture = nullptr;
     // Too large or in a format the device cannot take: a small uncompressed copy still beats white.
     const int size = std::min(256, maxTextureWidth_);
-    error = device_->CreateTextureFromImage(bytes, byteCount, size, fallbackFormat_, &slot.texture);
+    error =
+        device_->CreateTextureFromImage(bytes, byteCount, size, fallbackFormat_, slot.texture.Put(*device_));
   }
   if (error >= 0 && slot.texture) {
     slot.loaded = 1;
   } else {
-    slot.texture = nullptr;
+    slot.texture.Release();
     slot.loaded = 0;
     WarnNotLoaded(result.name, error);
   }
@@ -104,20 +104,20 @@ TextureRef TextureManager::LoadTextureFromMemory(const void* bytes, size_t byteC
 int32_t TextureManager::CreateBlank(TextureSlot& slot, int width, int height) {
   switch (slot.kind) {
     case kTextureManaged:
-      return device_->CreateTexture(width, height, 0, slot.format, kPoolManaged, &slot.texture);
+      return device_->CreateTexture(width, height, 0, slot.format, kPoolManaged, slot.texture.Put(*device_));
     case kTextureRenderTarget:
       return device_->CreateTexture(width, height, kUsageRenderTarget, slot.format, kPoolDefault,
-                                    &slot.texture);
+                                    slot.texture.Put(*device_));
     default:
-      return device_->CreateDepthSurface(width, height, kFormatD16, &slot.depthSurface);
+      return device_->CreateDepthSurface(width, height, kFormatD16, slot.depthSurface.Put(*device_));
   }
 }
 
 int32_t TextureManager::MakeBlank(TextureSlot& slot) {
   int32_t error = CreateBlank(slot, slot.width, slot.height);
   if (error < 0 || (!slot.texture && !slot.depthSurface)) {
-    slot.texture = nullptr;
-    slot.depthSurface = nullptr;
+    slot.texture.Release();
+    slot.depthSurface.Release();
     const int size = std::min(128, maxTextureWidth_);
     error = CreateBlank(slot, size, size);
   }
@@ -125,8 +125,8 @@ int32_t TextureManager::MakeBlank(TextureSlot& slot) {
     slot.loaded = 1;
     return 0;
   }
-  slot.texture = nullptr;
-  slot.depthSurface = nullptr;
+  slot.texture.Release();
+  slot.depthSurface.Release();
   slot.loaded = 0;
   WarnNotLoaded("", error);
   return error;
@@ -183,10 +183,8 @@ void TextureManager::ReleaseTexture(int index) {
   if (!device_ || index < 0 || index >= slotCount_) return;
   TextureSlot& slot = slots_[index];
   if (!slot.loaded) return;
-  if (slot.texture) device_->Release(slot.texture);
-  if (slot.depthSurface) device_->Release(slot.depthSurface);
-  slot.texture = nullptr;
-  slot.depthSurface = nullptr;
+  slot.texture.Release();
+  slot.depthSurface.Release();
   slot.loaded = 0;
 }
 
@@ -209,7 +207,7 @@ void TextureManager::RecreateDefaultPoolTextures() {
 }
 
 IDirect3DTexture8* TextureManager::GetTexture(int index) const {
-  return index >= 0 && index < slotCount_ ? slots_[index].texture : nullptr;
+  return index >= 0 && index < slotCount_ ? slots_[index].texture.get() : nullptr;
 }
 
 const TextureSlot* TextureManager::Slot(int index) const {

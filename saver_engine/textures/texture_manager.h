@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "device_ptr.h"
 #include "render_device.h"
 
 constexpr int kTextureSlotCount = 1000;
@@ -20,8 +21,8 @@ struct TextureRef {
 enum TextureKind { kTextureManaged = 0, kTextureRenderTarget = 1, kTextureDepthSurface = 2 };
 
 struct TextureSlot {
-  IDirect3DTexture8* texture = nullptr;
-  IDirect3DSurface8* depthSurface = nullptr;  // kind 2 only
+  DevicePtr<IDirect3DTexture8> texture;
+  DevicePtr<IDirect3DSurface8> depthSurface;  // kind 2 only
   char name[kTextureNameSize] = {};
   char folder[kTextureNameSize] = {};
   uint8_t loaded = 0;

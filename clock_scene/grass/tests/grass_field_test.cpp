@@ -306,7 +306,7 @@ TEST_F(Grass, ShaderIsMadeOnceAndReleasedWithTheBuffer) {
   field->BuildGrass(device, SmallTerrain(4, 4), random);
   ASSERT_EQ(1u, device.vertexShaders.size());
   EXPECT_EQ(GrassShaderDeclaration()[1], device.vertexShaders[0].declaration[1]);
-  field->ReleaseGrass(device);
+  field->ReleaseGrass();
   EXPECT_TRUE(device.vertexShaders[0].deleted);
   EXPECT_EQ(0u, field->shader);
   EXPECT_EQ(nullptr, field->buffer);

@@ -58,7 +58,7 @@ class GrassShaderOnDevice : public ::testing::Test {
   }
   static void TearDownTestSuite() {
     if (points_) renderDevice_.Release(points_);
-    field_.ReleaseGrass(renderDevice_);
+    field_.ReleaseGrass();
     test_.Close();
   }
 

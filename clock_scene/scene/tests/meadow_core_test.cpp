@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "clock_overlay.h"
 #include "clock_scene_core.h"
 #include "land_file.h"
 #include "memory_archive.h"
+#include "model_writer.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
+#include "sample_models.h"
+#include "scene_fixtures.h"
 
 namespace {
 
@@ -192,6 +196,53 @@ TEST_F(Meadow, ReleasingTheSceneReleasesTheGrassAndTheSun) {
   EXPECT_TRUE(clumps->released);
   EXPECT_EQ(nullptr, scene->sunSprite.quad);
   EXPECT_EQ(nullptr, scene->grass.buffer);
+}
+
+// A whole run leaves nothing alive on the device: the scene's own objects go with ReleaseScene and
+// everything else with the engine's tables, in the order of the engine's shutdown, also after a
+// device reset that released and remade the snapshot's surfaces.
+TEST_F(Meadow, AWholeRunGivesEveryDeviceObjectBackBeforeTheDevice) {
+  writer.AddFile("Data/Cam_Tracks.evd", WriteTracks(SmallTracks()));
+  writer.AddFile("Data/Map.emp", WriteMap(SmallMap()));
+  const std::vector<uint8_t> quads = WriteEmd(TwoQuadModel("brass.jpg", "glass.tga"));
+  for (const char* name : {"Models\\box.emd", "Models/1.emd", "Models\\SecArrow.emd", "Models\\Rod.emd"})
+    writer.AddFile(name, quads);
+  writer.AddFile("Models\\wing.emd", WriteEmd(TwoBoneModel()));
+  writer.AddFile("Models\\wing.esa", WriteEsa(TwoBoneAnimation()));
+  for (const char* name : {"Texture/brass.jpg", "Texture/spheremap2.bmp", "Texture/SkyBox/day_5.jpg"})
+    writer.AddFile(name, {'p'});
+  archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+  RarWriter digits;
+  digits.AddFile("Digits\\digit_1.JPG", {'1'});
+  MemoryArchive glyphs{digits.Bytes().data(), static_cast<uint32_t>(digits.Bytes().size()), 0};
+  ClockOverlay overlay;
+  overlay.CreateDeviceObjects(context);
+  overlay.Load(context, &glyphs);
+  Load(LocalTime{2026, 6, 1, 12, 0, 0});
+  ASSERT_TRUE(scene->terrain.batches[1].opaque && scene->grass.buffer && scene->cutOverlay.target);
+  ASSERT_LT(0, scene->objects.modelCount);
+
+  const auto frame = [&](int second) {
+    scene->FrameMove(context, 100, LocalTime{2026, 6, 1, 12, 0, second});
+    scene->Render(context, [&] { overlay.Render(context); });
+  };
+  frame(1);
+  scene->CaptureTransition(context);
+  // A device reset, as the engine goes through it.
+  scene->InvalidateDeviceObjects(context);
+  textures.ReleaseDefaultPoolTextures();
+  EXPECT_EQ(0, device.LiveDefaultPoolObjects());
+  textures.RecreateDefaultPoolTextures();
+  scene->RestoreDeviceObjects(context);
+  ASSERT_EQ(1, scene->cutOverlay.enabled);
+  frame(2);
+  scene->CaptureTransition(context);
+  frame(3);
+
+  textures.ReleaseAllTextures();
+  scene->ReleaseScene(context);
+  buffers.ReleaseAllBuffers();
+  EXPECT_EQ(0, device.LiveObjects());
 }
 
 }  // namespace

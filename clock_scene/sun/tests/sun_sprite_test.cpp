@@ -118,7 +118,7 @@ TEST_F(Sun, QuadIsAManagedStripOfFourScreenVertices) {
   }
   EXPECT_EQ(1.0f, corners[0].v);
   EXPECT_EQ(1.0f, corners[3].u);
-  sun.ReleaseSunQuad(device);
+  sun.ReleaseSunQuad();
   EXPECT_EQ(nullptr, sun.quad);
   EXPECT_EQ(0, device.LiveObjects() - static_cast<int>(device.textures.size()));
 }

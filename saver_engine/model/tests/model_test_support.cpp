@@ -9,12 +9,12 @@ ModelTest::ModelTest() {
 
 std::vector<ModelVertex> ModelTest::Vertices(ItemHandle handle) const {
   const PooledVertexBuffer* record = buffers.VertexRecord(handle);
-  return device.Contents<ModelVertex>(record ? record->buffer : nullptr);
+  return device.Contents<ModelVertex>(record ? record->buffer.get() : nullptr);
 }
 
 std::vector<uint16_t> ModelTest::Indices(ItemHandle handle) const {
   const PooledIndexBuffer* record = buffers.IndexRecord(handle);
-  return device.Contents<uint16_t>(record ? record->buffer : nullptr);
+  return device.Contents<uint16_t>(record ? record->buffer.get() : nullptr);
 }
 
 std::vector<std::string> ModelTest::Loaded() const {

@@ -35,6 +35,8 @@ std::string BufferName(const IDirect3DIndexBuffer8* buffer) {
 }  // namespace
 
 RecordingRenderDevice::RecordingRenderDevice() : renderTarget(&backBuffer_), depthSurface(&autoDepth_) {
+  // The device's own reference to each of its surfaces, and one more to each while it is in use.
+  backBuffer_.references = autoDepth_.references = 2;
   const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
   for (TransformType type : {TransformType::World, TransformType::View, TransformType::Projection,
                              TransformType::Texture0, TransformType::Texture1})
@@ -46,81 +48,130 @@ RecordingRenderDevice::RecordingRenderDevice() : renderTarget(&backBuffer_), dep
 
 std::string RecordingRenderDevice::Name(RenderState state) {
   switch (state) {
-    case RenderState::ZEnable: return "ZEnable";
-    case RenderState::FillMode: return "FillMode";
-    case RenderState::ShadeMode: return "ShadeMode";
-    case RenderState::ZWriteEnable: return "ZWriteEnable";
-    case RenderState::AlphaTestEnable: return "AlphaTestEnable";
-    case RenderState::SrcBlend: return "SrcBlend";
-    case RenderState::DestBlend: return "DestBlend";
-    case RenderState::CullMode: return "CullMode";
-    case RenderState::ZFunc: return "ZFunc";
-    case RenderState::AlphaRef: return "AlphaRef";
-    case RenderState::AlphaFunc: return "AlphaFunc";
-    case RenderState::DitherEnable: return "DitherEnable";
-    case RenderState::AlphaBlendEnable: return "AlphaBlendEnable";
-    case RenderState::FogEnable: return "FogEnable";
-    case RenderState::SpecularEnable: return "SpecularEnable";
-    case RenderState::FogColor: return "FogColor";
-    case RenderState::FogTableMode: return "FogTableMode";
-    case RenderState::FogStart: return "FogStart";
-    case RenderState::FogEnd: return "FogEnd";
-    case RenderState::FogDensity: return "FogDensity";
-    case RenderState::Lighting: return "Lighting";
-    case RenderState::Ambient: return "Ambient";
-    case RenderState::FogVertexMode: return "FogVertexMode";
-    case RenderState::ColorVertex: return "ColorVertex";
-    case RenderState::NormalizeNormals: return "NormalizeNormals";
+    case RenderState::ZEnable:
+      return "ZEnable";
+    case RenderState::FillMode:
+      return "FillMode";
+    case RenderState::ShadeMode:
+      return "ShadeMode";
+    case RenderState::ZWriteEnable:
+      return "ZWriteEnable";
+    case RenderState::AlphaTestEnable:
+      return "AlphaTestEnable";
+    case RenderState::SrcBlend:
+      return "SrcBlend";
+    case RenderState::DestBlend:
+      return "DestBlend";
+    case RenderState::CullMode:
+      return "CullMode";
+    case RenderState::ZFunc:
+      return "ZFunc";
+    case RenderState::AlphaRef:
+      return "AlphaRef";
+    case RenderState::AlphaFunc:
+      return "AlphaFunc";
+    case RenderState::DitherEnable:
+      return "DitherEnable";
+    case RenderState::AlphaBlendEnable:
+      return "AlphaBlendEnable";
+    case RenderState::FogEnable:
+      return "FogEnable";
+    case RenderState::SpecularEnable:
+      return "SpecularEnable";
+    case RenderState::FogColor:
+      return "FogColor";
+    case RenderState::FogTableMode:
+      return "FogTableMode";
+    case RenderState::FogStart:
+      return "FogStart";
+    case RenderState::FogEnd:
+      return "FogEnd";
+    case RenderState::FogDensity:
+      return "FogDensity";
+    case RenderState::Lighting:
+      return "Lighting";
+    case RenderState::Ambient:
+      return "Ambient";
+    case RenderState::FogVertexMode:
+      return "FogVertexMode";
+    case RenderState::ColorVertex:
+      return "ColorVertex";
+    case RenderState::NormalizeNormals:
+      return "NormalizeNormals";
   }
   return "RenderState" + std::to_string(static_cast<uint32_t>(state));
 }
 
 std::string RecordingRenderDevice::Name(StageState state) {
   switch (state) {
-    case StageState::ColorOp: return "ColorOp";
-    case StageState::ColorArg1: return "ColorArg1";
-    case StageState::ColorArg2: return "ColorArg2";
-    case StageState::AlphaOp: return "AlphaOp";
-    case StageState::AlphaArg1: return "AlphaArg1";
-    case StageState::AlphaArg2: return "AlphaArg2";
-    case StageState::TexCoordIndex: return "TexCoordIndex";
-    case StageState::AddressU: return "AddressU";
-    case StageState::AddressV: return "AddressV";
-    case StageState::MagFilter: return "MagFilter";
-    case StageState::MinFilter: return "MinFilter";
-    case StageState::MipFilter: return "MipFilter";
-    case StageState::TextureTransformFlags: return "TextureTransformFlags";
+    case StageState::ColorOp:
+      return "ColorOp";
+    case StageState::ColorArg1:
+      return "ColorArg1";
+    case StageState::ColorArg2:
+      return "ColorArg2";
+    case StageState::AlphaOp:
+      return "AlphaOp";
+    case StageState::AlphaArg1:
+      return "AlphaArg1";
+    case StageState::AlphaArg2:
+      return "AlphaArg2";
+    case StageState::TexCoordIndex:
+      return "TexCoordIndex";
+    case StageState::AddressU:
+      return "AddressU";
+    case StageState::AddressV:
+      return "AddressV";
+    case StageState::MagFilter:
+      return "MagFilter";
+    case StageState::MinFilter:
+      return "MinFilter";
+    case StageState::MipFilter:
+      return "MipFilter";
+    case StageState::TextureTransformFlags:
+      return "TextureTransformFlags";
   }
   return "StageState" + std::to_string(static_cast<uint32_t>(state));
 }
 
 std::string RecordingRenderDevice::Name(TransformType type) {
   switch (type) {
-    case TransformType::View: return "View";
-    case TransformType::Projection: return "Projection";
-    case TransformType::Texture0: return "Texture0";
-    case TransformType::Texture1: return "Texture1";
-    case TransformType::World: return "World";
+    case TransformType::View:
+      return "View";
+    case TransformType::Projection:
+      return "Projection";
+    case TransformType::Texture0:
+      return "Texture0";
+    case TransformType::Texture1:
+      return "Texture1";
+    case TransformType::World:
+      return "World";
   }
   return "Transform" + std::to_string(static_cast<uint32_t>(type));
 }
 
 std::string RecordingRenderDevice::Name(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::PointList: return "PointList";
-    case PrimitiveType::LineList: return "LineList";
-    case PrimitiveType::LineStrip: return "LineStrip";
-    case PrimitiveType::TriangleList: return "TriangleList";
-    case PrimitiveType::TriangleStrip: return "TriangleStrip";
-    case PrimitiveType::TriangleFan: return "TriangleFan";
+    case PrimitiveType::PointList:
+      return "PointList";
+    case PrimitiveType::LineList:
+      return "LineList";
+    case PrimitiveType::LineStrip:
+      return "LineStrip";
+    case PrimitiveType::TriangleList:
+      return "TriangleList";
+    case PrimitiveType::TriangleStrip:
+      return "TriangleStrip";
+    case PrimitiveType::TriangleFan:
+      return "TriangleFan";
   }
   return "Primitive" + std::to_string(static_cast<uint32_t>(type));
 }
 
 std::string RecordingRenderDevice::FormatName(uint32_t format) {
   if (format > 0xFFFF) {
-    char text[5] = {static_cast<char>(format), static_cast<char>(format >> 8), static_cast<char>(format >> 16),
-                    static_cast<char>(format >> 24), 0};
+    char text[5] = {static_cast<char>(format), static_cast<char>(format >> 8),
+                    static_cast<char>(format >> 16), static_cast<char>(format >> 24), 0};
     return text;
   }
   return std::to_string(format);
@@ -143,6 +194,10 @@ int RecordingRenderDevice::LiveObjects() const {
   for (const auto& s : surfaces) live += !s->released;
   for (const auto& v : vertexBuffers) live += !v->released;
   for (const auto& i : indexBuffers) live += !i->released;
+  for (const VertexShaderRecord& shader : vertexShaders) live += !shader.deleted;
+  // The device holds one reference to each of its own surfaces, and one to each surface in use.
+  live += backBuffer_.references - 1 - (renderTarget == &backBuffer_);
+  live += autoDepth_.references - 1 - (depthSurface == &autoDepth_);
   return live;
 }
 
@@ -172,9 +227,13 @@ bool RecordingRenderDevice::Fails() {
   return true;
 }
 
-void RecordingRenderDevice::Write(std::string line) { log.push_back(std::move(line)); }
+void RecordingRenderDevice::Write(std::string line) {
+  log.push_back(std::move(line));
+}
 
-int RecordingRenderDevice::MaxTextureWidth() { return maxTextureWidth; }
+int RecordingRenderDevice::MaxTextureWidth() {
+  return maxTextureWidth;
+}
 
 bool RecordingRenderDevice::CanMakeTexture(uint32_t displayFormat, uint32_t format) {
   Write("CanMakeTexture " + FormatName(format) + " on " + FormatName(displayFormat));
@@ -183,12 +242,16 @@ bool RecordingRenderDevice::CanMakeTexture(uint32_t displayFormat, uint32_t form
   return false;
 }
 
-ViewportRecord RecordingRenderDevice::GetViewport() { return viewport; }
+ViewportRecord RecordingRenderDevice::GetViewport() {
+  return viewport;
+}
 
-int32_t RecordingRenderDevice::TestCooperativeLevel() { return cooperativeLevel; }
+int32_t RecordingRenderDevice::TestCooperativeLevel() {
+  return cooperativeLevel;
+}
 
-int32_t RecordingRenderDevice::CreateTextureFromImage(const void* bytes, size_t byteCount, int side, uint32_t format,
-                                                      IDirect3DTexture8** out) {
+int32_t RecordingRenderDevice::CreateTextureFromImage(const void* bytes, size_t byteCount, int side,
+                                                      uint32_t format, IDirect3DTexture8** out) {
   *out = nullptr;
   std::string line = "CreateTextureFromImage " + std::to_string(side) + " " + FormatName(format);
   if (Fails()) {
@@ -207,8 +270,8 @@ int32_t RecordingRenderDevice::CreateTextureFromImage(const void* bytes, size_t 
   return kD3dOk;
 }
 
-int32_t RecordingRenderDevice::CreateTexture(int width, int height, uint32_t usage, uint32_t format, uint32_t pool,
-                                             IDirect3DTexture8** out) {
+int32_t RecordingRenderDevice::CreateTexture(int width, int height, uint32_t usage, uint32_t format,
+                                             uint32_t pool, IDirect3DTexture8** out) {
   *out = nullptr;
   std::string line = "CreateTexture " + std::to_string(width) + "x" + std::to_string(height) + " usage " +
                      std::to_string(usage) + " " + FormatName(format) + " pool " + std::to_string(pool);
@@ -229,7 +292,8 @@ int32_t RecordingRenderDevice::CreateTexture(int width, int height, uint32_t usa
   return kD3dOk;
 }
 
-int32_t RecordingRenderDevice::CreateDepthSurface(int width, int height, uint32_t format, IDirect3DSurface8** out) {
+int32_t RecordingRenderDevice::CreateDepthSurface(int width, int height, uint32_t format,
+                                                  IDirect3DSurface8** out) {
   *out = nullptr;
   std::string line =
       "CreateDepthSurface " + std::to_string(width) + "x" + std::to_string(height) + " " + FormatName(format);
@@ -251,8 +315,8 @@ int32_t RecordingRenderDevice::CreateDepthSurface(int width, int height, uint32_
 int32_t RecordingRenderDevice::CreateVertexBuffer(uint32_t bytes, uint32_t usage, uint32_t fvf, uint32_t pool,
                                                   IDirect3DVertexBuffer8** out) {
   *out = nullptr;
-  std::string line = "CreateVertexBuffer " + std::to_string(bytes) + " usage " + std::to_string(usage) + " fvf " +
-                     Hex(fvf) + " pool " + std::to_string(pool);
+  std::string line = "CreateVertexBuffer " + std::to_string(bytes) + " usage " + std::to_string(usage) +
+                     " fvf " + Hex(fvf) + " pool " + std::to_string(pool);
   if (Fails()) {
     Write(line + " failed");
     return failure;
@@ -272,8 +336,8 @@ int32_t RecordingRenderDevice::CreateVertexBuffer(uint32_t bytes, uint32_t usage
 int32_t RecordingRenderDevice::CreateIndexBuffer(uint32_t bytes, uint32_t usage, uint32_t pool,
                                                  IDirect3DIndexBuffer8** out) {
   *out = nullptr;
-  std::string line = "CreateIndexBuffer " + std::to_string(bytes) + " usage " + std::to_string(usage) + " pool " +
-                     std::to_string(pool);
+  std::string line = "CreateIndexBuffer " + std::to_string(bytes) + " usage " + std::to_string(usage) +
+                     " pool " + std::to_string(pool);
   if (Fails()) {
     Write(line + " failed");
     return failure;
@@ -294,14 +358,18 @@ void* RecordingRenderDevice::Lock(IDirect3DVertexBuffer8* buffer) {
   return failLocks ? nullptr : buffer->data.data();
 }
 
-void RecordingRenderDevice::Unlock(IDirect3DVertexBuffer8* buffer) { Write("Unlock " + BufferName(buffer)); }
+void RecordingRenderDevice::Unlock(IDirect3DVertexBuffer8* buffer) {
+  Write("Unlock " + BufferName(buffer));
+}
 
 void* RecordingRenderDevice::Lock(IDirect3DIndexBuffer8* buffer) {
   Write("Lock " + BufferName(buffer) + (failLocks ? " failed" : ""));
   return failLocks ? nullptr : buffer->data.data();
 }
 
-void RecordingRenderDevice::Unlock(IDirect3DIndexBuffer8* buffer) { Write("Unlock " + BufferName(buffer)); }
+void RecordingRenderDevice::Unlock(IDirect3DIndexBuffer8* buffer) {
+  Write("Unlock " + BufferName(buffer));
+}
 
 int32_t RecordingRenderDevice::CreateVertexShader(const uint32_t* declaration, const uint32_t* function,
                                                   uint32_t* handle) {
@@ -329,10 +397,12 @@ int32_t RecordingRenderDevice::CreateVertexShader(const uint32_t* declaration, c
 
 void RecordingRenderDevice::DeleteVertexShader(uint32_t handle) {
   Write("DeleteVertexShader " + Hex(handle));
-  if (handle > 0x10000u && handle - 0x10000u <= vertexShaders.size()) vertexShaders[handle - 0x10001u].deleted = true;
+  if (handle > 0x10000u && handle - 0x10000u <= vertexShaders.size())
+    vertexShaders[handle - 0x10001u].deleted = true;
 }
 
-int32_t RecordingRenderDevice::GetSurfaceLevel(IDirect3DTexture8* texture, int level, IDirect3DSurface8** out) {
+int32_t RecordingRenderDevice::GetSurfaceLevel(IDirect3DTexture8* texture, int level,
+                                               IDirect3DSurface8** out) {
   *out = nullptr;
   surfaces.push_back(std::make_unique<IDirect3DSurface8>());
   IDirect3DSurface8& surface = *surfaces.back();
@@ -342,29 +412,29 @@ int32_t RecordingRenderDevice::GetSurfaceLevel(IDirect3DTexture8* texture, int l
   surface.format = texture->format;
   surface.texture = texture;
   *out = &surface;
-  Write("GetSurfaceLevel " + ObjectName(texture) + " " + std::to_string(level) + " -> " + SurfaceName(&surface));
+  Write("GetSurfaceLevel " + ObjectName(texture) + " " + std::to_string(level) + " -> " +
+        SurfaceName(&surface));
   return kD3dOk;
 }
 
 void RecordingRenderDevice::Release(IDirect3DTexture8* texture) {
   Write("Release " + ObjectName(texture) + (texture->released ? " again" : ""));
-  texture->released = true;
+  DropReference(*texture);
 }
 
 void RecordingRenderDevice::Release(IDirect3DSurface8* surface) {
   Write("Release " + SurfaceName(surface) + (surface->released ? " again" : ""));
-  // The device's own surfaces live as long as the device; a release drops only a reference.
-  if (surface != &backBuffer_ && surface != &autoDepth_) surface->released = true;
+  DropReference(*surface);
 }
 
 void RecordingRenderDevice::Release(IDirect3DVertexBuffer8* buffer) {
   Write("Release " + BufferName(buffer) + (buffer->released ? " again" : ""));
-  buffer->released = true;
+  DropReference(*buffer);
 }
 
 void RecordingRenderDevice::Release(IDirect3DIndexBuffer8* buffer) {
   Write("Release " + BufferName(buffer) + (buffer->released ? " again" : ""));
-  buffer->released = true;
+  DropReference(*buffer);
 }
 
 void RecordingRenderDevice::SetRenderState(RenderState state, uint32_t value) {
@@ -372,7 +442,9 @@ void RecordingRenderDevice::SetRenderState(RenderState state, uint32_t value) {
   Write("SetRenderState " + Name(state) + " " + std::to_string(value));
 }
 
-uint32_t RecordingRenderDevice::GetRenderState(RenderState state) { return RenderStateOf(state); }
+uint32_t RecordingRenderDevice::GetRenderState(RenderState state) {
+  return RenderStateOf(state);
+}
 
 void RecordingRenderDevice::SetTextureStageState(int stage, StageState state, uint32_t value) {
   stageStates_[{stage, state}] = value;
@@ -390,7 +462,9 @@ void RecordingRenderDevice::SetTransform(TransformType type, const D3DXMATRIX& m
         Number(matrix._43));
 }
 
-D3DXMATRIX RecordingRenderDevice::GetTransform(TransformType type) { return transforms[type]; }
+D3DXMATRIX RecordingRenderDevice::GetTransform(TransformType type) {
+  return transforms[type];
+}
 
 void RecordingRenderDevice::SetMaterial(const MaterialColours& colours) {
   material = colours;
@@ -432,7 +506,8 @@ void RecordingRenderDevice::SetStreamSource(int stream, IDirect3DVertexBuffer8* 
     streamSource = buffer;
     streamStride = stride;
   }
-  Write("SetStreamSource " + std::to_string(stream) + " " + BufferName(buffer) + " " + std::to_string(stride));
+  Write("SetStreamSource " + std::to_string(stream) + " " + BufferName(buffer) + " " +
+        std::to_string(stride));
 }
 
 void RecordingRenderDevice::SetIndices(IDirect3DIndexBuffer8* buffer, int baseVertex) {
@@ -441,30 +516,41 @@ void RecordingRenderDevice::SetIndices(IDirect3DIndexBuffer8* buffer, int baseVe
 }
 
 void RecordingRenderDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount) {
-  Write("DrawPrimitive " + Name(type) + " " + std::to_string(startVertex) + " " + std::to_string(primitiveCount));
+  Write("DrawPrimitive " + Name(type) + " " + std::to_string(startVertex) + " " +
+        std::to_string(primitiveCount));
 }
 
-void RecordingRenderDevice::DrawIndexedPrimitive(PrimitiveType type, int minIndex, int vertexCount, int startIndex,
-                                                 int primitiveCount) {
-  Write("DrawIndexedPrimitive " + Name(type) + " " + std::to_string(minIndex) + " " + std::to_string(vertexCount) +
-        " " + std::to_string(startIndex) + " " + std::to_string(primitiveCount));
+void RecordingRenderDevice::DrawIndexedPrimitive(PrimitiveType type, int minIndex, int vertexCount,
+                                                 int startIndex, int primitiveCount) {
+  Write("DrawIndexedPrimitive " + Name(type) + " " + std::to_string(minIndex) + " " +
+        std::to_string(vertexCount) + " " + std::to_string(startIndex) + " " +
+        std::to_string(primitiveCount));
 }
 
 int32_t RecordingRenderDevice::GetRenderTarget(IDirect3DSurface8** out) {
   *out = renderTarget;
+  ++renderTarget->references;
   Write("GetRenderTarget -> " + SurfaceName(renderTarget));
   return kD3dOk;
 }
 
 int32_t RecordingRenderDevice::GetDepthStencilSurface(IDirect3DSurface8** out) {
   *out = depthSurface;
+  if (depthSurface) ++depthSurface->references;
   Write("GetDepthStencilSurface -> " + SurfaceName(depthSurface));
   return kD3dOk;
 }
 
 int32_t RecordingRenderDevice::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* depth) {
   Write("SetRenderTarget " + SurfaceName(target) + " " + SurfaceName(depth));
-  if (target) renderTarget = target;
+  // The device keeps a reference to the surfaces it draws into, and gives up those it leaves.
+  if (target) {
+    ++target->references;
+    DropReference(*renderTarget);
+    renderTarget = target;
+  }
+  if (depth) ++depth->references;
+  if (depthSurface) DropReference(*depthSurface);
   depthSurface = depth;
   return kD3dOk;
 }

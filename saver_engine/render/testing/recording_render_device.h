@@ -5,7 +5,9 @@
 //
 // Natively the Direct3D objects are records of this device, named in the log by kind and number in
 // order of creation: textures t1, t2 ..., surfaces s1 ..., vertex buffers v1 ..., index buffers i1 ...;
-// "t-" is no texture. Each record knows whether it was released, so tests can see leaks and
+// "t-" is no texture. Each record counts its references as Direct3D does (one from its creation,
+// one more for each Get call that hands it out, one while it is the render target or depth surface)
+// and is released when the last goes, so tests can see leaks, references never given back and
 // objects that outlive a device reset.
 #pragma once
 
@@ -23,26 +25,30 @@ struct IDirect3DTexture8 {
   int width = 0, height = 0;  // 0 for an image texture at the image's own size
   uint32_t format = 0, usage = 0, pool = 0;
   std::string image;  // the file bytes it was made from
-  bool released = false;
+  int references = 1;
+  bool released = false;  // its last reference is gone
 };
 struct IDirect3DSurface8 {
   int id = 0;
   int width = 0, height = 0;
   uint32_t format = 0;
   IDirect3DTexture8* texture = nullptr;  // the texture whose level it is, if any
-  bool released = false;
+  int references = 1;
+  bool released = false;  // its last reference is gone
 };
 struct IDirect3DVertexBuffer8 {
   int id = 0;
   std::vector<uint8_t> data;
   uint32_t usage = 0, fvf = 0, pool = 0;
-  bool released = false;
+  int references = 1;
+  bool released = false;  // its last reference is gone
 };
 struct IDirect3DIndexBuffer8 {
   int id = 0;
   std::vector<uint8_t> data;
   uint32_t usage = 0, pool = 0;
-  bool released = false;
+  int references = 1;
+  bool released = false;  // its last reference is gone
 };
 
 class RecordingRenderDevice : public RenderDevice {
@@ -51,7 +57,9 @@ class RecordingRenderDevice : public RenderDevice {
 
   // The log lines that start with `prefix`.
   std::vector<std::string> Calls(const std::string& prefix) const;
-  // Objects made and not released, of every kind; a default-pool count for reset checks.
+  // Objects made and not released, of every kind (vertex shaders too), and the references to the
+  // back buffer and the automatic depth buffer handed out and not given back; a default-pool count
+  // for reset checks.
   int LiveObjects() const;
   int LiveDefaultPoolObjects() const;
   // A vertex or index buffer's contents as records of T.
@@ -119,12 +127,14 @@ class RecordingRenderDevice : public RenderDevice {
   int32_t CreateDepthSurface(int width, int height, uint32_t format, IDirect3DSurface8** out) override;
   int32_t CreateVertexBuffer(uint32_t bytes, uint32_t usage, uint32_t fvf, uint32_t pool,
                              IDirect3DVertexBuffer8** out) override;
-  int32_t CreateIndexBuffer(uint32_t bytes, uint32_t usage, uint32_t pool, IDirect3DIndexBuffer8** out) override;
+  int32_t CreateIndexBuffer(uint32_t bytes, uint32_t usage, uint32_t pool,
+                            IDirect3DIndexBuffer8** out) override;
   void* Lock(IDirect3DVertexBuffer8* buffer) override;
   void Unlock(IDirect3DVertexBuffer8* buffer) override;
   void* Lock(IDirect3DIndexBuffer8* buffer) override;
   void Unlock(IDirect3DIndexBuffer8* buffer) override;
-  int32_t CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle) override;
+  int32_t CreateVertexShader(const uint32_t* declaration, const uint32_t* function,
+                             uint32_t* handle) override;
   void DeleteVertexShader(uint32_t handle) override;
   int32_t GetSurfaceLevel(IDirect3DTexture8* texture, int level, IDirect3DSurface8** out) override;
   void Release(IDirect3DTexture8* texture) override;
@@ -160,6 +170,11 @@ class RecordingRenderDevice : public RenderDevice {
  private:
   bool Fails();
   void Write(std::string line);
+  // Released when its last reference goes; the device's own surfaces keep the device's reference.
+  template <typename Object>
+  static void DropReference(Object& object) {
+    if (object.references > 0 && --object.references == 0) object.released = true;
+  }
   template <typename T>
   static std::vector<T> Records(const std::vector<uint8_t>* data) {
     std::vector<T> out;

@@ -1,10 +1,18 @@
-// The scoped render states, and the recording device that every pure drawing test relies on.
+// The scoped render states, the owning pointers of device objects, and the recording device that
+// every pure drawing test relies on.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "device_ptr.h"
 #include "recording_render_device.h"
 #include "vertex_records.h"
 
 namespace {
+
+// The shortest shader there is: an empty declaration, and vs.1.1 at once ended.
+const uint32_t kDeclaration[] = {kVsdEnd};
+const uint32_t kFunction[] = {0xFFFE0101u, 0x0000FFFFu};
 
 TEST(ScopedRenderStates, WritesBackWhatItReadInReverseOrder) {
   RecordingRenderDevice device;
@@ -48,7 +56,8 @@ TEST(RecordingRenderDevice, NamesObjectsInOrderAndSeesLeaksAndDefaultPoolObjects
   IDirect3DTexture8* target = nullptr;
   IDirect3DSurface8* depth = nullptr;
   IDirect3DVertexBuffer8* buffer = nullptr;
-  ASSERT_EQ(kD3dOk, device.CreateTexture(256, 256, kUsageRenderTarget, kFormatX8R8G8B8, kPoolDefault, &target));
+  ASSERT_EQ(kD3dOk,
+            device.CreateTexture(256, 256, kUsageRenderTarget, kFormatX8R8G8B8, kPoolDefault, &target));
   ASSERT_EQ(kD3dOk, device.CreateDepthSurface(256, 256, kFormatD16, &depth));
   ASSERT_EQ(kD3dOk, device.CreateVertexBuffer(112, kUsageWriteOnly, kFvfScreenVertex, kPoolManaged, &buffer));
   EXPECT_EQ(3, device.LiveObjects());
@@ -97,6 +106,92 @@ TEST(RecordingRenderDevice, RenderTargetsSwapAndComeBack) {
             device.Calls("SetRenderTarget"));
   // The back buffer and the automatic depth buffer outlive the references handed out for them.
   EXPECT_EQ(2, device.LiveObjects());
+}
+
+TEST(RecordingRenderDevice, CountsTheReferencesThatGetCallsAndTheRenderTargetHold) {
+  RecordingRenderDevice device;
+  IDirect3DSurface8 *target = nullptr, *depth = nullptr, *kept = nullptr;
+  device.CreateDepthSurface(64, 64, kFormatD16, &depth);
+  device.GetRenderTarget(&target);
+  device.GetDepthStencilSurface(&kept);
+  EXPECT_EQ(3, device.LiveObjects());  // the surface made and two references handed out
+  device.SetRenderTarget(target, depth);
+  device.Release(depth);
+  // The device holds the depth surface it draws into, and lets it go when it draws elsewhere.
+  EXPECT_FALSE(depth->released);
+  device.SetRenderTarget(target, kept);
+  EXPECT_TRUE(depth->released);
+  device.Release(target);
+  device.Release(kept);
+  EXPECT_EQ(0, device.LiveObjects());
+  uint32_t shader = 0;
+  device.CreateVertexShader(kDeclaration, kFunction, &shader);
+  EXPECT_EQ(1, device.LiveObjects());
+  device.DeleteVertexShader(shader);
+  EXPECT_EQ(0, device.LiveObjects());
+}
+
+TEST(DevicePtr, ReleasesItsReferenceThroughItsDeviceWhenItGoes) {
+  RecordingRenderDevice device;
+  {
+    DevicePtr<IDirect3DVertexBuffer8> buffer;
+    ASSERT_EQ(kD3dOk, device.CreateVertexBuffer(36, 0, kFvfLitVertex, kPoolManaged, buffer.Put(device)));
+    EXPECT_EQ(1, device.LiveObjects());
+    EXPECT_EQ(36u, buffer->data.size());
+  }
+  EXPECT_EQ(0, device.LiveObjects());
+  EXPECT_EQ(std::vector<std::string>{"Release v1"}, device.Calls("Release"));
+}
+
+TEST(DevicePtr, PutOnAHeldPointerReleasesWhatItHeldFirst) {
+  RecordingRenderDevice device;
+  DevicePtr<IDirect3DTexture8> texture;
+  device.CreateTexture(8, 8, 0, kFormatX8R8G8B8, kPoolManaged, texture.Put(device));
+  IDirect3DTexture8* first = texture;
+  device.CreateTexture(8, 8, 0, kFormatX8R8G8B8, kPoolManaged, texture.Put(device));
+  EXPECT_TRUE(first->released);
+  EXPECT_EQ(2, texture->id);
+  EXPECT_EQ(1, device.LiveObjects());
+  // A creation that fails leaves it empty.
+  device.failures = 1;
+  device.CreateTexture(8, 8, 0, kFormatX8R8G8B8, kPoolManaged, texture.Put(device));
+  EXPECT_EQ(nullptr, texture.get());
+  EXPECT_EQ(0, device.LiveObjects());
+}
+
+TEST(DevicePtr, AttachDetachAndMoveHandTheReferenceOverOnce) {
+  RecordingRenderDevice device;
+  IDirect3DSurface8* raw = nullptr;
+  device.CreateDepthSurface(16, 16, kFormatD16, &raw);
+  DevicePtr<IDirect3DSurface8> owner;
+  owner.Attach(device, raw);
+  DevicePtr<IDirect3DSurface8> moved(std::move(owner));
+  EXPECT_EQ(nullptr, owner.get());
+  EXPECT_EQ(raw, moved.get());
+  DevicePtr<IDirect3DSurface8> assigned;
+  assigned = std::move(moved);
+  EXPECT_EQ(raw, assigned.Detach());
+  assigned.Release();
+  EXPECT_FALSE(raw->released);
+  device.Release(raw);
+  EXPECT_EQ((std::vector<std::string>{"Release s1"}), device.Calls("Release"));
+}
+
+TEST(VertexShader, IsDeletedThroughItsDeviceOnceWhenReleasedOrGone) {
+  RecordingRenderDevice device;
+  uint32_t handle = 0;
+  {
+    VertexShader shader;
+    device.CreateVertexShader(kDeclaration, kFunction, &handle);
+    shader.Attach(device, handle);
+    EXPECT_EQ(handle, static_cast<uint32_t>(shader));
+    shader.Release();
+    shader.Release();
+    device.CreateVertexShader(kDeclaration, kFunction, &handle);
+    shader.Attach(device, handle);
+  }
+  EXPECT_EQ(2u, device.Calls("DeleteVertexShader").size());
+  EXPECT_EQ(0, device.LiveObjects());
 }
 
 }  // namespace
