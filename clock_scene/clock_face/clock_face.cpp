@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "memory_archive.h"
+#include "texture_stages.h"
 
 TextureRef SphereMapTexture;
 
@@ -21,10 +22,6 @@ const NumeralSpot kNumeralSpots[kNumeralCount] = {
 };
 constexpr float kNumeralRaise = 2.0f;
 constexpr float kDigitThickness = 3.0f;
-
-// The stage-1 transform that turns a camera-space normal into sphere-map coordinates:
-// u = 0.5 nx + 0.5, v = -0.5 ny + 0.5.
-const D3DXMATRIX kReflection(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1);
 
 // Extracts a model by name into `model` (which takes the bytes over) and scales it to `height`;
 // false when the archive lacks it or it does not read.
@@ -104,12 +101,7 @@ void ClockFace::SetHandAngles(const HandAngles& angles) {
 }
 
 void ClockFace::Render(SceneContext& context) {
-  RenderDevice& device = context.device;
-  device.SetTextureStageState(1, StageState::ColorOp, kTopAddSmooth);
-  device.SetRenderState(RenderState::SpecularEnable, 1);
-  device.SetTransform(TransformType::Texture1, kReflection);
-  device.SetTextureStageState(1, StageState::TextureTransformFlags, kTransformCount2);
-  device.SetTextureStageState(1, StageState::TexCoordIndex, kTexCoordCameraSpaceNormal);
+  ReflectionStage(context.device, 1);
   context.textures.BindTexture(1, SphereMapTexture);
 
   for (int k = 1; k < kNumeralCount; ++k) {
@@ -121,9 +113,5 @@ void ClockFace::Render(SceneContext& context) {
     DrawTilted(context, hand->model, hand->x, hand->y, hand->z, hand->angle);
   DrawTilted(context, RodModel, 0, 68, 12.5f - 5.0f * cellZ, 0);
 
-  device.SetRenderState(RenderState::SpecularEnable, 0);
-  device.SetTexture(1, nullptr);
-  device.SetTextureStageState(1, StageState::ColorOp, kTopModulate);
-  device.SetTextureStageState(1, StageState::TexCoordIndex, 0);
-  device.SetTextureStageState(1, StageState::TextureTransformFlags, kTransformDisable);
+  EndReflectionStage(context.device, 1);
 }

@@ -46,8 +46,9 @@ class ClockFace : public ScenePiece {
   // "Texture\spheremap2.bmp" into SphereMapTexture.
   void LoadSphereMap(SceneContext& context, MemoryArchive* archive);
   void SetHandAngles(const HandAngles& angles);
-  // The numerals, the hands and the rod with the reflection map added on stage 1; the stage and
-  // specular states go back as they were before.
+  // The numerals, the hands and the rod in the placed objects' states (the pass right before),
+  // with the reflection map added on stage 1; stage 1 ends modulating again from coordinate set 0,
+  // untransformed and unbound, and specular highlights off.
   void Render(SceneContext& context) override;
 
   EmdModel DigitModels[kDigitModelCount];

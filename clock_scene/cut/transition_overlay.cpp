@@ -4,12 +4,12 @@
 
 #include "vertex_records.h"
 
-int32_t TransitionOverlay::CreateTransitionTarget(SceneContext& context, uint32_t targetFormat,
-                                                  uint32_t depthFormat) {
+int32_t TransitionOverlay::CreateTransitionTarget(SceneContext& context, uint32_t snapshotFormat,
+                                                  uint32_t snapshotDepthFormat) {
   RenderDevice& device = context.device;
   wanted_ = true;
-  targetFormat_ = targetFormat;
-  depthFormat_ = depthFormat;
+  targetFormat = snapshotFormat;
+  depthFormat = snapshotDepthFormat;
   enabled = 0;
   const int side = std::min(kTransitionSide, device.MaxTextureWidth());
   int32_t error =
@@ -34,6 +34,10 @@ int32_t TransitionOverlay::CreateTransitionTarget(SceneContext& context, uint32_
   return 0;
 }
 
+void TransitionOverlay::CreateDeviceObjects(SceneContext& context) {
+  CreateTransitionTarget(context, targetFormat, depthFormat);
+}
+
 void TransitionOverlay::ReleaseTransitionTarget() {
   target.Release();
   depth.Release();
@@ -47,7 +51,7 @@ void TransitionOverlay::InvalidateDeviceObjects(SceneContext&) {
 }
 
 void TransitionOverlay::RestoreDeviceObjects(SceneContext& context) {
-  if (wanted_ && !enabled) CreateTransitionTarget(context, targetFormat_, depthFormat_);
+  if (wanted_ && !enabled) CreateTransitionTarget(context, targetFormat, depthFormat);
 }
 
 void TransitionOverlay::ResetTransition() {
@@ -84,6 +88,12 @@ void TransitionOverlay::DrawTransition(SceneContext& context) {
   device.SetRenderState(RenderState::ZEnable, 1);
 }
 
+void TransitionOverlay::Render(SceneContext& context) {
+  if (!(alpha > 0) || capturing_) return;
+  context.device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+  DrawTransition(context);
+}
+
 void TransitionOverlay::CaptureTransition(RenderDevice& device, const std::function<void()>& draw) {
   if (!enabled) return;
   DevicePtr<IDirect3DSurface8> keptTarget, keptDepth, snapshot;
@@ -92,7 +102,9 @@ void TransitionOverlay::CaptureTransition(RenderDevice& device, const std::funct
   device.GetDepthStencilSurface(keptDepth.Put(device));
   if (device.GetSurfaceLevel(target, 0, snapshot.Put(device)) >= 0 && snapshot &&
       device.SetRenderTarget(snapshot, depth) >= 0) {
+    capturing_ = true;
     draw();
+    capturing_ = false;
     device.SetRenderTarget(keptTarget, keptDepth);
   }
   device.EndScene();

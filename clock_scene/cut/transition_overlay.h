@@ -19,8 +19,11 @@ class TransitionOverlay : public ScenePiece {
   // of the creation that failed.
   int32_t CreateTransitionTarget(SceneContext& context, uint32_t targetFormat, uint32_t depthFormat);
   void ReleaseTransitionTarget();
+  // The target in the formats the owner set (targetFormat, depthFormat).
+  void CreateDeviceObjects(SceneContext& context) override;
   void InvalidateDeviceObjects(SceneContext& context) override;
   void RestoreDeviceObjects(SceneContext& context) override;
+  void ReleaseDeviceObjects(SceneContext&) override { ReleaseTransitionTarget(); }
 
   // Fully opaque when fading out, fully clear when fading in.
   void ResetTransition();
@@ -32,6 +35,9 @@ class TransitionOverlay : public ScenePiece {
   // Runs `draw` inside a scene of its own with the snapshot as render target, then puts the
   // device's own target back. Nothing happens while disabled.
   void CaptureTransition(RenderDevice& device, const std::function<void()>& draw);
+  // The fade's pass, over the finished picture: while the alpha is above 0, blending on and
+  // DrawTransition. Never into its own snapshot: it draws nothing while capturing.
+  void Render(SceneContext& context) override;
 
   uint8_t enabled = 0;
   float alpha = 0;
@@ -41,9 +47,11 @@ class TransitionOverlay : public ScenePiece {
   DevicePtr<IDirect3DTexture8> target;
   DevicePtr<IDirect3DSurface8> depth;
   uint8_t red = 255, green = 255, blue = 255;
+  // The snapshot's formats: the back buffer's and the depth buffer's. CreateTransitionTarget keeps
+  // what it was asked for here, so that a reset can make the same again.
+  uint32_t targetFormat = 0, depthFormat = 0;
 
  private:
-  // What CreateTransitionTarget was asked for, so that a reset can make the same again.
   bool wanted_ = false;
-  uint32_t targetFormat_ = 0, depthFormat_ = 0;
+  bool capturing_ = false;
 };

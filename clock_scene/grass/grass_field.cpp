@@ -54,6 +54,12 @@ GrassVertex* WriteQuad(GrassVertex* out, const GrassClump& clump, float size, fl
 
 }  // namespace
 
+void GrassPassStates(RenderDevice& device) {
+  device.SetRenderState(RenderState::Lighting, 0);
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::ZWriteEnable, 1);
+}
+
 void GrassField::LoadGrassMap(int gridSize, const uint8_t* bytes, size_t byteCount) {
   cells.SizeTo(gridSize);
   if (bytes) cells.Read(bytes, byteCount);
@@ -116,10 +122,15 @@ void GrassField::BuildGrass(RenderDevice& device, const TerrainGrid& terrain, co
   device.Unlock(buffer);
 }
 
-void GrassField::DrawGrass(SceneContext& context, float windTime) {
+void GrassField::Render(SceneContext& context) {
+  GrassPassStates(context.device);
+  DrawGrass(context, windTime);
+}
+
+void GrassField::DrawGrass(SceneContext& context, float time) {
   if (clumps.empty() || !buffer || !shader) return;
   RenderDevice& device = context.device;
-  const GrassShaderConstants k = GrassShaderConstantsFor(windTime, device.GetTransform(TransformType::View),
+  const GrassShaderConstants k = GrassShaderConstantsFor(time, device.GetTransform(TransformType::View),
                                                          device.GetTransform(TransformType::Projection));
   device.SetVertexShaderConstant(0, &k.c[0], 2);
   device.SetVertexShaderConstant(4, &k.c[4], 5);

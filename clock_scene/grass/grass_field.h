@@ -1,4 +1,4 @@
-// GrassClump, GrassVertex, GrassField: the clumps of grass and blossoms that stand on
+// GrassClump, GrassVertex, GrassPassStates, GrassField: the clumps of grass and blossoms that stand on
 // the terrain's cells, in one buffer grouped by type, drawn swaying with the grass shader.
 #pragma once
 
@@ -28,7 +28,11 @@ struct GrassVertex {
 constexpr uint32_t kFvfGrassVertex = kFvfXyz | kFvfTex1;
 constexpr int kGrassVerticesPerClump = 12;  // two crossed quads of two triangles
 
-class GrassField {
+// The grass's states before it draws: unlit, depth-tested and depth-written. DrawGrass sets the
+// rest itself.
+void GrassPassStates(RenderDevice& device);
+
+class GrassField : public ScenePiece {
  public:
   // Sizes the cell grid to the terrain's nX (every cell grass) and fills it from a grass map's
   // bytes, when there are any. A grid wider than the cells hold stays without cells.
@@ -46,8 +50,11 @@ class GrassField {
   // changes are left as the scene's drawing expects them (culling counter-clockwise, alpha test
   // off, destination blend one).
   void DrawGrass(SceneContext& context, float windTime);
+  // The grass's pass at its wind time.
+  void Render(SceneContext& context) override;
   // The buffer and the shader, at the scene's release.
   void ReleaseGrass();
+  void ReleaseDeviceObjects(SceneContext&) override { ReleaseGrass(); }
 
   GrassCells cells;
   std::vector<GrassClump> clumps;
@@ -55,4 +62,6 @@ class GrassField {
   VertexShader shader;
   TextureRef textures[kDrawnCellTypes];
   int counts[kDrawnCellTypes] = {};
+  // The shader's clock, which the scene's frame step advances: 0.1 a step of 100 ms.
+  float windTime = 0;
 };

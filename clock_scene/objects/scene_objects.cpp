@@ -8,6 +8,7 @@
 
 #include "memory_archive.h"
 #include "text_words.h"
+#include "texture_stages.h"
 #include "whole_file.h"
 
 namespace {
@@ -25,16 +26,32 @@ void CopyName(char (&field)[100], const char* text) {
   std::snprintf(field, sizeof field, "%s", text);
 }
 
-// u = 0.5 nx + 0.5, v = -0.5 ny + 0.5 from the camera-space normal.
-const D3DXMATRIX kSphereMapTransform(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1);
-
 float ViewDepth(const D3DXMATRIX& view, float x, float y, float z) {
   return x * view._13 + y * view._23 + z * view._33 + view._43;
 }
 
 }  // namespace
 
+void ObjectPassStates(RenderDevice& device) {
+  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+  device.SetRenderState(RenderState::ZEnable, 1);
+  device.SetRenderState(RenderState::Lighting, 1);
+  device.SetRenderState(RenderState::Ambient, kObjectAmbient);
+  ModulateStageColour(device, 0);
+  DiffuseStageAlpha(device, 0);
+  device.SetRenderState(RenderState::AlphaTestEnable, 0);
+  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+  device.SetTextureStageState(1, StageState::TexCoordIndex, 1);
+  ModulateStageOverCurrent(device, 1);
+  device.SetTexture(1, nullptr);
+}
+
 SceneObjects::SceneObjects() = default;
+
+void SceneObjects::Render(SceneContext& context) {
+  ObjectPassStates(context.device);
+  DrawObjects(context);
+}
 
 bool SceneObjects::InstanceUsable(int i) const {
   return i >= 0 && i < instanceCount && !instances[i].skipped;
@@ -235,21 +252,11 @@ void SceneObjects::DrawObjects(SceneContext& context) {
     model.alphaReference = slot.alphaReference;
 
     if (instance.sphereMap) {
-      device.SetTextureStageState(1, StageState::ColorOp, kTopAddSmooth);
-      device.SetRenderState(RenderState::SpecularEnable, 1);
-      device.SetTransform(TransformType::Texture1, kSphereMapTransform);
-      device.SetTextureStageState(1, StageState::TextureTransformFlags, kTransformCount2);
-      device.SetTextureStageState(1, StageState::TexCoordIndex, kTexCoordCameraSpaceNormal);
+      ReflectionStage(device, 1);
       if (sphereMapTexture) context.textures.BindTexture(1, *sphereMapTexture);
     }
     model.RenderModel(context);
-    if (instance.sphereMap) {
-      device.SetRenderState(RenderState::SpecularEnable, 0);
-      device.SetTexture(1, nullptr);
-      device.SetTextureStageState(1, StageState::ColorOp, kTopModulate);
-      device.SetTextureStageState(1, StageState::TexCoordIndex, 0);
-      device.SetTextureStageState(1, StageState::TextureTransformFlags, kTransformDisable);
-    }
+    if (instance.sphereMap) EndReflectionStage(device, 1);
     if (instance.fogStart != -1) {
       device.SetRenderState(RenderState::FogStart, FloatBits(kSceneFogStart));
       device.SetRenderState(RenderState::FogEnd, FloatBits(kFogFadeDepth));

@@ -1,5 +1,6 @@
-// ModelSlot, ObjectInstance, SceneObjects: the scene's placed models, up to 50 model slots and 200
-// instances that stand a slot's model in the world, some flying along a track of the TrackSet.
+// ModelSlot, ObjectInstance, SceneObjects, ObjectPassStates: the scene's placed models, up to 50 model
+// slots and 200 instances that stand a slot's model in the world, some flying along a track of the
+// TrackSet.
 //
 // The scene sets trackSet and then loads the map (LoadMap); every frame it calls UpdateObjects and,
 // while drawing, DrawObjects. An instance whose model slot is missing or empty, or whose track or
@@ -13,6 +14,7 @@
 #include "emd_model.h"
 #include "map_file.h"
 #include "render_device.h"
+#include "scene_piece.h"
 #include "texture_manager.h"
 #include "track_set.h"
 
@@ -32,6 +34,12 @@ struct ModelSlot {
   int32_t alphaReference = 0;  // handed to the model before every draw
 };
 
+// The placed objects' states: lit by light 0 and the scene's ambient colour, depth-tested, opaque
+// unless a model's blended faces ask otherwise, stage 0 texture x diffuse with the diffuse alpha,
+// stage 1 ready to lay a second texture from coordinate set 1 over the first, none bound. The clock
+// face draws next, in the same states.
+void ObjectPassStates(RenderDevice& device);
+
 struct ObjectInstance : InstanceRecord {
   float radius = 0;            // 0.75 x the diagonal of the scaled model box, for the editor's picking
   int32_t currentSegment = 0;  // the instance's own mover state
@@ -43,7 +51,7 @@ struct ObjectInstance : InstanceRecord {
   uint8_t skipped = 0;  // its model, track or start segment does not exist
 };
 
-class SceneObjects {
+class SceneObjects : public ScenePiece {
  public:
   SceneObjects();
 
@@ -60,6 +68,8 @@ class SceneObjects {
   void UpdateObjects(float dt);
   // Every active instance, with lighting on and the scene's ambient colour in force.
   void DrawObjects(SceneContext& context);
+  // The objects' pass: their states, then every active instance.
+  void Render(SceneContext& context) override;
   void RestoreModelSlots(RenderDevice& device);
   // Starts instance i's flight at its start segment with anchor targets off, as the scene does at
   // load and at a camera cut: heading from the mover, distance 0. False for a skipped or trackless one.

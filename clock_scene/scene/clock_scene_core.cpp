@@ -7,6 +7,7 @@
 #include "date_glyphs.h"
 #include "geometry_device.h"
 #include "memory_archive.h"
+#include "texture_stages.h"
 
 namespace {
 
@@ -46,14 +47,9 @@ void SetupClockDeviceState(RenderDevice& device) {
   device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
   device.SetTextureStageState(1, StageState::TexCoordIndex, 0);
-  device.SetTextureStageState(0, StageState::ColorArg1, kTaTexture);
-  device.SetTextureStageState(0, StageState::ColorOp, kTopModulate);
-  device.SetTextureStageState(0, StageState::ColorArg2, kTaDiffuse);
-  device.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
-  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
-  device.SetTextureStageState(1, StageState::ColorArg1, kTaTexture);
-  device.SetTextureStageState(1, StageState::ColorOp, kTopModulate);
-  device.SetTextureStageState(1, StageState::ColorArg2, kTaCurrent);
+  ModulateStageColour(device, 0);
+  DiffuseStageAlpha(device, 0);
+  ModulateStageOverCurrent(device, 1);
   device.SetTextureStageState(1, StageState::AlphaOp, kTopDisable);
   device.SetRenderState(RenderState::AlphaRef, 48);
   device.SetRenderState(RenderState::AlphaFunc, kCmpGreaterEqual);
@@ -145,6 +141,7 @@ void ClockSceneCore::LoadScene(SceneContext& context, MemoryArchive* archive, co
   grass.LoadGrassMap(terrain.nX, map, mapSize);
   std::free(map);
   current = now;
+  ShowTimeOfDay();
   shownDate = DateGlyphsOf(now);
   PlantChangedGlyphs(grass.cells, DateGlyphs{}, shownDate);
   grass.CreateGrassShader(device, archive);
@@ -158,7 +155,6 @@ void ClockSceneCore::LoadScene(SceneContext& context, MemoryArchive* archive, co
   objects.display = 0;
   objects.RestoreModelSlots(device);
 
-  sunSprite.CreateSunQuad(device);
   sunSprite.LoadSunTextures(context, archive);
   sun = SunPosition{-28, 25};
   sunSprite.azimuth = sun.azimuth;
@@ -166,7 +162,6 @@ void ClockSceneCore::LoadScene(SceneContext& context, MemoryArchive* archive, co
   sunSprite.distance = 100;
   Log("Sun Loaded.");
 
-  sky.BuildSkyBox(context);
   sky.setCount = kSkySetCount;
   for (int set = 0; set < kSkySetCount; ++set)
     for (int reference = 0; reference < kSkyFaceCount; ++reference) {
@@ -182,7 +177,8 @@ void ClockSceneCore::LoadScene(SceneContext& context, MemoryArchive* archive, co
     camera.pitch = tracks.pitch;
   }
 
-  cutOverlay.CreateTransitionTarget(context, backBufferFormat, depthFormat);
+  cutOverlay.targetFormat = backBufferFormat;
+  cutOverlay.depthFormat = depthFormat;
   cutOverlay.rising = 0;
   cutOverlay.speed = 30;
   cutOverlay.alpha = 0;
@@ -205,6 +201,15 @@ void ClockSceneCore::LoadScene(SceneContext& context, MemoryArchive* archive, co
   clock.LoadSphereMap(context, archive);
   Log("Textures was Loaded.");
   Log("");
+  // What no file holds: the sun's quad, the sky's box, the snapshot's target.
+  for (ScenePiece* piece : pieces_) piece->CreateDeviceObjects(context);
+}
+
+void ClockSceneCore::ShowTimeOfDay() {
+  sky.leadingSet = timeOfDay.skyPhase;
+  sky.nextSet = NextSkySet(timeOfDay.skyPhase);
+  sky.blend = timeOfDay.skyBlend;
+  sunSprite.hour = current.hour;
 }
 
 bool ClockSceneCore::LoadFile(MemoryArchive* archive, const char* name,
@@ -326,6 +331,7 @@ int32_t ClockSceneCore::FrameMove(SceneContext& context, float elapsedMs, const 
   }
   current = now;
   timeOfDay = DayBand(now.hour, now.minute);
+  ShowTimeOfDay();
   // The butterflies fly by the hour.
   const InstanceRange flying = FlyingInstances(now.hour);
   for (int i = kFirstButterfly; i <= kLastButterfly && i < objects.instanceCount; ++i)
@@ -347,7 +353,7 @@ int32_t ClockSceneCore::FrameMove(SceneContext& context, float elapsedMs, const 
   device.SetLight(0, light);
 
   objects.UpdateObjects(dt);
-  windTime += dt * 0.1f;
+  grass.windTime += dt * 0.1f;
   CameraStep(context, dt);
 
   device.SetTransform(TransformType::View, ViewMatrixOf(camera));
@@ -356,80 +362,14 @@ int32_t ClockSceneCore::FrameMove(SceneContext& context, float elapsedMs, const 
 }
 
 void ClockSceneCore::DrawScene(SceneContext& context) {
-  RenderDevice& device = context.device;
-  device.Clear(kClearTarget | kClearZBuffer, 0xFF000000u, 1.0f);
-
-  // Sky: the leading set, then the next one over it as the band goes on.
-  device.SetRenderState(RenderState::Lighting, 0);
-  device.SetRenderState(RenderState::ZEnable, 0);
-  device.SetRenderState(RenderState::FogEnable, 0);
-  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
-  sky.SetSkyAlpha(context, 255 - timeOfDay.skyBlend);
-  sky.DrawSkyBox(context, timeOfDay.skyPhase);
-  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
-  device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
-  device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
-  sky.SetSkyAlpha(context, timeOfDay.skyBlend);
-  sky.DrawSkyBox(context, NextSkySet(timeOfDay.skyPhase));
-
-  // Sun or moon, by the hour.
-  sunSprite.DrawSunPass(context, current.hour);
-
-  // Placed objects.
-  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
-  device.SetRenderState(RenderState::ZEnable, 1);
-  device.SetRenderState(RenderState::Lighting, 1);
-  device.SetRenderState(RenderState::Ambient, 0xFF191919u);
-  device.SetTextureStageState(0, StageState::ColorOp, kTopModulate);
-  device.SetTextureStageState(0, StageState::ColorArg1, kTaTexture);
-  device.SetTextureStageState(0, StageState::ColorArg2, kTaDiffuse);
-  device.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
-  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
-  device.SetRenderState(RenderState::AlphaTestEnable, 0);
-  device.SetRenderState(RenderState::DestBlend, kBlendOne);
-  device.SetTextureStageState(1, StageState::TexCoordIndex, 1);
-  device.SetTextureStageState(1, StageState::ColorOp, kTopModulate);
-  device.SetTextureStageState(1, StageState::ColorArg1, kTaTexture);
-  device.SetTextureStageState(1, StageState::ColorArg2, kTaCurrent);
-  device.SetTexture(1, nullptr);
-  objects.DrawObjects(context);
-
-  // Numerals, hands and rod with the reflection map.
-  clock.Render(context);
-
-  // Terrain.
-  device.SetRenderState(RenderState::Ambient, 0xFF191919u);
-  device.SetRenderState(RenderState::FogEnable, 0);
-  device.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
-  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
-  device.SetRenderState(RenderState::AlphaTestEnable, 0);
-  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
-  device.SetRenderState(RenderState::DestBlend, kBlendOne);
-  device.SetRenderState(RenderState::Lighting, 1);
-  device.SetRenderState(RenderState::ZEnable, 1);
-  terrain.DrawTerrain(context);
-
-  // Grass.
-  device.SetRenderState(RenderState::Lighting, 0);
-  device.SetRenderState(RenderState::ZEnable, 1);
-  device.SetRenderState(RenderState::ZWriteEnable, 1);
-  grass.DrawGrass(context, windTime);
-
-  // Lens flare, by the hour.
-  sunSprite.DrawFlarePass(context, current.hour);
-
-  device.SetRenderState(RenderState::ZEnable, 1);
-  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+  context.device.Clear(kClearTarget | kClearZBuffer, 0xFF000000u, 1.0f);
+  for (ScenePiece* piece : pieces_) piece->Render(context);
 }
 
 void ClockSceneCore::Render(SceneContext& context, const std::function<void()>& drawOverlay) {
   RenderDevice& device = context.device;
   device.BeginScene();
   DrawScene(context);
-  if (cutOverlay.alpha > 0) {
-    device.SetRenderState(RenderState::AlphaBlendEnable, 1);
-    cutOverlay.DrawTransition(context);
-  }
   if (drawOverlay) drawOverlay();
   device.EndScene();
   device.Present();
@@ -440,18 +380,15 @@ void ClockSceneCore::CaptureTransition(SceneContext& context) {
 }
 
 void ClockSceneCore::InvalidateDeviceObjects(SceneContext& context) {
-  cutOverlay.InvalidateDeviceObjects(context);
+  for (ScenePiece* piece : pieces_) piece->InvalidateDeviceObjects(context);
 }
 
 void ClockSceneCore::RestoreDeviceObjects(SceneContext& context) {
-  cutOverlay.RestoreDeviceObjects(context);
+  for (ScenePiece* piece : pieces_) piece->RestoreDeviceObjects(context);
 }
 
-void ClockSceneCore::ReleaseScene(SceneContext&) {
-  sunSprite.ReleaseSunQuad();
-  grass.ReleaseGrass();
-  terrain.ReleaseTerrainBuffers();
-  cutOverlay.ReleaseTransitionTarget();
+void ClockSceneCore::ReleaseScene(SceneContext& context) {
+  for (ScenePiece* piece : pieces_) piece->ReleaseDeviceObjects(context);
 }
 
 D3DXVECTOR3 ClockSceneCore::EffectPosition() const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "camera_playlist.h"
 #include "clock_face.h"
@@ -31,8 +32,14 @@ void SetupClockDeviceState(RenderDevice& device);
 // Where the scene puts the time and the frame rate over its picture, and how large.
 OverlayLayout ClockOverlayLayout();
 
+// The pieces are members (the engine's hooks name them) and stand in one list in the order they draw;
+// the device-object hooks go to every piece of it in one loop each.
 class ClockSceneCore {
  public:
+  ClockSceneCore() = default;
+  ClockSceneCore(const ClockSceneCore&) = delete;
+  ClockSceneCore& operator=(const ClockSceneCore&) = delete;
+
   // Everything in the archive, in loading order; a file the archive lacks skips only its step.
   // The snapshot of the cut overlay is made in the back buffer's and the depth buffer's formats.
   void LoadScene(SceneContext& context, MemoryArchive* archive, const LocalTime& now,
@@ -40,9 +47,10 @@ class ClockSceneCore {
   // One frame's state from the local time and the milliseconds since the frame before: 0, or the
   // device's error when it cannot draw (the frame then changes nothing).
   int32_t FrameMove(SceneContext& context, float elapsedMs, const LocalTime& now);
-  // One picture with the device's current view, in nine passes; the caller has begun the scene.
+  // One picture with the device's current view: every piece's pass in the list's order, the last the
+  // fading snapshot of the shot before; the caller has begun the scene.
   void DrawScene(SceneContext& context);
-  // One frame to the screen: the picture, the fading snapshot, then `drawOverlay`, and Present.
+  // One frame to the screen: the picture, then `drawOverlay`, and Present.
   void Render(SceneContext& context, const std::function<void()>& drawOverlay);
   // The picture of the view in force, into the cut overlay's snapshot.
   void CaptureTransition(SceneContext& context);
@@ -51,7 +59,7 @@ class ClockSceneCore {
   void ShuffleCameraPlaylist();
   void InvalidateDeviceObjects(SceneContext& context);
   void RestoreDeviceObjects(SceneContext& context);
-  // What the scene made on the device for the run, outside the texture table and the buffer pool:
+  // What the pieces made on the device for the run, outside the texture table and the buffer pool:
   // the sun's quad, the grass's buffer and shader, the terrain's lists, the snapshot's surfaces.
   void ReleaseScene(SceneContext& context);
   // Where the sound effect is heard from: the world's origin in the camera's view.
@@ -59,6 +67,7 @@ class ClockSceneCore {
 
   SunPosition sun;
   SunSprite sunSprite;
+  LensFlare lensFlare{sunSprite};
   SkyBox sky;
   TransitionOverlay cutOverlay;
   // Made with the scene and gone with it; the running saver never loads or draws rivers.
@@ -79,7 +88,6 @@ class ClockSceneCore {
   // The time of day of the last frame.
   LocalTime current;
   TimeOfDay timeOfDay;
-  float windTime = 0;
   // The date the glyphs in the grass show.
   DateGlyphs shownDate;
 
@@ -89,6 +97,15 @@ class ClockSceneCore {
   int cuts = 0;
 
  private:
+  // The pieces, in the order they draw: the sky behind everything, the sun or the moon, the placed
+  // objects, the clock's numerals and hands, the terrain, the grass and blossoms, the lens flare,
+  // and over the finished picture the snapshot of the shot before. A new piece is one more entry.
+  const std::vector<ScenePiece*> pieces_{
+      &sky, &sunSprite, &objects, &clock, &terrain, &grass, &lensFlare, &cutOverlay,
+  };
+
+  // The pieces draw the time of day of the last frame: the sky's sets and fade, the sun's hour.
+  void ShowTimeOfDay();
   void Log(const char* text);
   // Extracts `name` and hands its bytes to `load`; false, with nothing called, when it is missing.
   bool LoadFile(MemoryArchive* archive, const char* name,

@@ -91,6 +91,19 @@ void SkyPicturePath(int set, int reference, char (&path)[kTextureNameSize]) {
   std::snprintf(path, sizeof path, "Texture/SkyBox/%s.jpg", kSkyPictureNames[set][reference]);
 }
 
+void SkyPassStates(RenderDevice& device) {
+  device.SetRenderState(RenderState::Lighting, 0);
+  device.SetRenderState(RenderState::ZEnable, 0);
+  device.SetRenderState(RenderState::FogEnable, 0);
+  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+}
+
+void SkyBlendStates(RenderDevice& device) {
+  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
+  device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
+  device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
+}
+
 void SkyBoxVertices(LitVertex out[kSkyBoxVertexCount]) {
   for (int k = 0; k < kSkyFaceCount; ++k) {
     const Face& face = kFaces[k];
@@ -103,6 +116,15 @@ void SkyBoxVertices(LitVertex out[kSkyBoxVertexCount]) {
 
 void SkyBox::CreateDeviceObjects(SceneContext& context) {
   BuildSkyBox(context);
+}
+
+void SkyBox::Render(SceneContext& context) {
+  SkyPassStates(context.device);
+  SetSkyAlpha(context, 255 - blend);
+  DrawSkyBox(context, leadingSet);
+  SkyBlendStates(context.device);
+  SetSkyAlpha(context, blend);
+  DrawSkyBox(context, nextSet);
 }
 
 void SkyBox::BuildSkyBox(SceneContext& context) {

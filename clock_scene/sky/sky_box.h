@@ -1,6 +1,6 @@
-// SkyTextureSet, SkyBox, SkyBoxVertices, kSkyFaceReference, kSkyPictureNames, SkyPicturePath: the sky of the
-// clock landscape, a box of six pictures around the camera in four sets that the scene cross-fades by the
-// hour.
+// SkyTextureSet, SkyBox, SkyBoxVertices, SkyPassStates, SkyBlendStates, kSkyFaceReference, kSkyPictureNames,
+// SkyPicturePath: the sky of the clock landscape, a box of six pictures around the camera in four sets that
+// the scene cross-fades by the hour.
 #pragma once
 
 #include <cstddef>
@@ -32,11 +32,20 @@ struct SkyTextureSet {
 // coordinates stay 0.0025 inside each picture so that no face samples its neighbour's edge.
 void SkyBoxVertices(LitVertex out[kSkyBoxVertexCount]);
 
+// The leading set's states: unlit, no depth test, no fog, no blending. They are the first pass's,
+// and the rest of the picture draws over it.
+void SkyPassStates(RenderDevice& device);
+// The next set's: blended over the leading one by its own alpha.
+void SkyBlendStates(RenderDevice& device);
+
 // The box moves with the camera, so it never comes nearer; only turning the camera turns it.
 class SkyBox : public ScenePiece {
  public:
   // The box's pooled buffer; managed, so a device reset keeps it.
   void CreateDeviceObjects(SceneContext& context) override;
+  // The sky's pass: the leading set, then the next one over it by `blend`. Leaves blending on,
+  // source alpha over inverse source alpha, and the depth test off.
+  void Render(SceneContext& context) override;
   void BuildSkyBox(SceneContext& context);
   // Each set's pictures by the names in its references (archive paths, empty folders); a picture
   // the archive lacks leaves its face untextured.
@@ -53,4 +62,8 @@ class SkyBox : public ScenePiece {
   ItemHandle box = -1;
   int setCount = 0;
   SkyTextureSet sets[kSkySetCount];
+  // What the pass shows, as the time of day has it: the leading set, the one faded in over it, and
+  // how far (0 ... 255).
+  int leadingSet = 0, nextSet = 0;
+  int blend = 0;
 };

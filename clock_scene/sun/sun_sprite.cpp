@@ -213,3 +213,9 @@ void SunSprite::DrawFlarePass(SceneContext& context, int hour) {
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
   if (SunPassesForHour(hour).flare) DrawLensFlare(context, 1.0f);
 }
+
+void LensFlare::Render(SceneContext& context) {
+  sun_.DrawFlarePass(context, sun_.hour);
+  context.device.SetRenderState(RenderState::ZEnable, 1);
+  context.device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+}

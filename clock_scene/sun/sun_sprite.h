@@ -1,6 +1,6 @@
-// FlareElement, SunProjection, SunPasses, SunPassesForHour, SunSprite: the sun or the moon as a
-// screen sprite in the direction of an azimuth and an elevation, and the lens flare strung from the
-// sun through the centre of the screen.
+// FlareElement, SunProjection, SunPasses, SunPassesForHour, SunSprite, LensFlare: the sun or the moon
+// as a screen sprite in the direction of an azimuth and an elevation, and the lens flare strung from
+// the sun through the centre of the screen.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +45,7 @@ class SunSprite : public ScenePiece {
   void CreateSunQuad(RenderDevice& device);
   void CreateDeviceObjects(SceneContext& context) override { CreateSunQuad(context.device); }
   void ReleaseSunQuad();
+  void ReleaseDeviceObjects(SceneContext&) override { ReleaseSunQuad(); }
   // The coronas and the moon from the scene's archive, then the sun's own size, colour and flare
   // table; a picture the archive lacks leaves its reference empty and its sprite untextured.
   void LoadSunTextures(SceneContext& context, MemoryArchive* archive);
@@ -60,9 +61,12 @@ class SunSprite : public ScenePiece {
   void DrawLensFlare(SceneContext& context, float brightness);
 
   // The scene's passes with the states they draw in: the sun or the moon behind everything, after
-  // the sky; the flare over the finished landscape. Each draws only in its hours.
+  // the sky; the flare over the finished landscape. Each draws only in its hours and leaves the
+  // states it set (clock_scene/README.md lists them).
   void DrawSunPass(SceneContext& context, int hour);
   void DrawFlarePass(SceneContext& context, int hour);
+  // The sun's pass in the hour it is given.
+  void Render(SceneContext& context) override { DrawSunPass(context, hour); }
 
   float azimuth = 190;   // degrees about the vertical axis
   float elevation = 20;  // degrees above the horizon
@@ -79,7 +83,19 @@ class SunSprite : public ScenePiece {
   float visibleAngle = 35;  // degrees beyond which nothing is drawn
   int red = 255, green = 255, blue = 255;
   float screenAngle = 0;  // of the last draw: the sun's angle to the view axis, or the flare axis
+  int hour = 12;          // of the local time: what the passes show
 
  private:
   void DrawSprite(RenderDevice& device, const SunProjection& at, float size, uint32_t colour);
+};
+
+// The flare's pass, drawn with the sun's quad and pictures in the hours the sun has one. It ends
+// the picture: the depth test goes back on and blending off.
+class LensFlare : public ScenePiece {
+ public:
+  explicit LensFlare(SunSprite& sun) : sun_(sun) {}
+  void Render(SceneContext& context) override;
+
+ private:
+  SunSprite& sun_;
 };

@@ -6,12 +6,15 @@
 #include <cstring>
 
 #include "memory_archive.h"
+#include "texture_stages.h"
 #include "whole_file.h"
 
 namespace {
 
 constexpr uint32_t kMagenta = 0xFFFF00FFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+// The dim grey the placed objects are lit with too.
+constexpr uint32_t kTerrainAmbient = 0xFF191919u;
 constexpr int kTriangleBytes = 3 * static_cast<int>(sizeof(LitVertex));
 
 // Appends triangles to a locked list while it has room.
@@ -27,6 +30,17 @@ struct ListWriter {
 };
 
 }  // namespace
+
+void TerrainPassStates(RenderDevice& device) {
+  device.SetRenderState(RenderState::Ambient, kTerrainAmbient);
+  device.SetRenderState(RenderState::FogEnable, 0);
+  DiffuseStageAlpha(device, 0);
+  device.SetRenderState(RenderState::AlphaTestEnable, 0);
+  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
+  device.SetRenderState(RenderState::DestBlend, kBlendOne);
+  device.SetRenderState(RenderState::Lighting, 1);
+  device.SetRenderState(RenderState::ZEnable, 1);
+}
 
 Terrain::Terrain() {
   CopyTextureName(textures[0].name, kBlackTextureName);
@@ -129,6 +143,11 @@ void Terrain::LoadTerrainTexturesFrom(SceneContext& context, MemoryArchive* arch
         context.textures.LoadTextureFromMemory(data, size, textures[i].name, kTerrainTextureFolder, false);
     std::free(data);
   }
+}
+
+void Terrain::Render(SceneContext& context) {
+  TerrainPassStates(context.device);
+  DrawTerrain(context);
 }
 
 void Terrain::DrawTerrain(SceneContext& context) {

@@ -1,5 +1,6 @@
-// TerrainTexture, TerrainBatch, SelectedVertex, BrushEntry, TerrainBrush, Terrain: the ground of the
-// clock landscape, a height field painted with up to 49 textures that cross-fade over one cell.
+// TerrainTexture, TerrainBatch, SelectedVertex, BrushEntry, TerrainBrush, TerrainPassStates, Terrain:
+// the ground of the clock landscape, a height field painted with up to 49 textures that cross-fade
+// over one cell.
 //
 // Where the corners of a triangle carry different textures, it is drawn as an opaque black base and
 // additive layers of its corners' textures, each weighted by vertex alpha. The scene loads the
@@ -55,7 +56,12 @@ struct TerrainBrush {
   std::vector<BrushEntry> entries;  // size x size, row by row
 };
 
-class Terrain : public TerrainGrid {
+// The terrain's states: lit by light 0 and the scene's ambient colour, no fog, depth-tested, stage
+// 0's alpha the vertex colour's, no alpha test, blending off (the blend layers turn it on) with
+// source alpha over one.
+void TerrainPassStates(RenderDevice& device);
+
+class Terrain : public TerrainGrid, public ScenePiece {
  public:
   Terrain();
   ~Terrain();
@@ -72,9 +78,15 @@ class Terrain : public TerrainGrid {
   // LoadTerrainTexturesFrom the scene's media archive, "MediaData" 453.
   void LoadTerrainTextures(SceneContext& context);
 #endif
-  // All opaque lists, then all blend lists added on top. Expects the scene's states: identity world,
-  // view, projection and light 0 set, stage 0's alpha from the vertex colour, source alpha over one.
+  // All opaque lists, then all blend lists added on top. Expects the terrain's states and identity
+  // world, view, projection and light 0 set; leaves blending off, source alpha over one.
   void DrawTerrain(SceneContext& context);
+  // The terrain's pass: its states, then DrawTerrain.
+  void Render(SceneContext& context) override;
+  // The lists, at the scene's end.
+  void ReleaseDeviceObjects(SceneContext&) override {
+    ReleaseTerrainBuffers();
+  }
   // Refills every list from the grid.
   void BuildTerrainMesh();
 

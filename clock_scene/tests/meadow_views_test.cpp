@@ -160,9 +160,9 @@ TEST_F(MeadowViews, GrassSwaysBetweenTwoWindTimes) {
   const LocalTime noon = Today(12, 0);
   const D3DXVECTOR3 eye(120, Ground(120, -150) + 30, -150);
   const float yaw = 150, pitch = -14;
-  scene_->windTime = 3.0f;
+  scene_->grass.windTime = 3.0f;
   const Picture first = Frame(noon, eye, yaw, pitch);
-  scene_->windTime = 4.5f;
+  scene_->grass.windTime = 4.5f;
   const Picture second = Frame(noon, eye, yaw, pitch);
   const std::vector<GrassClump> clumps = scene_->grass.clumps;
   scene_->grass.clumps.clear();

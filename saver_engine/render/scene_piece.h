@@ -2,17 +2,19 @@
 // engine's clock overlay as much as each part of the clock scene.
 //
 // A piece loads its data once, from the media archive, in a Load of its own (its arguments differ
-// from piece to piece). Its owner then calls, in this order:
-//   CreateDeviceObjects  once the device exists: buffers, textures, shaders, render targets;
-//   FrameMove(dt)        every frame, dt in the scene's unit (1.0 per 100 ms): state only, no drawing;
-//   Render(context)      every frame, between BeginScene and EndScene;
+// from piece to piece); what it makes from its files (textures, models, lists read from a file)
+// it makes there. Its owner then calls:
+//   CreateDeviceObjects  once, after loading: what no file holds (quads, boxes, render targets);
+//   Render(context)      every frame, between BeginScene and EndScene: the piece's pass, which sets
+//                        the states it draws with and leaves what its owner's README says;
 //   InvalidateDeviceObjects before a device Reset: releases what lives in the default pool (render
-//                        targets, depth surfaces, dynamic buffers), which a Reset refuses to keep;
+//                        targets, depth surfaces), which a Reset refuses to keep;
 //   RestoreDeviceObjects after a Reset that worked: makes those objects again;
 //   ReleaseDeviceObjects at the end, before the device goes: every device object it holds.
-// Managed-pool objects survive a Reset and are made only once. The pure part of a piece draws only
-// through the context and is tested natively against the recording device; a *_d3d8.cpp or
-// *_win32.cpp beside it, when there is one, only adapts.
+// Managed-pool objects survive a Reset and are made only once. A piece that moves with time has a
+// step of its own, which its owner calls in the order its frame needs. The pure part of a piece
+// draws only through the context and is tested natively against the recording device; a
+// *_d3d8.cpp or *_win32.cpp beside it, when there is one, only adapts.
 #pragma once
 
 #include "render_device.h"
@@ -35,6 +37,5 @@ class ScenePiece {
   virtual void InvalidateDeviceObjects(SceneContext&) {}
   virtual void RestoreDeviceObjects(SceneContext&) {}
   virtual void ReleaseDeviceObjects(SceneContext&) {}
-  virtual void FrameMove(float /*dt*/) {}
   virtual void Render(SceneContext&) {}
 };

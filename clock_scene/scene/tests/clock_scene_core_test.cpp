@@ -81,7 +81,7 @@ TEST_F(Scene, AFrameMovesTheHandsSkyLightAndViewByTheTimeItIsGiven) {
   EXPECT_EQ(-270.0f, scene.clock.MinuteHand.angle);
   EXPECT_EQ(-112.0f, scene.clock.HourHand.angle);
   EXPECT_EQ(1, scene.timeOfDay.skyPhase);
-  EXPECT_NEAR(0.1f, scene.windTime, 1e-6);
+  EXPECT_NEAR(0.1f, scene.grass.windTime, 1e-6);
   const LightRecord& light = device.lights[0];
   EXPECT_EQ(1.0f, light.ambient[0]);
   EXPECT_EQ(0.2f, light.diffuse[2]);
@@ -106,7 +106,7 @@ TEST_F(Scene, ALostDeviceEndsTheFrameBeforeAnythingMoves) {
   EXPECT_EQ(0.0f, scene.clock.SecondHand.angle);
   device.cooperativeLevel = kErrDeviceNotReset;
   EXPECT_EQ(kErrDeviceNotReset, scene.FrameMove(context, 100.0f, LocalTime{2026, 6, 1, 15, 45, 30}));
-  EXPECT_EQ(0.0f, scene.windTime);
+  EXPECT_EQ(0.0f, scene.grass.windTime);
 }
 
 TEST_F(Scene, TheSnapshotFadesOnlyOutsideTheEventPause) {

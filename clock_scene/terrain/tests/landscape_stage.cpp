@@ -92,17 +92,9 @@ void LandscapeStage::SetView() {
 void LandscapeStage::Draw(bool drawObjects, bool drawTerrain) {
   device.Clear(kClearTarget | kClearZBuffer, kStageSky, 1.0f);
   device.BeginScene();
-  device.SetRenderState(RenderState::Lighting, 1);
-  device.SetRenderState(RenderState::ZEnable, 1);
-  device.SetRenderState(RenderState::Ambient, kObjectAmbient);
-  device.SetRenderState(RenderState::AlphaBlendEnable, 0);
   device.SetRenderState(RenderState::FogEnable, 0);
-  if (drawObjects) objects.DrawObjects(context);
-  device.SetTextureStageState(0, StageState::AlphaOp, kTopSelectArg2);
-  device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
-  device.SetRenderState(RenderState::AlphaTestEnable, 0);
-  device.SetRenderState(RenderState::DestBlend, kBlendOne);
-  if (drawTerrain) terrain.DrawTerrain(context);
+  if (drawObjects) objects.Render(context);
+  if (drawTerrain) terrain.Render(context);
   device.EndScene();
   device.Present();
 }

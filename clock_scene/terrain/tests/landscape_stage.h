@@ -27,7 +27,7 @@ class LandscapeStage {
   void FlyTo(int track, float seconds);
   // The view of that camera and the frustum the models cull against.
   void SetView();
-  // One frame: the sky's stand-in colour, the objects, the terrain.
+  // One frame: the sky's stand-in colour, then the objects' and the terrain's passes as the scene draws them.
   void Draw(bool objects, bool terrain);
   // Where a world point lands in the viewport, in pixels; false behind the camera.
   bool Project(const D3DXVECTOR3& point, float* x, float* y);
