@@ -3,6 +3,7 @@
 
 #include "emd_model.h"
 #include "texture_manager.h"
+#include "texture_stages.h"
 
 Plane FrustumPlanes[kFrustumPlaneCount];
 
@@ -34,11 +35,7 @@ void EmdModel::RenderModel(SceneContext& context) {
     if (pass == 0) {
       if (blendAll) device.SetRenderState(RenderState::AlphaBlendEnable, 1);
     } else {
-      if (!blendAll) {
-        device.SetTextureStageState(0, StageState::AlphaOp, kTopModulate);
-        device.SetTextureStageState(0, StageState::AlphaArg1, kTaTexture);
-        device.SetTextureStageState(0, StageState::AlphaArg2, kTaDiffuse);
-      }
+      if (!blendAll) ModulateStageAlpha(device, 0);
       device.SetRenderState(RenderState::AlphaBlendEnable, 1);
       device.SetRenderState(RenderState::AlphaTestEnable, 1);
       device.SetRenderState(RenderState::AlphaRef, static_cast<uint32_t>(alphaReference));

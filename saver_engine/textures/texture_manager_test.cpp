@@ -211,7 +211,9 @@ TEST_F(TextureManagerTest, ReleaseAllReleasesLoadedObjectsAndKeepsTheTable) {
   manager->CreateBlankTexture(64, 64, kTextureDepthSurface, false);
   device.log.clear();
   manager->ReleaseAllTextures();
-  EXPECT_EQ((std::vector<std::string>{"Release t1", "Release s1"}), device.log);
+  // The texture and the depth surface, each once; the failed slot held nothing.
+  EXPECT_EQ(0, device.LiveObjects());
+  EXPECT_EQ(2u, device.Calls("Release").size());
   EXPECT_EQ(3, manager->slotCount());
   EXPECT_STREQ("b.JPG", manager->Slot(1)->name);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(0, manager->Slot(i)->loaded);
@@ -264,8 +266,10 @@ TEST_F(TextureManagerTest, DefaultPoolObjectsAreRemadeAfterAReset) {
   manager->CreateBlankTexture(256, 256, kTextureDepthSurface, false);
   device.log.clear();
   manager->ReleaseDefaultPoolTextures();
-  EXPECT_EQ((std::vector<std::string>{"Release t2", "Release s1"}), device.log);
+  // The render target and the depth surface, each once; the managed texture stays.
+  EXPECT_EQ(2u, device.Calls("Release").size());
   EXPECT_EQ(0, device.LiveDefaultPoolObjects());
+  EXPECT_EQ(1, device.LiveObjects());
   EXPECT_EQ(1, manager->Slot(0)->loaded);
   device.log.clear();
   manager->RecreateDefaultPoolTextures();

@@ -83,7 +83,7 @@ TEST_F(Face, NumeralsStandOnTheGroundLiftedAndThreeOfThemHigher) {
   EXPECT_EQ(2.0f, face.NumeralTable[0].y);
 }
 
-TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndPutsStageOneBack) {
+TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndEndsTheReflectionStage) {
   face.LoadDigits(context, &archive);
   face.LoadHands(context, &archive);
   face.LoadSphereMap(context, &archive);
@@ -94,20 +94,24 @@ TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndPutsStageOneBack) {
   log.clear();
   face.Render(context);
 
-  const std::vector<std::string> opening(log.begin(), log.begin() + 6);
-  const std::vector<std::string> expectedOpening = {
-      "SetTextureStageState 1 ColorOp 11",
-      "SetRenderState SpecularEnable 1",
-      "SetTransform Texture1 0.5 0.5 0",
-      "SetTextureStageState 1 TextureTransformFlags 2",
-      "SetTextureStageState 1 TexCoordIndex 65536",
-      "SetTexture 1 " + RecordingRenderDevice::ObjectName(textures.GetTexture(SphereMapTexture.slot))};
-  EXPECT_EQ(expectedOpening, opening);
-  const std::vector<std::string> closing(log.end() - 5, log.end());
-  const std::vector<std::string> expectedClosing = {
-      "SetRenderState SpecularEnable 0", "SetTexture 1 t-", "SetTextureStageState 1 ColorOp 4",
-      "SetTextureStageState 1 TexCoordIndex 0", "SetTextureStageState 1 TextureTransformFlags 0"};
-  EXPECT_EQ(expectedClosing, closing);
+  // Every draw reflects the sphere map on stage 1, looked up by the camera-space normal.
+  ASSERT_FALSE(device.draws.empty());
+  for (const RecordingRenderDevice::DrawState& draw : device.draws) {
+    EXPECT_EQ(kTopAddSmooth, draw.StageStateOf(1, StageState::ColorOp));
+    EXPECT_EQ(kTexCoordCameraSpaceNormal, draw.StageStateOf(1, StageState::TexCoordIndex));
+    EXPECT_EQ(kTransformCount2, draw.StageStateOf(1, StageState::TextureTransformFlags));
+    EXPECT_EQ(1u, draw.RenderStateOf(RenderState::SpecularEnable));
+    EXPECT_EQ(textures.GetTexture(SphereMapTexture.slot), draw.textures[1]);
+    // u = 0.5 nx + 0.5, v = -0.5 ny + 0.5.
+    EXPECT_EQ(D3DXMATRIX(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1),
+              draw.transforms.at(TransformType::Texture1));
+  }
+  // Then stage 1 modulates again from coordinate set 0, untransformed and unbound; no specular.
+  EXPECT_EQ(kTopModulate, device.StageStateOf(1, StageState::ColorOp));
+  EXPECT_EQ(0u, device.StageStateOf(1, StageState::TexCoordIndex));
+  EXPECT_EQ(kTransformDisable, device.StageStateOf(1, StageState::TextureTransformFlags));
+  EXPECT_EQ(nullptr, device.boundTextures[1]);
+  EXPECT_EQ(0u, device.RenderStateOf(RenderState::SpecularEnable));
 
   // Numerals of digits 0, 1 and 2 (1, 2, 10, 11, 12, 13, 14, 15), three hands and the rod, each
   // with its opaque quad.

@@ -94,20 +94,25 @@ TEST_F(Overlay, DrawDarkensTheFrameThenAddsTheTintedSnapshot) {
   overlay.red = 0x10;
   overlay.green = 0x20;
   overlay.blue = 0x30;
-  device.log.clear();
+  device.SetRenderState(RenderState::ZEnable, 1);
   overlay.DrawTransition(context);
-  std::vector<std::string> draws;
-  for (const std::string& line : device.log)
-    if (line.rfind("Lock", 0) != 0 && line.rfind("Unlock", 0) != 0) draws.push_back(line);
-  const std::vector<std::string> expected = {
-      "SetRenderState ZEnable 0",        "SetVertexShader 0x144",
-      "SetStreamSource 0 v1 28",         "SetTexture 0 t-",
-      "SetRenderState SrcBlend 1",       "SetRenderState DestBlend 6",
-      "DrawPrimitive TriangleStrip 0 2", "SetRenderState SrcBlend 5",
-      "SetRenderState DestBlend 2",      "SetTexture 0 t1",
-      "DrawPrimitive TriangleStrip 0 2", "SetRenderState ZEnable 1",
-  };
-  EXPECT_EQ(expected, draws);
+  // The frame darkened by the snapshot's weight, then the snapshot added with it, over everything.
+  ASSERT_EQ(2u, device.draws.size());
+  const RecordingRenderDevice::DrawState& darken = device.draws[0];
+  const RecordingRenderDevice::DrawState& add = device.draws[1];
+  EXPECT_EQ(nullptr, darken.textures[0]);
+  EXPECT_EQ(kBlendZero, darken.RenderStateOf(RenderState::SrcBlend));
+  EXPECT_EQ(kBlendInvSrcAlpha, darken.RenderStateOf(RenderState::DestBlend));
+  EXPECT_EQ(overlay.target.get(), add.textures[0]);
+  EXPECT_EQ(kBlendSrcAlpha, add.RenderStateOf(RenderState::SrcBlend));
+  EXPECT_EQ(kBlendOne, add.RenderStateOf(RenderState::DestBlend));
+  for (const RecordingRenderDevice::DrawState& draw : device.draws) {
+    EXPECT_EQ("DrawPrimitive TriangleStrip 0 2", draw.call);
+    EXPECT_EQ(0u, draw.RenderStateOf(RenderState::ZEnable));
+    EXPECT_EQ(buffers.VertexRecord(overlay.quad)->buffer.get(), draw.streamSource);
+    EXPECT_EQ(static_cast<uint32_t>(kFvfScreenVertex), draw.vertexShader);
+  }
+  EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZEnable));
   const std::vector<ScreenVertex> quad =
       device.Contents<ScreenVertex>(buffers.VertexRecord(overlay.quad)->buffer);
   EXPECT_EQ(0x7F102030u, quad[0].diffuse);
@@ -119,28 +124,26 @@ TEST_F(Overlay, CaptureDrawsIntoTheSnapshotAndPutsTheDevicesTargetBack) {
   ASSERT_EQ(0, overlay.CreateTransitionTarget(context, kFormatX8R8G8B8, kFormatD16));
   device.log.clear();
   IDirect3DSurface8* drawnInto = nullptr;
+  IDirect3DSurface8* depthIn = nullptr;
   overlay.CaptureTransition(device, [&] {
     drawnInto = device.renderTarget;
+    depthIn = device.depthSurface;
     device.Clear(kClearTarget, 0, 1);
   });
   ASSERT_NE(nullptr, drawnInto);
   EXPECT_EQ(overlay.target, drawnInto->texture);
-  const std::vector<std::string> expected = {
-      "BeginScene",
-      "GetRenderTarget -> back",
-      "GetDepthStencilSurface -> depth",
-      "GetSurfaceLevel t1 0 -> s2",
-      "SetRenderTarget s2 s1",
-      "Clear 1 0x0 1",
-      "SetRenderTarget back depth",
-      "EndScene",
-      "Release s2",
-      "Release depth",
-      "Release back",
-  };
-  EXPECT_EQ(expected, device.log);
+  EXPECT_EQ(overlay.depth, depthIn);
+  // Inside a scene of its own, and the device's own surfaces back afterwards.
+  EXPECT_EQ("BeginScene", device.log.front());
+  EXPECT_EQ((std::vector<std::string>{"SetRenderTarget s2 s1", "SetRenderTarget back depth"}),
+            device.Calls("SetRenderTarget"));
   EXPECT_EQ(1, device.scenesBegun);
   EXPECT_EQ(1, device.scenesEnded);
+  EXPECT_EQ("back", RecordingRenderDevice::ObjectName(device.renderTarget));
+  EXPECT_EQ("depth", RecordingRenderDevice::ObjectName(device.depthSurface));
+  // Every reference it took is given back: the target, its depth surface and the quad are all
+  // that live.
+  EXPECT_EQ(3, device.LiveObjects());
 }
 
 TEST_F(Overlay, ADeviceResetReleasesTheSurfacesFirstAndMakesThemAgainAfter) {

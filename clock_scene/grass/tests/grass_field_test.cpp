@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -266,12 +265,15 @@ TEST_F(Grass, DrawsEachTypeOnceWithItsTextureInTheGrassStates) {
   EXPECT_EQ(kCullCounterClockwise, device.RenderStateOf(RenderState::CullMode));
   EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaTestEnable));
   EXPECT_EQ(kBlendOne, device.RenderStateOf(RenderState::DestBlend));
-  // While drawing: no culling, alpha test on.
-  const auto at = [&](const std::string& line) {
-    return std::find(device.log.begin(), device.log.end(), line) - device.log.begin();
-  };
-  EXPECT_LT(at("SetRenderState CullMode 1"), at("DrawPrimitive TriangleList 0 84"));
-  EXPECT_LT(at("SetRenderState AlphaTestEnable 1"), at("DrawPrimitive TriangleList 0 84"));
+  // While drawing: no culling, alpha test on, its pictures' alpha cut at 100, the shader's source
+  // over inverse source alpha (with blending off).
+  for (const RecordingRenderDevice::DrawState& draw : device.draws) {
+    EXPECT_EQ(kCullNone, draw.RenderStateOf(RenderState::CullMode));
+    EXPECT_EQ(1u, draw.RenderStateOf(RenderState::AlphaTestEnable));
+    EXPECT_EQ(100u, draw.RenderStateOf(RenderState::AlphaRef));
+    EXPECT_EQ(kBlendInvSrcAlpha, draw.RenderStateOf(RenderState::DestBlend));
+    EXPECT_EQ(field->shader, draw.vertexShader);
+  }
 }
 
 TEST_F(Grass, TypesWithoutClumpsAreSkipped) {

@@ -246,16 +246,18 @@ TEST_F(Drawing, FogOfItsOwnFollowsTheDepthAndIsPutBack) {
   map.instances[0].fogEnd = 13;
   map.instances[0].z = 3;  // depth 13: the near branch
   ASSERT_EQ(0, Load(map));
-  std::vector<std::string> fog;
   objects.DrawObjects(context);
-  for (const std::string& line : device.log)
-    if (line.find(" Fog") != std::string::npos) fog.push_back(line);
-  ASSERT_EQ(6u, fog.size());
-  EXPECT_EQ("SetRenderState FogStart " + std::to_string(FloatBits(5)), fog[0]);
-  EXPECT_EQ("SetRenderState FogEnd " + std::to_string(FloatBits(13)), fog[1]);
-  EXPECT_EQ("SetRenderState FogColor " + std::to_string(0xFF094A6Fu), fog[2]);
-  EXPECT_EQ("SetRenderState FogStart " + std::to_string(FloatBits(20)), fog[3]);
-  EXPECT_EQ("SetRenderState FogColor " + std::to_string(0xFF0F88C8u), fog[5]);
+  // The instance draws in its own fog, and the scene's far fog is put back after it.
+  ASSERT_FALSE(device.draws.empty());
+  for (const RecordingRenderDevice::DrawState& draw : device.draws) {
+    EXPECT_EQ(FloatBits(5), draw.RenderStateOf(RenderState::FogStart));
+    EXPECT_EQ(FloatBits(13), draw.RenderStateOf(RenderState::FogEnd));
+    EXPECT_EQ(0xFF094A6Fu, draw.RenderStateOf(RenderState::FogColor));
+  }
+  EXPECT_EQ(FloatBits(20), device.RenderStateOf(RenderState::FogStart));
+  EXPECT_EQ(FloatBits(150), device.RenderStateOf(RenderState::FogEnd));
+  EXPECT_EQ(0xFF0F88C8u, device.RenderStateOf(RenderState::FogColor));
+  EXPECT_EQ(6u, device.Calls("SetRenderState Fog").size());
   // Between the end and 150: eased towards the far fog.
   objects.instances[0].fogEnd = 10;
   objects.instances[0].z = 70;  // depth 80, t = 0.5

@@ -164,15 +164,105 @@ TEST_F(Scene, AFrameDrawsThePictureTheSnapshotWhileItFadesAndTheOverlayLast) {
 
 TEST_F(Scene, TheSnapshotIsCapturedWithTheSceneAndSurvivesADeviceReset) {
   Load(LocalTime{2026, 6, 1, 12, 0, 0});
+  // A snapshot still fading is not drawn into the next one.
+  scene.cutOverlay.ResetTransition();
+  ASSERT_EQ(255.0f, scene.cutOverlay.alpha);
   device.log.clear();
   scene.CaptureTransition(context);
   EXPECT_EQ(1, device.scenesBegun);
   EXPECT_EQ(1u, Count("Clear 3 0xFF000000 1"));
   EXPECT_EQ(1u, Count("SetRenderTarget back depth"));
+  ASSERT_FALSE(device.draws.empty());
+  for (const RecordingRenderDevice::DrawState& draw : device.draws) {
+    ASSERT_NE(nullptr, draw.renderTarget->texture);
+    EXPECT_EQ(scene.cutOverlay.target.get(), draw.renderTarget->texture);
+    EXPECT_NE(scene.cutOverlay.target.get(), draw.textures[0]);
+  }
   scene.InvalidateDeviceObjects(context);
   EXPECT_EQ(0, device.LiveDefaultPoolObjects());
   scene.RestoreDeviceObjects(context);
   EXPECT_EQ(1, scene.cutOverlay.enabled);
+}
+
+// Each pass's state function sets what its pass draws with, whatever the pass before left.
+TEST_F(Scene, EachPassSetsTheStatesItDrawsWith) {
+  struct RenderValue {
+    RenderState state;
+    uint32_t value;
+  };
+  struct StageValue {
+    int stage;
+    StageState state;
+    uint32_t value;
+  };
+  struct Pass {
+    const char* name;
+    void (*states)(RenderDevice&);
+    std::vector<RenderValue> render;
+    std::vector<StageValue> stages;
+  };
+  const Pass passes[] = {
+      {"sky",
+       SkyPassStates,
+       {{RenderState::Lighting, 0},
+        {RenderState::ZEnable, 0},
+        {RenderState::FogEnable, 0},
+        {RenderState::AlphaBlendEnable, 0}},
+       {}},
+      {"sky blend",
+       SkyBlendStates,
+       {{RenderState::AlphaBlendEnable, 1},
+        {RenderState::SrcBlend, kBlendSrcAlpha},
+        {RenderState::DestBlend, kBlendInvSrcAlpha}},
+       {}},
+      {"objects",
+       ObjectPassStates,
+       {{RenderState::AlphaBlendEnable, 0},
+        {RenderState::ZEnable, 1},
+        {RenderState::Lighting, 1},
+        {RenderState::Ambient, 0xFF191919u},
+        {RenderState::AlphaTestEnable, 0},
+        {RenderState::DestBlend, kBlendOne}},
+       {{0, StageState::ColorOp, kTopModulate},
+        {0, StageState::ColorArg1, kTaTexture},
+        {0, StageState::ColorArg2, kTaDiffuse},
+        {0, StageState::AlphaOp, kTopSelectArg2},
+        {0, StageState::AlphaArg2, kTaDiffuse},
+        {1, StageState::TexCoordIndex, 1},
+        {1, StageState::ColorOp, kTopModulate},
+        {1, StageState::ColorArg1, kTaTexture},
+        {1, StageState::ColorArg2, kTaCurrent}}},
+      {"terrain",
+       TerrainPassStates,
+       {{RenderState::Ambient, 0xFF191919u},
+        {RenderState::FogEnable, 0},
+        {RenderState::AlphaTestEnable, 0},
+        {RenderState::AlphaBlendEnable, 0},
+        {RenderState::DestBlend, kBlendOne},
+        {RenderState::Lighting, 1},
+        {RenderState::ZEnable, 1}},
+       {{0, StageState::AlphaOp, kTopSelectArg2}, {0, StageState::AlphaArg2, kTaDiffuse}}},
+      {"grass",
+       GrassPassStates,
+       {{RenderState::Lighting, 0}, {RenderState::ZEnable, 1}, {RenderState::ZWriteEnable, 1}},
+       {}},
+  };
+  for (const Pass& pass : passes) {
+    SCOPED_TRACE(pass.name);
+    // What another pass might have left: every state the scene uses at a value no pass wants.
+    for (const RenderValue& v : pass.render) device.SetRenderState(v.state, 0xBAD);
+    for (const StageValue& v : pass.stages) device.SetTextureStageState(v.stage, v.state, 0xBAD);
+    pass.states(device);
+    for (const RenderValue& v : pass.render)
+      EXPECT_EQ(v.value, device.RenderStateOf(v.state)) << RecordingRenderDevice::Name(v.state);
+    for (const StageValue& v : pass.stages)
+      EXPECT_EQ(v.value, device.StageStateOf(v.stage, v.state)) << RecordingRenderDevice::Name(v.state);
+  }
+  // The objects' pass starts with no second texture.
+  IDirect3DTexture8 left;
+  device.SetTexture(1, &left);
+  ObjectPassStates(device);
+  EXPECT_EQ(nullptr, device.boundTextures[1]);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "clock_overlay.h"
 #include "clock_scene_core.h"
+#include "geometry.h"
 #include "land_file.h"
 #include "memory_archive.h"
 #include "model_writer.h"
@@ -73,6 +75,20 @@ class Meadow : public PieceTest {
     SetupClockDeviceState(device);
   }
   void Load(const LocalTime& now) { scene->LoadScene(context, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
+  // The rest of a scene's media: tracks, the map and its models, a digit, hands, a sky picture and
+  // the reflection map.
+  void AddEverythingElse() {
+    writer.AddFile("Data/Cam_Tracks.evd", WriteTracks(SmallTracks()));
+    writer.AddFile("Data/Map.emp", WriteMap(SmallMap()));
+    const std::vector<uint8_t> quads = WriteEmd(TwoQuadModel("brass.jpg", "glass.tga"));
+    for (const char* name : {"Models\\box.emd", "Models/1.emd", "Models\\SecArrow.emd", "Models\\Rod.emd"})
+      writer.AddFile(name, quads);
+    writer.AddFile("Models\\wing.emd", WriteEmd(TwoBoneModel()));
+    writer.AddFile("Models\\wing.esa", WriteEsa(TwoBoneAnimation()));
+    for (const char* name : {"Texture/brass.jpg", "Texture/spheremap2.bmp", "Texture/SkyBox/day_5.jpg"})
+      writer.AddFile(name, {'p'});
+    archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+  }
   // Grass buffers made since the log was cleared: one per build.
   size_t GrassBuilds() const {
     size_t builds = 0;
@@ -152,19 +168,15 @@ TEST_F(Meadow, SunGrassAndFlareDrawInTheirPasses) {
         &view, eye, eye + D3DXVECTOR3(std::cos(el) * std::cos(az), std::sin(el), std::cos(el) * std::sin(az)),
         D3DXVECTOR3(0, 1, 0));
     device.SetTransform(TransformType::View, view);
-    device.log.clear();
+    device.draws.clear();
     scene->DrawScene(context);
     // Each draw by the buffer it draws from, in order.
-    const std::string sunQuad = "v" + std::to_string(scene->sunSprite.quad->id);
-    const std::string grass = "v" + std::to_string(scene->grass.buffer->id);
     std::vector<std::string> draws;
-    std::string source, texture;
-    for (const std::string& line : device.log) {
-      if (line.rfind("SetStreamSource 0 ", 0) == 0) source = line.substr(18, line.find(' ', 18) - 18);
-      if (line.rfind("SetTexture 0 ", 0) == 0) texture = line.substr(13);
-      if (line.rfind("DrawPrimitive", 0) == 0)
-        draws.push_back(source == sunQuad ? "sun " + texture : source == grass ? "grass" : "other");
-    }
+    for (const RecordingRenderDevice::DrawState& draw : device.draws)
+      draws.push_back(draw.streamSource == scene->sunSprite.quad
+                          ? "sun " + RecordingRenderDevice::ObjectName(draw.textures[0])
+                      : draw.streamSource == scene->grass.buffer ? "grass"
+                                                                 : "other");
     const auto firstGrass = std::find(draws.begin(), draws.end(), "grass") - draws.begin();
     const auto lastGrass = draws.rend() - std::find(draws.rbegin(), draws.rend(), "grass") - 1;
     EXPECT_EQ(2, lastGrass - firstGrass + 1);  // the ring's grass and the date's blossoms
@@ -202,16 +214,7 @@ TEST_F(Meadow, ReleasingTheSceneReleasesTheGrassAndTheSun) {
 // everything else with the engine's tables, in the order of the engine's shutdown, also after a
 // device reset that released and remade the snapshot's surfaces.
 TEST_F(Meadow, AWholeRunGivesEveryDeviceObjectBackBeforeTheDevice) {
-  writer.AddFile("Data/Cam_Tracks.evd", WriteTracks(SmallTracks()));
-  writer.AddFile("Data/Map.emp", WriteMap(SmallMap()));
-  const std::vector<uint8_t> quads = WriteEmd(TwoQuadModel("brass.jpg", "glass.tga"));
-  for (const char* name : {"Models\\box.emd", "Models/1.emd", "Models\\SecArrow.emd", "Models\\Rod.emd"})
-    writer.AddFile(name, quads);
-  writer.AddFile("Models\\wing.emd", WriteEmd(TwoBoneModel()));
-  writer.AddFile("Models\\wing.esa", WriteEsa(TwoBoneAnimation()));
-  for (const char* name : {"Texture/brass.jpg", "Texture/spheremap2.bmp", "Texture/SkyBox/day_5.jpg"})
-    writer.AddFile(name, {'p'});
-  archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+  AddEverythingElse();
   RarWriter digits;
   digits.AddFile("Digits\\digit_1.JPG", {'1'});
   MemoryArchive glyphs{digits.Bytes().data(), static_cast<uint32_t>(digits.Bytes().size()), 0};
@@ -243,6 +246,56 @@ TEST_F(Meadow, AWholeRunGivesEveryDeviceObjectBackBeforeTheDevice) {
   scene->ReleaseScene(context);
   buffers.ReleaseAllBuffers();
   EXPECT_EQ(0, device.LiveObjects());
+}
+
+// The picture is drawn in the scene's order of passes: the sky, the sun, the placed objects, the
+// clock, the terrain, the grass, the flare, and over all of it the fading snapshot.
+TEST_F(Meadow, ThePassesDrawInTheScenesOrder) {
+  AddEverythingElse();
+  Load(LocalTime{2026, 6, 1, 13, 30, 0});
+  scene->FrameMove(context, 20, LocalTime{2026, 6, 1, 13, 30, 0});
+  // From above the clock, facing the sun (so that the sun and its flare are drawn), the objects
+  // and the clock put before the camera.
+  const D3DXVECTOR3 eye(0, 60, 0);
+  const float az = scene->sun.azimuth * kRadiansPerDegree, el = scene->sun.elevation * kRadiansPerDegree;
+  D3DXMATRIX view;
+  BuildLookAtMatrix(&view, eye,
+                    eye + D3DXVECTOR3(std::cos(el) * std::cos(az), std::sin(el), std::cos(el) * std::sin(az)),
+                    D3DXVECTOR3(0, 1, 0));
+  device.SetTransform(TransformType::View, view);
+  for (Plane& plane : FrustumPlanes) plane = Plane{0, 0, 0, 1};
+  scene->cutOverlay.ResetTransition();
+  device.draws.clear();
+  scene->DrawScene(context);
+
+  // Each draw by the piece whose buffer it draws from; runs of one piece become one entry.
+  std::map<const IDirect3DVertexBuffer8*, std::string> owners;
+  owners[buffers.VertexRecord(scene->sky.box)->buffer] = "sky";
+  owners[buffers.VertexRecord(scene->cutOverlay.quad)->buffer] = "snapshot";
+  owners[scene->grass.buffer] = "grass";
+  for (const TerrainBatch& batch : scene->terrain.batches) {
+    if (batch.opaque) owners[batch.opaque] = "terrain";
+    if (batch.blend) owners[batch.blend] = "terrain";
+  }
+  const auto ownModel = [&](const EmdModel& model, const char* piece) {
+    for (const ModelMesh& mesh : model.meshes)
+      owners[buffers.VertexRecord(mesh.vertexBuffer)->buffer] = piece;
+  };
+  for (int k = 0; k < scene->objects.modelCount; ++k) ownModel(scene->objects.slots[k].model, "objects");
+  ownModel(scene->clock.DigitModels[1], "clock");
+  ownModel(scene->clock.SecondHand.model, "clock");
+  ownModel(scene->clock.RodModel, "clock");
+  std::vector<std::string> passes;
+  bool grassDrawn = false;
+  for (const RecordingRenderDevice::DrawState& draw : device.draws) {
+    std::string piece = draw.streamSource == scene->sunSprite.quad ? (grassDrawn ? "flare" : "sun")
+                                                                   : owners[draw.streamSource];
+    grassDrawn = grassDrawn || piece == "grass";
+    if (passes.empty() || passes.back() != piece) passes.push_back(piece);
+  }
+  EXPECT_EQ(
+      (std::vector<std::string>{"sky", "sun", "objects", "clock", "terrain", "grass", "flare", "snapshot"}),
+      passes);
 }
 
 }  // namespace

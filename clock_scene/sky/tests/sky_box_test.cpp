@@ -90,22 +90,25 @@ TEST_F(Sky, LoadsEachSetsPicturesByNameAndLeavesMissingOnesUntextured) {
   EXPECT_EQ("z", device.textures[0]->image);
   EXPECT_EQ("c", device.textures[1]->image);
 
+  // Each face with its own picture, the box centred on the camera, the view put back after.
   D3DXMATRIX view;
   D3DXMatrixTranslation(&view, 5, -7, 9);
   device.SetTransform(TransformType::View, view);
-  device.log.clear();
   sky.DrawSkyBox(context, 1);
-  const std::vector<std::string> expected = {
-      "SetTransform View 0 0 0",         "SetVertexShader 0x152",
-      "SetStreamSource 0 v1 36",         "SetTexture 0 t1",
-      "DrawPrimitive TriangleList 0 2",  "SetTexture 0 t-",
-      "DrawPrimitive TriangleList 6 2",  "SetTexture 0 t-",
-      "DrawPrimitive TriangleList 12 2", "SetTexture 0 t-",
-      "DrawPrimitive TriangleList 18 2", "SetTexture 0 t2",
-      "DrawPrimitive TriangleList 24 2", "SetTexture 0 t-",
-      "DrawPrimitive TriangleList 30 2", "SetTransform View 5 -7 9",
-  };
-  EXPECT_EQ(expected, device.log);
+  ASSERT_EQ(6u, device.draws.size());
+  const IDirect3DTexture8* faces[6] = {device.textures[0].get(), nullptr, nullptr, nullptr,
+                                       device.textures[1].get(), nullptr};
+  for (int k = 0; k < 6; ++k) {
+    const RecordingRenderDevice::DrawState& face = device.draws[k];
+    SCOPED_TRACE(k);
+    EXPECT_EQ("DrawPrimitive TriangleList " + std::to_string(6 * k) + " 2", face.call);
+    EXPECT_EQ(faces[k], face.textures[0]);
+    EXPECT_EQ(buffers.VertexRecord(sky.box)->buffer.get(), face.streamSource);
+    EXPECT_EQ(static_cast<uint32_t>(kFvfLitVertex), face.vertexShader);
+    const D3DXMATRIX& centred = face.transforms.at(TransformType::View);
+    EXPECT_EQ(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(centred._41, centred._42, centred._43));
+  }
+  EXPECT_EQ(view, device.transforms[TransformType::View]);
 }
 
 TEST_F(Sky, ASetOutsideTheLoadedOnesDrawsNothingAndKeepsTheView) {

@@ -304,29 +304,32 @@ TEST_F(Sun, PassesByHour) {
   }
 }
 
-// The moon is drawn over the sky, cut out by its picture's alpha.
+// The moon is drawn over the sky, cut out by its picture's alpha: the states at its draw, and what
+// the pass leaves for the objects after it.
 TEST_F(Sun, MoonPassBlendsOverTheSkyWithItsAlpha) {
   Place(-95, 30);
   Look(-95, 30);
-  device.log.clear();
+  device.SetRenderState(RenderState::Lighting, 1);
+  device.draws.clear();
   sun.DrawSunPass(context, 1);
-  const std::vector<std::string> expected = {
-      "SetRenderState SrcBlend 5",          "SetRenderState DestBlend 2",
-      "SetRenderState AlphaRef 0",          "SetTextureStageState 0 ColorArg1 2",
-      "SetTextureStageState 0 ColorArg2 0", "SetTextureStageState 0 ColorOp 4",
-      "SetTextureStageState 0 AlphaArg1 2", "SetTextureStageState 0 AlphaArg2 0",
-      "SetTextureStageState 0 AlphaOp 4",   "SetRenderState DestBlend 6",
-      "SetRenderState Lighting 0",          "SetRenderState AlphaBlendEnable 1",
-      "SetRenderState AlphaTestEnable 1",
-  };
-  std::vector<std::string> states;
-  for (const std::string& line : device.log) {
-    if (line.rfind("DrawPrimitive", 0) == 0) break;
-    if (line.rfind("Set", 0) == 0 && line.rfind("SetTexture ", 0) != 0 &&
-        line.rfind("SetVertexShader", 0) != 0 && line.rfind("SetStreamSource", 0) != 0)
-      states.push_back(line);
-  }
-  EXPECT_EQ(expected, states);
+  ASSERT_EQ(1u, device.draws.size());
+  const RecordingRenderDevice::DrawState& moon = device.draws[0];
+  EXPECT_EQ(Texture(sun.moon), moon.textures[0]);
+  EXPECT_EQ(1u, moon.RenderStateOf(RenderState::AlphaBlendEnable));
+  EXPECT_EQ(kBlendSrcAlpha, moon.RenderStateOf(RenderState::SrcBlend));
+  EXPECT_EQ(kBlendInvSrcAlpha, moon.RenderStateOf(RenderState::DestBlend));
+  EXPECT_EQ(1u, moon.RenderStateOf(RenderState::AlphaTestEnable));
+  EXPECT_EQ(0u, moon.RenderStateOf(RenderState::AlphaRef));
+  EXPECT_EQ(0u, moon.RenderStateOf(RenderState::Lighting));
+  for (StageState op : {StageState::ColorOp, StageState::AlphaOp})
+    EXPECT_EQ(kTopModulate, moon.StageStateOf(0, op));
+  for (StageState arg : {StageState::ColorArg1, StageState::AlphaArg1})
+    EXPECT_EQ(kTaTexture, moon.StageStateOf(0, arg));
+  for (StageState arg : {StageState::ColorArg2, StageState::AlphaArg2})
+    EXPECT_EQ(kTaDiffuse, moon.StageStateOf(0, arg));
+  EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaBlendEnable));
+  EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaTestEnable));
+  EXPECT_EQ(kBlendOne, device.RenderStateOf(RenderState::DestBlend));
 }
 
 }  // namespace

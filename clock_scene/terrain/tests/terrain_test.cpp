@@ -113,21 +113,21 @@ TEST_F(TerrainTest, DrawTerrainDrawsOpaqueListsThenAddsTheBlendLists) {
   EXPECT_LE(0, terrain.textures[1].texture.slot);
   EXPECT_EQ(-1, terrain.textures[2].texture.slot);
   EXPECT_STREQ("Texture/Terra/", terrain.textures[1].texture.folder);
-  device.log.clear();
+  device.SetRenderState(RenderState::AlphaBlendEnable, 1);
   terrain.DrawTerrain(context);
-  const std::vector<std::string> draws = device.Calls("DrawPrimitive");
-  ASSERT_EQ(5u, draws.size());  // opaque 0, 1, 2; blend 1, 2
-  EXPECT_EQ("DrawPrimitive TriangleList 0 4", draws[0]);
-  std::vector<std::string> order;
-  for (const std::string& line : device.log)
-    if (line.rfind("SetRenderState AlphaBlendEnable", 0) == 0 || line.rfind("DrawPrimitive", 0) == 0 ||
-        line.rfind("SetTexture 0", 0) == 0)
-      order.push_back(line);
-  EXPECT_EQ("SetRenderState AlphaBlendEnable 0", order[0]);
-  EXPECT_EQ("SetTexture 0 t1", order[1]);  // Black.bmp under the mixed cells
-  EXPECT_EQ("SetRenderState AlphaBlendEnable 1", order[7]);
-  EXPECT_EQ("SetTexture 0 t-", order[5]);  // soil is not in the archive
-  EXPECT_EQ(kFvfLitVertex, device.vertexShader);
+  // The opaque lists of textures 0, 1 and 2 without blending, then the blend lists of 1 and 2 over
+  // them.
+  ASSERT_EQ(5u, device.draws.size());
+  EXPECT_EQ("DrawPrimitive TriangleList 0 4", device.draws[0].call);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(i < 3 ? 0u : 1u, device.draws[i].RenderStateOf(RenderState::AlphaBlendEnable)) << i;
+    EXPECT_EQ(static_cast<uint32_t>(kFvfLitVertex), device.draws[i].vertexShader) << i;
+  }
+  // Black.bmp under the mixed cells; soil is not in the archive.
+  EXPECT_EQ(textures.GetTexture(terrain.textures[0].texture.slot), device.draws[0].textures[0]);
+  EXPECT_NE(nullptr, device.draws[0].textures[0]);
+  EXPECT_EQ(nullptr, device.draws[2].textures[0]);
+  EXPECT_EQ(device.draws[2].textures[0], device.draws[4].textures[0]);
   EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaBlendEnable));
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZWriteEnable));
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::Lighting));

@@ -8,20 +8,7 @@
 
 namespace {
 
-const std::string kBlendOn = "SetRenderState AlphaBlendEnable 1";
 const std::string kDrawTwo = "DrawIndexedPrimitive TriangleList 0 8 0 2";
-
-std::vector<std::string> Between(const std::vector<std::string>& log, const std::string& first,
-                                 const std::string& last) {
-  std::vector<std::string> out;
-  bool in = false;
-  for (const std::string& line : log) {
-    if (line == first) in = true;
-    if (in) out.push_back(line);
-    if (in && line == last) break;
-  }
-  return out;
-}
 
 class Render : public ModelTest {
  protected:
@@ -37,23 +24,44 @@ TEST_F(Render, OpaqueGroupsFirstThenBlendedWithTheirStates) {
   model.materials[0].texture.slot = -1;
   model.alphaReference = 90;
   model.SetModelPosition(1, 2, 3);
-  log.clear();
   model.RenderModel(context);
   EXPECT_EQ(4, model.drawnTriangles);
-  const std::vector<std::string> expected = {
-      "SetTransform World 1 2 -2",  // centred on the box centre (0, 0, 5)
-      // pass 0: the opaque group with material 0
-      "SetVertexShader 0x252", "SetStreamSource 0 v2 56", "SetTexture 0 t-",
-      "SetTextureStageState 0 AddressU 1", "SetTextureStageState 0 AddressV 1", "SetIndices i1 0", kDrawTwo,
-      // pass 1: the blend states, then the blended group with material 1
-      "SetTextureStageState 0 AlphaOp 4", "SetTextureStageState 0 AlphaArg1 2",
-      "SetTextureStageState 0 AlphaArg2 0", kBlendOn, "SetRenderState AlphaTestEnable 1",
-      "SetRenderState AlphaRef 90", "SetRenderState SrcBlend 5", "SetRenderState DestBlend 6",
-      "SetVertexShader 0x252", "SetStreamSource 0 v2 56", "SetTexture 0 t-",
-      "SetTextureStageState 0 AddressU 1", "SetTextureStageState 0 AddressV 1", "SetIndices i2 0", kDrawTwo,
-      "SetRenderState AlphaTestEnable 0", "SetRenderState AlphaBlendEnable 0", "SetRenderState DestBlend 2",
-      "SetTextureStageState 0 AddressU 1", "SetTextureStageState 0 AddressV 1", "SetTransform World 0 0 0"};
-  EXPECT_EQ(expected, log);
+  ASSERT_EQ(2u, device.draws.size());
+  const RecordingRenderDevice::DrawState& opaque = device.draws[0];
+  const RecordingRenderDevice::DrawState& blended = device.draws[1];
+  // Both in the model's world, centred on the box centre (0, 0, 5), from the mesh's buffer.
+  for (const RecordingRenderDevice::DrawState& draw : device.draws) {
+    EXPECT_EQ(kDrawTwo, draw.call);
+    const D3DXMATRIX& world = draw.transforms.at(TransformType::World);
+    EXPECT_EQ(D3DXVECTOR3(1, 2, -2), D3DXVECTOR3(world._41, world._42, world._43));
+    EXPECT_EQ(static_cast<uint32_t>(kFvfModelVertex), draw.vertexShader);
+    EXPECT_EQ(buffers.VertexRecord(model.meshes[0].vertexBuffer)->buffer.get(), draw.streamSource);
+    EXPECT_EQ(nullptr, draw.textures[0]);
+    EXPECT_EQ(kAddressWrap, draw.StageStateOf(0, StageState::AddressU));
+    EXPECT_EQ(kAddressWrap, draw.StageStateOf(0, StageState::AddressV));
+  }
+  // The opaque group with material 0 first, as the device was...
+  EXPECT_EQ(buffers.IndexRecord(model.meshes[0].groups[0].indexBuffer)->buffer.get(), opaque.indices);
+  EXPECT_EQ(0u, opaque.RenderStateOf(RenderState::AlphaBlendEnable));
+  EXPECT_EQ(0u, opaque.RenderStateOf(RenderState::AlphaTestEnable));
+  // ...then the blended group, its alpha the texture's times the vertex colour's, tested against
+  // the model's reference and blended over what is there.
+  EXPECT_EQ(buffers.IndexRecord(model.meshes[0].groups[1].indexBuffer)->buffer.get(), blended.indices);
+  EXPECT_EQ(kTopModulate, blended.StageStateOf(0, StageState::AlphaOp));
+  EXPECT_EQ(kTaTexture, blended.StageStateOf(0, StageState::AlphaArg1));
+  EXPECT_EQ(kTaDiffuse, blended.StageStateOf(0, StageState::AlphaArg2));
+  EXPECT_EQ(1u, blended.RenderStateOf(RenderState::AlphaBlendEnable));
+  EXPECT_EQ(1u, blended.RenderStateOf(RenderState::AlphaTestEnable));
+  EXPECT_EQ(90u, blended.RenderStateOf(RenderState::AlphaRef));
+  EXPECT_EQ(kBlendSrcAlpha, blended.RenderStateOf(RenderState::SrcBlend));
+  EXPECT_EQ(kBlendInvSrcAlpha, blended.RenderStateOf(RenderState::DestBlend));
+  // Afterwards: no alpha test, no blending, destination one, wrapping, and the world it found.
+  EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaTestEnable));
+  EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaBlendEnable));
+  EXPECT_EQ(kBlendOne, device.RenderStateOf(RenderState::DestBlend));
+  EXPECT_EQ(kAddressWrap, device.StageStateOf(0, StageState::AddressU));
+  const D3DXMATRIX& world = device.transforms[TransformType::World];
+  EXPECT_EQ(D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(world._41, world._42, world._43));
 }
 
 TEST_F(Render, SameMaterialTwiceBindsOnceAndAddressModesFollowTheMaterial) {
@@ -65,14 +73,15 @@ TEST_F(Render, SameMaterialTwiceBindsOnceAndAddressModesFollowTheMaterial) {
   Load(file);
   model.RenderModel(context);
   EXPECT_EQ(8, model.drawnTriangles);
-  EXPECT_EQ(4u, Calls("DrawIndexedPrimitive").size());
+  EXPECT_EQ(4u, device.draws.size());
   EXPECT_EQ(std::vector<std::string>{"SetTexture 0 t-"}, Calls("SetTexture 0"));
-  EXPECT_EQ(
-      (std::vector<std::string>{"SetTextureStageState 0 AddressU 2", "SetTextureStageState 0 AddressV 1",
-                                "SetTextureStageState 0 AlphaOp 4", "SetTextureStageState 0 AlphaArg1 2",
-                                "SetTextureStageState 0 AlphaArg2 0", "SetTextureStageState 0 AddressU 1",
-                                "SetTextureStageState 0 AddressV 1"}),
-      Calls("SetTextureStageState"));
+  // Address 0 mirrors, anything else wraps; set once for the one material and put back after.
+  for (const RecordingRenderDevice::DrawState& draw : device.draws) {
+    EXPECT_EQ(kAddressMirror, draw.StageStateOf(0, StageState::AddressU));
+    EXPECT_EQ(kAddressWrap, draw.StageStateOf(0, StageState::AddressV));
+  }
+  EXPECT_EQ(2u, Calls("SetTextureStageState 0 AddressU").size());
+  EXPECT_EQ(kAddressWrap, device.StageStateOf(0, StageState::AddressU));
 }
 
 TEST_F(Render, MaterialMinusOneDrawsWithoutTextureAndLoadedTexturesBind) {
@@ -91,23 +100,25 @@ TEST_F(Render, AllBlendedDrawsNothingInThePassZeroAndEmptyGroupsNothingAtAll) {
   file.meshes[0].groups.push_back(ModelFaceGroup{});
   Load(file);
   model.RenderModel(context);
-  const std::vector<std::string> draws = Calls("DrawIndexedPrimitive");
-  EXPECT_EQ(2u, draws.size());
-  // Both draws follow the blended pass's first state.
-  const std::vector<std::string> pass1 =
-      Between(log, "SetTextureStageState 0 AlphaOp 4", "SetRenderState DestBlend 2");
-  size_t inPass1 = 0;
-  for (const std::string& line : pass1) inPass1 += line == kDrawTwo;
-  EXPECT_EQ(2u, inPass1);
+  // Both draws in the blended pass.
+  ASSERT_EQ(2u, device.draws.size());
+  for (const RecordingRenderDevice::DrawState& draw : device.draws) {
+    EXPECT_EQ(kDrawTwo, draw.call);
+    EXPECT_EQ(1u, draw.RenderStateOf(RenderState::AlphaTestEnable));
+    EXPECT_EQ(kTopModulate, draw.StageStateOf(0, StageState::AlphaOp));
+  }
 }
 
 TEST_F(Render, BlendAllBlendsTheOpaquePassToo) {
   Load(TwoQuadModel("a.jpg", "b.tga"));
   model.blendAll = 1;
   model.RenderModel(context);
-  EXPECT_EQ(kBlendOn, log[1]);
+  ASSERT_EQ(2u, device.draws.size());
+  for (const RecordingRenderDevice::DrawState& draw : device.draws)
+    EXPECT_EQ(1u, draw.RenderStateOf(RenderState::AlphaBlendEnable));
+  // The alpha stays what the caller made it.
   EXPECT_TRUE(Calls("SetTextureStageState 0 AlphaOp").empty());
-  EXPECT_EQ(2u, Calls(kBlendOn).size());
+  EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaBlendEnable));
 }
 
 TEST_F(Render, VertexShaderFollowsEachMeshBuffer) {
@@ -165,15 +176,25 @@ TEST_F(Render, AxisLinesOnlyWhenShownWithTheHighlightedAxisInMagenta) {
   model.highlightedAxis = 2;
   model.SetModelPosition(1, 2, 3);
   device.SetRenderState(RenderState::FogEnable, 1);
-  log.clear();
+  device.SetRenderState(RenderState::Lighting, 1);
+  device.draws.clear();
   model.RenderModel(context);
-  EXPECT_EQ(
-      (std::vector<std::string>{
-          "SetRenderState Lighting 0", "SetRenderState ZEnable 0", "SetRenderState FogEnable 0",
-          "SetTexture 0 t-", "SetVertexShader 0x152", "SetStreamSource 0 v1 36", "DrawPrimitive LineList 0 3",
-          "DrawPrimitive LineList 10 1", "SetRenderState FogEnable 1", "SetRenderState ZEnable 1"}),
-      std::vector<std::string>(log.end() - 10, log.end()));
+  // The three axes, then the highlighted one over them in magenta: unlit, over everything, no fog.
   const PooledVertexBuffer* record = buffers.VertexRecord(model.axisLines);
+  ASSERT_EQ(4u, device.draws.size());
+  EXPECT_EQ("DrawPrimitive LineList 0 3", device.draws[2].call);
+  EXPECT_EQ("DrawPrimitive LineList 10 1", device.draws[3].call);
+  for (int i : {2, 3}) {
+    const RecordingRenderDevice::DrawState& lines = device.draws[i];
+    EXPECT_EQ(0u, lines.RenderStateOf(RenderState::Lighting));
+    EXPECT_EQ(0u, lines.RenderStateOf(RenderState::ZEnable));
+    EXPECT_EQ(0u, lines.RenderStateOf(RenderState::FogEnable));
+    EXPECT_EQ(nullptr, lines.textures[0]);
+    EXPECT_EQ(record->buffer.get(), lines.streamSource);
+    EXPECT_EQ(static_cast<uint32_t>(kFvfLitVertex), lines.vertexShader);
+  }
+  EXPECT_EQ(1u, device.RenderStateOf(RenderState::FogEnable));
+  EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZEnable));
   const std::vector<LitVertex> lines = device.Contents<LitVertex>(record->buffer);
   // Box 6 x 2 x 0: length = |(6, 2, 0)| / 4.
   const float length = std::sqrt(40.0f) / 4;

@@ -1,6 +1,8 @@
 #include "recording_render_device.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -48,130 +50,81 @@ RecordingRenderDevice::RecordingRenderDevice() : renderTarget(&backBuffer_), dep
 
 std::string RecordingRenderDevice::Name(RenderState state) {
   switch (state) {
-    case RenderState::ZEnable:
-      return "ZEnable";
-    case RenderState::FillMode:
-      return "FillMode";
-    case RenderState::ShadeMode:
-      return "ShadeMode";
-    case RenderState::ZWriteEnable:
-      return "ZWriteEnable";
-    case RenderState::AlphaTestEnable:
-      return "AlphaTestEnable";
-    case RenderState::SrcBlend:
-      return "SrcBlend";
-    case RenderState::DestBlend:
-      return "DestBlend";
-    case RenderState::CullMode:
-      return "CullMode";
-    case RenderState::ZFunc:
-      return "ZFunc";
-    case RenderState::AlphaRef:
-      return "AlphaRef";
-    case RenderState::AlphaFunc:
-      return "AlphaFunc";
-    case RenderState::DitherEnable:
-      return "DitherEnable";
-    case RenderState::AlphaBlendEnable:
-      return "AlphaBlendEnable";
-    case RenderState::FogEnable:
-      return "FogEnable";
-    case RenderState::SpecularEnable:
-      return "SpecularEnable";
-    case RenderState::FogColor:
-      return "FogColor";
-    case RenderState::FogTableMode:
-      return "FogTableMode";
-    case RenderState::FogStart:
-      return "FogStart";
-    case RenderState::FogEnd:
-      return "FogEnd";
-    case RenderState::FogDensity:
-      return "FogDensity";
-    case RenderState::Lighting:
-      return "Lighting";
-    case RenderState::Ambient:
-      return "Ambient";
-    case RenderState::FogVertexMode:
-      return "FogVertexMode";
-    case RenderState::ColorVertex:
-      return "ColorVertex";
-    case RenderState::NormalizeNormals:
-      return "NormalizeNormals";
+    case RenderState::ZEnable: return "ZEnable";
+    case RenderState::FillMode: return "FillMode";
+    case RenderState::ShadeMode: return "ShadeMode";
+    case RenderState::ZWriteEnable: return "ZWriteEnable";
+    case RenderState::AlphaTestEnable: return "AlphaTestEnable";
+    case RenderState::SrcBlend: return "SrcBlend";
+    case RenderState::DestBlend: return "DestBlend";
+    case RenderState::CullMode: return "CullMode";
+    case RenderState::ZFunc: return "ZFunc";
+    case RenderState::AlphaRef: return "AlphaRef";
+    case RenderState::AlphaFunc: return "AlphaFunc";
+    case RenderState::DitherEnable: return "DitherEnable";
+    case RenderState::AlphaBlendEnable: return "AlphaBlendEnable";
+    case RenderState::FogEnable: return "FogEnable";
+    case RenderState::SpecularEnable: return "SpecularEnable";
+    case RenderState::FogColor: return "FogColor";
+    case RenderState::FogTableMode: return "FogTableMode";
+    case RenderState::FogStart: return "FogStart";
+    case RenderState::FogEnd: return "FogEnd";
+    case RenderState::FogDensity: return "FogDensity";
+    case RenderState::Lighting: return "Lighting";
+    case RenderState::Ambient: return "Ambient";
+    case RenderState::FogVertexMode: return "FogVertexMode";
+    case RenderState::ColorVertex: return "ColorVertex";
+    case RenderState::NormalizeNormals: return "NormalizeNormals";
   }
   return "RenderState" + std::to_string(static_cast<uint32_t>(state));
 }
 
 std::string RecordingRenderDevice::Name(StageState state) {
   switch (state) {
-    case StageState::ColorOp:
-      return "ColorOp";
-    case StageState::ColorArg1:
-      return "ColorArg1";
-    case StageState::ColorArg2:
-      return "ColorArg2";
-    case StageState::AlphaOp:
-      return "AlphaOp";
-    case StageState::AlphaArg1:
-      return "AlphaArg1";
-    case StageState::AlphaArg2:
-      return "AlphaArg2";
-    case StageState::TexCoordIndex:
-      return "TexCoordIndex";
-    case StageState::AddressU:
-      return "AddressU";
-    case StageState::AddressV:
-      return "AddressV";
-    case StageState::MagFilter:
-      return "MagFilter";
-    case StageState::MinFilter:
-      return "MinFilter";
-    case StageState::MipFilter:
-      return "MipFilter";
-    case StageState::TextureTransformFlags:
-      return "TextureTransformFlags";
+    case StageState::ColorOp: return "ColorOp";
+    case StageState::ColorArg1: return "ColorArg1";
+    case StageState::ColorArg2: return "ColorArg2";
+    case StageState::AlphaOp: return "AlphaOp";
+    case StageState::AlphaArg1: return "AlphaArg1";
+    case StageState::AlphaArg2: return "AlphaArg2";
+    case StageState::TexCoordIndex: return "TexCoordIndex";
+    case StageState::AddressU: return "AddressU";
+    case StageState::AddressV: return "AddressV";
+    case StageState::MagFilter: return "MagFilter";
+    case StageState::MinFilter: return "MinFilter";
+    case StageState::MipFilter: return "MipFilter";
+    case StageState::TextureTransformFlags: return "TextureTransformFlags";
   }
   return "StageState" + std::to_string(static_cast<uint32_t>(state));
 }
 
 std::string RecordingRenderDevice::Name(TransformType type) {
   switch (type) {
-    case TransformType::View:
-      return "View";
-    case TransformType::Projection:
-      return "Projection";
-    case TransformType::Texture0:
-      return "Texture0";
-    case TransformType::Texture1:
-      return "Texture1";
-    case TransformType::World:
-      return "World";
+    case TransformType::View: return "View";
+    case TransformType::Projection: return "Projection";
+    case TransformType::Texture0: return "Texture0";
+    case TransformType::Texture1: return "Texture1";
+    case TransformType::World: return "World";
   }
   return "Transform" + std::to_string(static_cast<uint32_t>(type));
 }
 
 std::string RecordingRenderDevice::Name(PrimitiveType type) {
   switch (type) {
-    case PrimitiveType::PointList:
-      return "PointList";
-    case PrimitiveType::LineList:
-      return "LineList";
-    case PrimitiveType::LineStrip:
-      return "LineStrip";
-    case PrimitiveType::TriangleList:
-      return "TriangleList";
-    case PrimitiveType::TriangleStrip:
-      return "TriangleStrip";
-    case PrimitiveType::TriangleFan:
-      return "TriangleFan";
+    case PrimitiveType::PointList: return "PointList";
+    case PrimitiveType::LineList: return "LineList";
+    case PrimitiveType::LineStrip: return "LineStrip";
+    case PrimitiveType::TriangleList: return "TriangleList";
+    case PrimitiveType::TriangleStrip: return "TriangleStrip";
+    case PrimitiveType::TriangleFan: return "TriangleFan";
   }
   return "Primitive" + std::to_string(static_cast<uint32_t>(type));
 }
 
 std::string RecordingRenderDevice::FormatName(uint32_t format) {
   if (format > 0xFFFF) {
-    char text[5] = {static_cast<char>(format), static_cast<char>(format >> 8),
-                    static_cast<char>(format >> 16), static_cast<char>(format >> 24), 0};
+    char text[5] = {static_cast<char>(format), static_cast<char>(format >> 8), static_cast<char>(format >> 16),
+                    static_cast<char>(format >> 24), 0};
     return text;
   }
   return std::to_string(format);
@@ -179,6 +132,10 @@ std::string RecordingRenderDevice::FormatName(uint32_t format) {
 
 std::string RecordingRenderDevice::ObjectName(const IDirect3DTexture8* texture) {
   return texture ? "t" + std::to_string(texture->id) : "t-";
+}
+
+std::string RecordingRenderDevice::ObjectName(const IDirect3DSurface8* surface) {
+  return SurfaceName(surface);
 }
 
 std::vector<std::string> RecordingRenderDevice::Calls(const std::string& prefix) const {
@@ -211,6 +168,16 @@ int RecordingRenderDevice::LiveDefaultPoolObjects() const {
   return live;
 }
 
+uint32_t RecordingRenderDevice::DrawState::RenderStateOf(RenderState state) const {
+  const auto found = renderStates.find(state);
+  return found == renderStates.end() ? 0 : found->second;
+}
+
+uint32_t RecordingRenderDevice::DrawState::StageStateOf(int stage, StageState state) const {
+  const auto found = stageStates.find({stage, state});
+  return found == stageStates.end() ? 0 : found->second;
+}
+
 uint32_t RecordingRenderDevice::RenderStateOf(RenderState state) const {
   const auto found = renderStates_.find(state);
   return found == renderStates_.end() ? 0 : found->second;
@@ -227,13 +194,9 @@ bool RecordingRenderDevice::Fails() {
   return true;
 }
 
-void RecordingRenderDevice::Write(std::string line) {
-  log.push_back(std::move(line));
-}
+void RecordingRenderDevice::Write(std::string line) { log.push_back(std::move(line)); }
 
-int RecordingRenderDevice::MaxTextureWidth() {
-  return maxTextureWidth;
-}
+int RecordingRenderDevice::MaxTextureWidth() { return maxTextureWidth; }
 
 bool RecordingRenderDevice::CanMakeTexture(uint32_t displayFormat, uint32_t format) {
   Write("CanMakeTexture " + FormatName(format) + " on " + FormatName(displayFormat));
@@ -242,16 +205,12 @@ bool RecordingRenderDevice::CanMakeTexture(uint32_t displayFormat, uint32_t form
   return false;
 }
 
-ViewportRecord RecordingRenderDevice::GetViewport() {
-  return viewport;
-}
+ViewportRecord RecordingRenderDevice::GetViewport() { return viewport; }
 
-int32_t RecordingRenderDevice::TestCooperativeLevel() {
-  return cooperativeLevel;
-}
+int32_t RecordingRenderDevice::TestCooperativeLevel() { return cooperativeLevel; }
 
-int32_t RecordingRenderDevice::CreateTextureFromImage(const void* bytes, size_t byteCount, int side,
-                                                      uint32_t format, IDirect3DTexture8** out) {
+int32_t RecordingRenderDevice::CreateTextureFromImage(const void* bytes, size_t byteCount, int side, uint32_t format,
+                                                      IDirect3DTexture8** out) {
   *out = nullptr;
   std::string line = "CreateTextureFromImage " + std::to_string(side) + " " + FormatName(format);
   if (Fails()) {
@@ -270,8 +229,8 @@ int32_t RecordingRenderDevice::CreateTextureFromImage(const void* bytes, size_t 
   return kD3dOk;
 }
 
-int32_t RecordingRenderDevice::CreateTexture(int width, int height, uint32_t usage, uint32_t format,
-                                             uint32_t pool, IDirect3DTexture8** out) {
+int32_t RecordingRenderDevice::CreateTexture(int width, int height, uint32_t usage, uint32_t format, uint32_t pool,
+                                             IDirect3DTexture8** out) {
   *out = nullptr;
   std::string line = "CreateTexture " + std::to_string(width) + "x" + std::to_string(height) + " usage " +
                      std::to_string(usage) + " " + FormatName(format) + " pool " + std::to_string(pool);
@@ -292,8 +251,7 @@ int32_t RecordingRenderDevice::CreateTexture(int width, int height, uint32_t usa
   return kD3dOk;
 }
 
-int32_t RecordingRenderDevice::CreateDepthSurface(int width, int height, uint32_t format,
-                                                  IDirect3DSurface8** out) {
+int32_t RecordingRenderDevice::CreateDepthSurface(int width, int height, uint32_t format, IDirect3DSurface8** out) {
   *out = nullptr;
   std::string line =
       "CreateDepthSurface " + std::to_string(width) + "x" + std::to_string(height) + " " + FormatName(format);
@@ -315,8 +273,8 @@ int32_t RecordingRenderDevice::CreateDepthSurface(int width, int height, uint32_
 int32_t RecordingRenderDevice::CreateVertexBuffer(uint32_t bytes, uint32_t usage, uint32_t fvf, uint32_t pool,
                                                   IDirect3DVertexBuffer8** out) {
   *out = nullptr;
-  std::string line = "CreateVertexBuffer " + std::to_string(bytes) + " usage " + std::to_string(usage) +
-                     " fvf " + Hex(fvf) + " pool " + std::to_string(pool);
+  std::string line = "CreateVertexBuffer " + std::to_string(bytes) + " usage " + std::to_string(usage) + " fvf " +
+                     Hex(fvf) + " pool " + std::to_string(pool);
   if (Fails()) {
     Write(line + " failed");
     return failure;
@@ -336,8 +294,8 @@ int32_t RecordingRenderDevice::CreateVertexBuffer(uint32_t bytes, uint32_t usage
 int32_t RecordingRenderDevice::CreateIndexBuffer(uint32_t bytes, uint32_t usage, uint32_t pool,
                                                  IDirect3DIndexBuffer8** out) {
   *out = nullptr;
-  std::string line = "CreateIndexBuffer " + std::to_string(bytes) + " usage " + std::to_string(usage) +
-                     " pool " + std::to_string(pool);
+  std::string line = "CreateIndexBuffer " + std::to_string(bytes) + " usage " + std::to_string(usage) + " pool " +
+                     std::to_string(pool);
   if (Fails()) {
     Write(line + " failed");
     return failure;
@@ -358,18 +316,14 @@ void* RecordingRenderDevice::Lock(IDirect3DVertexBuffer8* buffer) {
   return failLocks ? nullptr : buffer->data.data();
 }
 
-void RecordingRenderDevice::Unlock(IDirect3DVertexBuffer8* buffer) {
-  Write("Unlock " + BufferName(buffer));
-}
+void RecordingRenderDevice::Unlock(IDirect3DVertexBuffer8* buffer) { Write("Unlock " + BufferName(buffer)); }
 
 void* RecordingRenderDevice::Lock(IDirect3DIndexBuffer8* buffer) {
   Write("Lock " + BufferName(buffer) + (failLocks ? " failed" : ""));
   return failLocks ? nullptr : buffer->data.data();
 }
 
-void RecordingRenderDevice::Unlock(IDirect3DIndexBuffer8* buffer) {
-  Write("Unlock " + BufferName(buffer));
-}
+void RecordingRenderDevice::Unlock(IDirect3DIndexBuffer8* buffer) { Write("Unlock " + BufferName(buffer)); }
 
 int32_t RecordingRenderDevice::CreateVertexShader(const uint32_t* declaration, const uint32_t* function,
                                                   uint32_t* handle) {
@@ -397,12 +351,10 @@ int32_t RecordingRenderDevice::CreateVertexShader(const uint32_t* declaration, c
 
 void RecordingRenderDevice::DeleteVertexShader(uint32_t handle) {
   Write("DeleteVertexShader " + Hex(handle));
-  if (handle > 0x10000u && handle - 0x10000u <= vertexShaders.size())
-    vertexShaders[handle - 0x10001u].deleted = true;
+  if (handle > 0x10000u && handle - 0x10000u <= vertexShaders.size()) vertexShaders[handle - 0x10001u].deleted = true;
 }
 
-int32_t RecordingRenderDevice::GetSurfaceLevel(IDirect3DTexture8* texture, int level,
-                                               IDirect3DSurface8** out) {
+int32_t RecordingRenderDevice::GetSurfaceLevel(IDirect3DTexture8* texture, int level, IDirect3DSurface8** out) {
   *out = nullptr;
   surfaces.push_back(std::make_unique<IDirect3DSurface8>());
   IDirect3DSurface8& surface = *surfaces.back();
@@ -412,8 +364,7 @@ int32_t RecordingRenderDevice::GetSurfaceLevel(IDirect3DTexture8* texture, int l
   surface.format = texture->format;
   surface.texture = texture;
   *out = &surface;
-  Write("GetSurfaceLevel " + ObjectName(texture) + " " + std::to_string(level) + " -> " +
-        SurfaceName(&surface));
+  Write("GetSurfaceLevel " + ObjectName(texture) + " " + std::to_string(level) + " -> " + SurfaceName(&surface));
   return kD3dOk;
 }
 
@@ -442,9 +393,7 @@ void RecordingRenderDevice::SetRenderState(RenderState state, uint32_t value) {
   Write("SetRenderState " + Name(state) + " " + std::to_string(value));
 }
 
-uint32_t RecordingRenderDevice::GetRenderState(RenderState state) {
-  return RenderStateOf(state);
-}
+uint32_t RecordingRenderDevice::GetRenderState(RenderState state) { return RenderStateOf(state); }
 
 void RecordingRenderDevice::SetTextureStageState(int stage, StageState state, uint32_t value) {
   stageStates_[{stage, state}] = value;
@@ -462,9 +411,7 @@ void RecordingRenderDevice::SetTransform(TransformType type, const D3DXMATRIX& m
         Number(matrix._43));
 }
 
-D3DXMATRIX RecordingRenderDevice::GetTransform(TransformType type) {
-  return transforms[type];
-}
+D3DXMATRIX RecordingRenderDevice::GetTransform(TransformType type) { return transforms[type]; }
 
 void RecordingRenderDevice::SetMaterial(const MaterialColours& colours) {
   material = colours;
@@ -506,8 +453,7 @@ void RecordingRenderDevice::SetStreamSource(int stream, IDirect3DVertexBuffer8* 
     streamSource = buffer;
     streamStride = stride;
   }
-  Write("SetStreamSource " + std::to_string(stream) + " " + BufferName(buffer) + " " +
-        std::to_string(stride));
+  Write("SetStreamSource " + std::to_string(stream) + " " + BufferName(buffer) + " " + std::to_string(stride));
 }
 
 void RecordingRenderDevice::SetIndices(IDirect3DIndexBuffer8* buffer, int baseVertex) {
@@ -515,16 +461,29 @@ void RecordingRenderDevice::SetIndices(IDirect3DIndexBuffer8* buffer, int baseVe
   Write("SetIndices " + BufferName(buffer) + " " + std::to_string(baseVertex));
 }
 
-void RecordingRenderDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount) {
-  Write("DrawPrimitive " + Name(type) + " " + std::to_string(startVertex) + " " +
-        std::to_string(primitiveCount));
+void RecordingRenderDevice::RecordDraw(std::string call) {
+  DrawState state;
+  state.call = call;
+  state.renderStates = renderStates_;
+  state.stageStates = stageStates_;
+  state.transforms = transforms;
+  std::copy(std::begin(boundTextures), std::end(boundTextures), state.textures);
+  state.vertexShader = vertexShader;
+  state.streamSource = streamSource;
+  state.indices = indices;
+  state.renderTarget = renderTarget;
+  draws.push_back(std::move(state));
+  Write(std::move(call));
 }
 
-void RecordingRenderDevice::DrawIndexedPrimitive(PrimitiveType type, int minIndex, int vertexCount,
-                                                 int startIndex, int primitiveCount) {
-  Write("DrawIndexedPrimitive " + Name(type) + " " + std::to_string(minIndex) + " " +
-        std::to_string(vertexCount) + " " + std::to_string(startIndex) + " " +
-        std::to_string(primitiveCount));
+void RecordingRenderDevice::DrawPrimitive(PrimitiveType type, int startVertex, int primitiveCount) {
+  RecordDraw("DrawPrimitive " + Name(type) + " " + std::to_string(startVertex) + " " + std::to_string(primitiveCount));
+}
+
+void RecordingRenderDevice::DrawIndexedPrimitive(PrimitiveType type, int minIndex, int vertexCount, int startIndex,
+                                                 int primitiveCount) {
+  RecordDraw("DrawIndexedPrimitive " + Name(type) + " " + std::to_string(minIndex) + " " + std::to_string(vertexCount) +
+             " " + std::to_string(startIndex) + " " + std::to_string(primitiveCount));
 }
 
 int32_t RecordingRenderDevice::GetRenderTarget(IDirect3DSurface8** out) {

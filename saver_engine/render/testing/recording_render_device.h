@@ -1,7 +1,8 @@
 // RecordingRenderDevice: the RenderDevice of the native drawing tests. It writes one log line per
-// call that makes, changes or draws something, and keeps what a real device would hold (states,
-// transforms, lights, bound objects, shader constants, buffer contents), so that a test can check
-// both the order of the calls and what is in force when it asks.
+// call that makes, changes or draws something, keeps what a real device would hold (states,
+// transforms, lights, bound objects, shader constants, buffer contents), and for every draw what
+// was in force then, so that a test asks what a draw was drawn with rather than in which order the
+// states were set, and checks the order of calls only where the order is the point.
 //
 // Natively the Direct3D objects are records of this device, named in the log by kind and number in
 // order of creation: textures t1, t2 ..., surfaces s1 ..., vertex buffers v1 ..., index buffers i1 ...;
@@ -53,6 +54,22 @@ struct IDirect3DIndexBuffer8 {
 
 class RecordingRenderDevice : public RenderDevice {
  public:
+  // What was in force at one draw.
+  struct DrawState {
+    std::string call;  // as logged: "DrawPrimitive TriangleList 0 12"
+    std::map<RenderState, uint32_t> renderStates;
+    std::map<std::pair<int, StageState>, uint32_t> stageStates;
+    std::map<TransformType, D3DXMATRIX> transforms;
+    IDirect3DTexture8* textures[8] = {};
+    uint32_t vertexShader = 0;
+    IDirect3DVertexBuffer8* streamSource = nullptr;
+    IDirect3DIndexBuffer8* indices = nullptr;
+    IDirect3DSurface8* renderTarget = nullptr;
+    // 0 for a state never set, as on the device.
+    uint32_t RenderStateOf(RenderState state) const;
+    uint32_t StageStateOf(int stage, StageState state) const;
+  };
+
   RecordingRenderDevice();
 
   // The log lines that start with `prefix`.
@@ -79,6 +96,8 @@ class RecordingRenderDevice : public RenderDevice {
   static std::string Name(PrimitiveType type);
   static std::string FormatName(uint32_t format);
   static std::string ObjectName(const IDirect3DTexture8* texture);
+  // "back" and "depth" for the device's own surfaces.
+  static std::string ObjectName(const IDirect3DSurface8* surface);
 
   // What the device answers; tests set these before use.
   int maxTextureWidth = 2048;
@@ -91,6 +110,7 @@ class RecordingRenderDevice : public RenderDevice {
   bool failLocks = false;
 
   std::vector<std::string> log;
+  std::vector<DrawState> draws;
   std::map<TransformType, D3DXMATRIX> transforms;
   LightRecord lights[8];
   bool lightEnabled[8] = {};
@@ -127,14 +147,12 @@ class RecordingRenderDevice : public RenderDevice {
   int32_t CreateDepthSurface(int width, int height, uint32_t format, IDirect3DSurface8** out) override;
   int32_t CreateVertexBuffer(uint32_t bytes, uint32_t usage, uint32_t fvf, uint32_t pool,
                              IDirect3DVertexBuffer8** out) override;
-  int32_t CreateIndexBuffer(uint32_t bytes, uint32_t usage, uint32_t pool,
-                            IDirect3DIndexBuffer8** out) override;
+  int32_t CreateIndexBuffer(uint32_t bytes, uint32_t usage, uint32_t pool, IDirect3DIndexBuffer8** out) override;
   void* Lock(IDirect3DVertexBuffer8* buffer) override;
   void Unlock(IDirect3DVertexBuffer8* buffer) override;
   void* Lock(IDirect3DIndexBuffer8* buffer) override;
   void Unlock(IDirect3DIndexBuffer8* buffer) override;
-  int32_t CreateVertexShader(const uint32_t* declaration, const uint32_t* function,
-                             uint32_t* handle) override;
+  int32_t CreateVertexShader(const uint32_t* declaration, const uint32_t* function, uint32_t* handle) override;
   void DeleteVertexShader(uint32_t handle) override;
   int32_t GetSurfaceLevel(IDirect3DTexture8* texture, int level, IDirect3DSurface8** out) override;
   void Release(IDirect3DTexture8* texture) override;
@@ -170,6 +188,7 @@ class RecordingRenderDevice : public RenderDevice {
  private:
   bool Fails();
   void Write(std::string line);
+  void RecordDraw(std::string call);
   // Released when its last reference goes; the device's own surfaces keep the device's reference.
   template <typename Object>
   static void DropReference(Object& object) {

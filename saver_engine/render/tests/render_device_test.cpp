@@ -56,8 +56,7 @@ TEST(RecordingRenderDevice, NamesObjectsInOrderAndSeesLeaksAndDefaultPoolObjects
   IDirect3DTexture8* target = nullptr;
   IDirect3DSurface8* depth = nullptr;
   IDirect3DVertexBuffer8* buffer = nullptr;
-  ASSERT_EQ(kD3dOk,
-            device.CreateTexture(256, 256, kUsageRenderTarget, kFormatX8R8G8B8, kPoolDefault, &target));
+  ASSERT_EQ(kD3dOk, device.CreateTexture(256, 256, kUsageRenderTarget, kFormatX8R8G8B8, kPoolDefault, &target));
   ASSERT_EQ(kD3dOk, device.CreateDepthSurface(256, 256, kFormatD16, &depth));
   ASSERT_EQ(kD3dOk, device.CreateVertexBuffer(112, kUsageWriteOnly, kFvfScreenVertex, kPoolManaged, &buffer));
   EXPECT_EQ(3, device.LiveObjects());
