@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "d3dx8math.h"
-#include "scene_clock.h"
+#include "time_of_day.h"
 
 constexpr int kPlaylistSize = 100;
 

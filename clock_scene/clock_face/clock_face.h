@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "emd_model.h"
-#include "scene_clock.h"
+#include "time_of_day.h"
 #include "scene_piece.h"
 #include "texture_manager.h"
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "grass_cells.h"
-#include "scene_clock.h"
+#include "time_of_day.h"
 
 constexpr int kGlyphRows = 5;
 constexpr int kDigitColumns = 4;

@@ -9,7 +9,7 @@
 #include "device_ptr.h"
 #include "grass_cells.h"
 #include "render_device.h"
-#include "scene_clock.h"
+#include "time_of_day.h"
 #include "scene_piece.h"
 #include "texture_manager.h"
 

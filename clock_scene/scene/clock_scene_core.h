@@ -15,7 +15,7 @@
 #include "overlay_layout.h"
 #include "render_device.h"
 #include "river_set.h"
-#include "scene_clock.h"
+#include "time_of_day.h"
 #include "scene_objects.h"
 #include "sky_box.h"
 #include "sun_sprite.h"

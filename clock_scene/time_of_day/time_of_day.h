@@ -1,6 +1,7 @@
 // LocalTime, HandAngles, TimeOfDay, InstanceRange, SunPosition, DateGlyphs, GlyphPlanting, EventClock,
-// RandomDraw: the clock landscape's time of day as pure functions of the local time, and the
-// scene's random draws.
+// RandomDraw: the clock landscape's time of day as pure functions of the local time (the hands'
+// angles, the sky's band and light, the sun's path, the butterflies' hours, the date's glyphs), and
+// the scene's random draws.
 //
 // Nothing here reads a clock: the frame step reads the local time once and hands it in, so the
 // hands, the date glyphs, the sky and the sun always agree on one instant, and tests run any hour

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "scene_clock.h"
+#include "time_of_day.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scene_clock.h"
+#include "time_of_day.h"
 
 #include <cmath>
 
