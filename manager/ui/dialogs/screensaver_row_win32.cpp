@@ -100,6 +100,10 @@ void CMyScreensaverDialog::LoadPicture() {
   m_picturePath = folder + (own ? entry.ScreenshotFileName() : std::string("default.jpg"));
   m_picture.Release();
   m_pictureLoaded = false;
+  // A row on the screen shows the picture of its new entry now, not when something else happens
+  // to repaint it (after a web update the same row may stand for an entry with a new screenshot).
+  const RECT picture = ToRect(m_rects.picture);
+  RedrawWindow(&picture, RDW_INVALIDATE);
 }
 
 void CMyScreensaverDialog::Bind(TiXmlElement* entry, int index, const std::string& kind, int headerHeight) {

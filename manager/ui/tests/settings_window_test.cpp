@@ -579,6 +579,39 @@ TEST_F(SettingsWindowTest, WebUpdateFromItsButtonAndADownloadFromARow) {
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, freshKey.c_str());
 }
 
+TEST_F(SettingsWindowTest, ARowShowsTheScreenshotAWebUpdateBroughtAtOnce) {
+  const char* port = std::getenv("ZENTREL_CATALOG_PORT");
+  ASSERT_NE(nullptr, port) << "run through run_with_catalog_server";
+  install_.SetString("CatalogServer", std::string("127.0.0.1:") + port);
+  // "changed" shows the default picture, light all over; the catalog names a new screenshot for it.
+  ASSERT_NE(nullptr, Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"},
+                                            {"changed", "changed.scr", "0", "true", "default.jpg"}},
+                                           "a")));
+  SelectTab(1005);
+  auto skyBlue = [&](HWND row) { return PixelAt(row, 40, 12) & 0xFF; };
+  HWND row = Row(L"Title changed");
+  ASSERT_NE(nullptr, row);
+  EXPECT_TRUE(WaitFor([&] { return skyBlue(row) >= 0xC0; })) << std::hex << PixelAt(row, 40, 12);
+  uidriver::Click(main_, 1008);
+  HWND results = nullptr;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", process_.Id()))
+          if (IsWindowVisible(GetDlgItem(w, 1082))) results = w;
+        return results != nullptr;
+      },
+      30000));
+  // While the summary is still up, the same row shows the screenshot the update fetched (its
+  // sky is dark), though nothing but the new data asked it to repaint.
+  EXPECT_EQ(row, Row(L"Changed Falls"));
+  EXPECT_TRUE(WaitFor([&] { return skyBlue(row) < 0xC0; })) << std::hex << PixelAt(row, 40, 12);
+  uidriver::SaveScreenshot(Shot(L"rotaver_row_new_screenshot.png"));
+  uidriver::Click(results, 1074);
+  EXPECT_TRUE(uidriver::WaitForNoWindow(L"#32770", L"Web Update", 10000, process_.Id()));
+  EXPECT_TRUE(WaitFor([&] { return SavedEntry("changed", "screenshot_filename") == "changed.jpg"; }));
+  CloseWithCancel();
+}
+
 TEST_F(SettingsWindowTest, AnUpdateLinkRunsTheInstallerAndGoesOnceItIsCurrent) {
   const char* port = std::getenv("ZENTREL_CATALOG_PORT");
   ASSERT_NE(nullptr, port) << "run through run_with_catalog_server";
