@@ -427,12 +427,20 @@ std::vector<SaverEntry> Forty() {
   return entries;
 }
 
+// The index of a row of Forty() in its pane: its title is "Title s" and two digits.
+int FortyIndex(HWND row) {
+  return std::stoi(uidriver::ItemText(row, 1027).substr(7));
+}
+
 TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   ASSERT_NE(nullptr, Open(SettingsDocument(Forty(), "")));
   SelectTab(1005);
   HWND pane = VisiblePane(main_);
+  // Only the rows near the view are made when the pane shows: the first ones, in their order.
   const std::vector<HWND> rows = PaneRows(pane);
-  ASSERT_EQ(40u, rows.size());
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_LT(rows.size(), 12u);
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(static_cast<int>(i), FortyIndex(rows[i]));
   const int first = RectInParent(rows[0]).top;
   const int step = RectInParent(rows[1]).top - first;
   EXPECT_EQ(RectInParent(rows[0]).bottom - first + 15, step);
@@ -450,12 +458,15 @@ TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   PostMessageW(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20 * step), 0);
   EXPECT_TRUE(WaitFor([&] { return RectInParent(rows[0]).top == first - 20 * step; }))
       << RectInParent(rows[0]).top;
-  for (size_t i = 1; i < rows.size(); ++i)
-    EXPECT_EQ(RectInParent(rows[0]).top + static_cast<int>(i) * step, RectInParent(rows[i]).top) << i;
+  Sync();
+  // Every row made so far, those the thumb brought into view among them, stands in its slot.
+  for (HWND made : PaneRows(pane))
+    EXPECT_EQ(RectInParent(rows[0]).top + FortyIndex(made) * step, RectInParent(made).top)
+        << FortyIndex(made);
 
   // The row now at the top of the pane shows its screenshot, and reacts to the mouse at once.
-  HWND row = rows[20];
-  EXPECT_EQ(L"Title s20", uidriver::ItemText(row, 1027));
+  HWND row = RowTitled(pane, L"Title s20");
+  ASSERT_NE(nullptr, row);
   EXPECT_TRUE(WaitFor([&] {
     const COLORREF sky = PixelAt(row, 40, 12);
     return sky != 0xFFFFFF && sky != 0xC8C8C8 && GetRValue(sky) < 0xC0;
@@ -490,6 +501,23 @@ TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   EXPECT_TRUE(WaitFor([&] { return tip() != nullptr; }, 5000)) << "the tooltip of the screenshot";
   uidriver::SaveScreenshot(Shot(L"rotaver_row_tooltip.png"));
   SetCursorPos(2, 2);
+  // From the top page by page to the end: by then all forty rows are made, each in its slot, the
+  // last one showing its screenshot at the bottom of the pane.
+  PostMessageW(pane, WM_VSCROLL, SB_TOP, 0);
+  for (int page = 0; page < 20; ++page) PostMessageW(pane, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_TRUE(WaitFor([&] { return PaneRows(pane).size() == 40; }));
+  Sync();
+  const std::vector<HWND> all = PaneRows(pane);
+  ASSERT_EQ(40u, all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(static_cast<int>(i), FortyIndex(all[i]));
+    EXPECT_EQ(RectInParent(rows[0]).top + static_cast<int>(i) * step, RectInParent(all[i]).top) << i;
+  }
+  RECT paneClient = {};
+  GetClientRect(pane, &paneClient);
+  EXPECT_LE(RectInParent(all.back()).bottom, paneClient.bottom);
+  EXPECT_TRUE(WaitFor([&] { return (PixelAt(all.back(), 40, 12) & 0xFF) < 0xC0; }));
+  uidriver::SaveScreenshot(Shot(L"rotaver_scrolled_to_the_end.png"), main_);
   // Back to the top: the first row returns to its place.
   PostMessageW(pane, WM_VSCROLL, SB_TOP, 0);
   EXPECT_TRUE(WaitFor([&] { return RectInParent(rows[0]).top == first; }));
