@@ -159,6 +159,29 @@ class NetWineTest : public testing::Test {
 
   void Scenario(const std::string& name) { ASSERT_TRUE(catalogtest::Scenario(name)) << name; }
 
+  // A web update in which the user takes the manager's update; the text of the box that comes
+  // after the question, or empty when none came within the time.
+  std::wstring WebUpdateTakingTheManager(DWORD boxTimeoutMs) {
+    std::wstring told;
+    {
+      User user([&] {
+        HWND question = uidriver::WaitForMessageBox(kBoxCaption, 20000, GetCurrentProcessId());
+        if (!question) return;
+        Answer(question, IDYES);
+        uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, GetCurrentProcessId());
+        told = AnswerBox(boxTimeoutMs);
+      });
+      RunWebUpdate(net);
+    }
+    return told;
+  }
+  // No installer started: the window stays, the preview is not locked, no download is left.
+  void ExpectNothingStarted() {
+    EXPECT_FALSE(mainDialogClosed);
+    EXPECT_EQ(ReadDword("IsLockedPreview"), 0u);
+    EXPECT_EQ(LeftoverDownloads(), 0);
+  }
+
   std::string SavedDocument() { return ReadFile(install + "XML\\configuration.xml"); }
 
   // The catalog's own entry for an ident, as a download starts from it.
@@ -461,21 +484,8 @@ TEST_F(NetWineTest, AnInstallerThatDoesNotStartIsToldAndRemoved) {
   }
 
   Scenario("manager-not-a-program");
-  std::wstring told;
-  {
-    User user([&] {
-      HWND question = uidriver::WaitForMessageBox(kBoxCaption, 20000, GetCurrentProcessId());
-      if (!question) return;
-      Answer(question, IDYES);
-      uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, GetCurrentProcessId());
-      told = AnswerBox(20000);
-    });
-    RunWebUpdate(net);
-  }
-  EXPECT_EQ(Narrow(told), kInstallerDidNotStart);
-  EXPECT_FALSE(mainDialogClosed);
-  EXPECT_EQ(ReadDword("IsLockedPreview"), 0u);
-  EXPECT_EQ(LeftoverDownloads(), 0);
+  EXPECT_EQ(Narrow(WebUpdateTakingTheManager(20000)), kInstallerDidNotStart);
+  ExpectNothingStarted();
 }
 
 // Replies past their limit end as failed reads with the limit's text: a form's reply, and the
@@ -496,21 +506,8 @@ TEST_F(NetWineTest, RepliesPastTheirLimitAreRefused) {
   }
 
   Scenario("manager-endless");
-  std::wstring told;
-  {
-    User user([&] {
-      HWND question = uidriver::WaitForMessageBox(kBoxCaption, 20000, GetCurrentProcessId());
-      if (!question) return;
-      Answer(question, IDYES);
-      uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, GetCurrentProcessId());
-      told = AnswerBox(120000);
-    });
-    RunWebUpdate(net);
-  }
-  EXPECT_EQ(Narrow(told), ReplyTooLargeText(kMaxInstallerBytes));
-  EXPECT_FALSE(mainDialogClosed);
-  EXPECT_EQ(ReadDword("IsLockedPreview"), 0u);
-  EXPECT_EQ(LeftoverDownloads(), 0);
+  EXPECT_EQ(Narrow(WebUpdateTakingTheManager(120000)), ReplyTooLargeText(kMaxInstallerBytes));
+  ExpectNothingStarted();
 }
 
 }  // namespace

@@ -143,6 +143,19 @@ class SettingsWindowTest : public testing::Test {
     HWND box = uidriver::WaitForWindow(L"#32770", kBoxCaption, timeoutMs, process_.Id());
     return box && GetDlgItem(box, 1029) ? box : nullptr;
   }
+  // Presses Web Update and waits for the summary of what the update brought; null when none came.
+  HWND WebUpdateToItsSummary() const {
+    uidriver::Click(main_, 1008);
+    HWND results = nullptr;
+    WaitFor(
+        [&] {
+          for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", process_.Id()))
+            if (IsWindowVisible(GetDlgItem(w, 1082))) results = w;
+          return results != nullptr;
+        },
+        30000);
+    return results;
+  }
   // Moves the real mouse onto a point of a window and a pixel further, so that the window sees it
   // arrive and then move over it.
   static void MoveMouseOver(HWND window, int x, int y) {
@@ -573,15 +586,8 @@ TEST_F(SettingsWindowTest, WebUpdateFromItsButtonAndADownloadFromARow) {
                                             {"kept", "kept.scr", "0", "true", "kept.jpg"},
                                             {"changed", "changed.scr", "0", "true", "changed.jpg"}},
                                            "a")));
-  uidriver::Click(main_, 1008);
-  HWND results = nullptr;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", process_.Id()))
-          if (IsWindowVisible(GetDlgItem(w, 1082))) results = w;
-        return results != nullptr;
-      },
-      30000));
+  HWND results = WebUpdateToItsSummary();
+  ASSERT_NE(nullptr, results);
   Settle(500);
   uidriver::SaveScreenshot(Shot(L"rotaver_web_update_results.png"), results);
   uidriver::Click(results, 1074);
@@ -620,15 +626,8 @@ TEST_F(SettingsWindowTest, ARowShowsTheScreenshotAWebUpdateBroughtAtOnce) {
   HWND row = Row(L"Title changed");
   ASSERT_NE(nullptr, row);
   EXPECT_TRUE(WaitFor([&] { return skyBlue(row) >= 0xC0; })) << std::hex << PixelAt(row, 40, 12);
-  uidriver::Click(main_, 1008);
-  HWND results = nullptr;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", process_.Id()))
-          if (IsWindowVisible(GetDlgItem(w, 1082))) results = w;
-        return results != nullptr;
-      },
-      30000));
+  HWND results = WebUpdateToItsSummary();
+  ASSERT_NE(nullptr, results);
   // While the summary is still up, the same row shows the screenshot the update fetched (its
   // sky is dark), though nothing but the new data asked it to repaint.
   EXPECT_EQ(row, Row(L"Changed Falls"));
