@@ -525,6 +525,8 @@ LRESULT CManagerDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY: {
       CManagerApp& app = theApp;
+      app.m_paneMy.SetLazyContent(nullptr, nullptr);
+      app.m_paneMore.SetLazyContent(nullptr, nullptr);
       SetMenuTabHost(nullptr);
       app.m_modified.AttachApplyButton({});
       app.m_net.owner = nullptr;
