@@ -1,9 +1,9 @@
 // zentrel.scr /t as a user sees it: the loading screen, then frames of the clock landscape with the
 // time (and the frame rate) in glyphs where the overlay layout puts them, until mouse movement
 // ends it. Test mode draws into the 600 x 400 client area of its window; pixels are read back
-// from the screen there and screenshots of the screen saved. The test runs at dusk (ctest fakes the
-// clock), when nothing of the scene is as white as the glyphs: the glyphs' white tells them from
-// the picture under them.
+// from the screen there and screenshots of the screen saved. The test runs at dusk (ctest sets the
+// clock, and zentrel must report that its frames show that time), when nothing of the scene is as
+// white as the glyphs: the glyphs' white tells them from the picture under them.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "asked_clock.h"
 #include "clock_scene_core.h"
 #include "zentrel_launch.h"
 
@@ -98,12 +99,17 @@ class ZentrelOverlay : public ::testing::Test {
     window_ = uidriver::WaitForWindow(L"Zentrel 3D SS", nullptr, 60000, child_.Id());
     ASSERT_NE(nullptr, window_);
   }
-  // Polls the window until it has presented a frame; true when it did. The loading screen before
-  // it is saved when the poll catches it.
+  // Polls the window until it has presented a frame of the asked time; true when it did. The
+  // loading screen before it is saved when the poll catches it.
   bool WaitForFirstFrame(bool* sawLoadingScreen) {
+    AskedClock asked;
+    EXPECT_TRUE(ReadAskedClock(&asked)) << "ctest starts this test at a set time (ZENTREL_CLOCK)";
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 60000) {
-      if (FramesPresented(window_) > 0) return true;
+      if (FramesPresented(window_) > 0) {
+        ExpectShowsAskedClock(window_, asked);
+        return true;
+      }
       const Screen screen(window_);
       const COLORREF top = screen.Pixel(screen.width / 2, 2);
       // The loading screen's sky: dark and blue, but not the clear colour.
