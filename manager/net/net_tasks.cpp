@@ -12,6 +12,9 @@
 #include "update_results_dialog.h"
 #include "web_client.h"
 
+const char kInstallerDidNotStart[] =
+    "The installer was downloaded, but Windows could not start it, so nothing was installed.";
+
 namespace {
 
 const char kBusy[] = "The previous request is still being stopped. Please, try again in a moment.";
@@ -41,7 +44,7 @@ class WorkerTransport final : public CatalogTransport {
 
   bool FetchCatalogText(const std::string& path, std::string& text) override {
     if (IsCancelled()) return false;
-    if (!OpenUrl(CatalogUrl(net_.registry, path), "")) {
+    if (!OpenUrl(CatalogUrl(net_.registry, path), "", SmallReplyLimit())) {
       SetLastWebError(kBusy);
       return false;
     }
@@ -53,16 +56,15 @@ class WorkerTransport final : public CatalogTransport {
     if (IsCancelled()) return false;
     DownloadFile file;
     file.Prepare("");
-    if (!OpenUrl(url, "")) {
+    if (!OpenUrl(url, "", SmallReplyLimit())) {
       SetLastWebError(kBusy);
     } else {
       ReadReply(net_.progress, ticket_, file);
     }
     file.Close();
     // A screenshot of no bytes is no picture: it is refused like a download cut short.
-    if (IsDownloadFinished() && GetLastWebError().empty() &&
-        !IsDownloadComplete(GetDownloadedBytes(), IsDownloadSizeKnown(), GetDownloadTotal(), ""))
-      SetLastWebError(kConnectionProblem);
+    if (IsDownloadFinished() && GetLastWebError().empty())
+      SetLastWebError(DownloadProblem(GetDownloadedBytes(), IsDownloadSizeKnown(), GetDownloadTotal(), ""));
     if (!IsDownloadFinished() || !GetLastWebError().empty() || IsCancelled()) {
       file.Delete();
       return false;
@@ -104,6 +106,11 @@ class WorkerTransport final : public CatalogTransport {
 
 }  // namespace
 
+void InstallerDidNotStart(const ManagerNet& net, const std::string& path) {
+  RemoveFileSoon(path);
+  ::MessageBoxA(net.owner, kInstallerDidNotStart, kManagerBoxCaption, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void DownloadTask(CProgressDialog& dialog, unsigned ticket, DownloadJob& job, HWND owner) {
   // The manager's update runs inside the web update, which has emptied the error and has had none since.
   if (!job.manager) {
@@ -116,7 +123,7 @@ void DownloadTask(CProgressDialog& dialog, unsigned ticket, DownloadJob& job, HW
   dialog.SetCaption(ticket, job.manager ? "Web Update" : "Download New Screensaver");
   DownloadFile file;
   file.Prepare(".exe");
-  const bool opened = OpenUrl(job.url, "", true);
+  const bool opened = OpenUrl(job.url, "", InstallerLimit(job.installSize), true);
   if (!opened) {
     SetLastWebError(kBusy);
   } else {
@@ -132,10 +139,10 @@ void DownloadTask(CProgressDialog& dialog, unsigned ticket, DownloadJob& job, HW
     CloseRequest();
   }
   file.Close();
-  const bool whole =
-      IsDownloadFinished() && GetLastWebError().empty() &&
-      IsDownloadComplete(GetDownloadedBytes(), IsDownloadSizeKnown(), GetDownloadTotal(), job.installSize);
-  if (IsDownloadFinished() && !whole && GetLastWebError().empty()) SetLastWebError(kConnectionProblem);
+  if (IsDownloadFinished() && GetLastWebError().empty())
+    SetLastWebError(
+        DownloadProblem(GetDownloadedBytes(), IsDownloadSizeKnown(), GetDownloadTotal(), job.installSize));
+  const bool whole = IsDownloadFinished() && GetLastWebError().empty();
   if (!whole || !dialog.IsShown(ticket)) {
     // A part of a program is of no use to anyone; it is not left lying about.
     file.Delete();
@@ -201,7 +208,7 @@ void RunWebUpdate(ManagerNet& net) {
       if (net.closeMainDialog) net.closeMainDialog();
       return;
     }
-    RemoveFileSoon(path);
+    InstallerDidNotStart(net, path);
   }
   AppliedUpdate applied;
   ApplyWebUpdate(net.configuration, found, net.installed, net.downloadable, applied);
@@ -230,7 +237,7 @@ INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& cap
     shown->SetCaption(ticket, caption);
     shown->SetStatus(ticket, status);
     SetResponse("");
-    if (!OpenUrl(url, body)) {
+    if (!OpenUrl(url, body, SmallReplyLimit())) {
       SetLastWebError(kBusy);
       shown->FinishTask(ticket, kBusy, MB_ICONEXCLAMATION, owner);
       return;
@@ -310,7 +317,7 @@ bool DownloadAndStartInstaller(ManagerNet& net, const TiXmlElement& entry, Runni
   if (!DownloadInstaller(net, entry, path)) return false;
   HANDLE process = StartInstaller(path, true);
   if (!process) {
-    RemoveFileSoon(path);
+    InstallerDidNotStart(net, path);
     return false;
   }
   RegWriteDword(net.registry, ManagerValue("IsLockedPreview"), 1);
@@ -323,7 +330,7 @@ bool DownloadAndRunUpdate(ManagerNet& net, const TiXmlElement& entry) {
   if (!DownloadInstaller(net, entry, path)) return false;
   RunningInstaller installer(StartInstaller(path, false), path);
   if (!installer.IsRunning()) {
-    RemoveFileSoon(path);
+    InstallerDidNotStart(net, path);
     return false;
   }
   installer.WaitAndRemove();

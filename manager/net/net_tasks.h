@@ -1,6 +1,6 @@
 // net_tasks.h: ManagerNet (what the network tasks work on), DownloadJob, RunWebUpdate,
-// RunningInstaller, DownloadAndStartInstaller, DownloadAndRunUpdate, PostFormTask, StartInstaller
-// and the worker functions WebUpdateTask and DownloadTask.
+// RunningInstaller, DownloadAndStartInstaller, DownloadAndRunUpdate, PostFormTask, StartInstaller,
+// InstallerDidNotStart and the worker functions WebUpdateTask and DownloadTask.
 //
 // The interface-thread functions start their worker under the progress dialog and act on its
 // findings only when the worker ended the dialog itself; a cancelled worker leaves the document,
@@ -50,6 +50,9 @@ struct DownloadJob {
   std::string path;  // where the whole file lies once complete
 };
 
+// What the user is told when a downloaded installer does not start.
+extern const char kInstallerDidNotStart[];
+
 // On a worker: downloads the installer into a ".exe" temporary file with the progress texts, and
 // ends the dialog (with the error box on failure). A download that is not whole, or was
 // redirected to another server, is refused and its file removed.
@@ -88,11 +91,11 @@ class RunningInstaller {
 
 // Download of a new screensaver: downloads its installer under the progress dialog and, when the
 // file is whole, starts it with "/silent" and locks the preview. False when nothing was started
-// (a cancel, a failure that the task has reported, or an installer that would not start); no file
-// is left then.
+// (a cancel, a failure that the task has reported, or an installer that would not start, which is
+// told as well); no file is left then.
 bool DownloadAndStartInstaller(ManagerNet& net, const TiXmlElement& entry, RunningInstaller& installer);
 // Update of an installed screensaver: downloads its installer, runs it with no arguments, waits
-// for it and removes the file. Returns whether it ran.
+// for it and removes the file. Returns whether it ran; an installer that would not start is told.
 bool DownloadAndRunUpdate(ManagerNet& net, const TiXmlElement& entry);
 
 // A form-posting task (contact, subscription, vote, poll results): posts the body, which holds
@@ -103,3 +106,6 @@ INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& cap
 
 // Starts an installer with "/silent" (or no arguments) in a new console; the process handle, or null.
 HANDLE StartInstaller(const std::string& path, bool silent);
+// On the interface thread, once the progress dialog has gone: removes the file of an installer
+// that was downloaded whole but would not start, and tells the user so.
+void InstallerDidNotStart(const ManagerNet& net, const std::string& path);

@@ -6,6 +6,11 @@
 #include "screensavers.h"
 
 const char kManagerVersion[] = "0.102";
+const char kConnectionProblem[] =
+    "Connection problem. You need to be connected to the Internet to complete this task.\nPlease, check your "
+    "Internet connection.";
+const char kNotTheAnnouncedFile[] =
+    "The downloaded file is not the one the catalog announced: its size is different.\nIt was not installed.";
 
 namespace {
 
@@ -28,6 +33,15 @@ std::string Trim(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The catalog's install_size: false when it gives none or none that reads as a number.
+bool AnnouncedSize(const std::string& installSize, double& bytes) {
+  const std::string size = Trim(installSize);
+  if (size.empty()) return false;
+  char* end = nullptr;
+  bytes = std::strtod(size.c_str(), &end);
+  return end != size.c_str() && *end == '\0';
 }
 
 }  // namespace
@@ -131,16 +145,36 @@ std::string FormatDownloadProgress(const std::string& prefix, const std::string&
   return name + tail;
 }
 
-bool IsDownloadComplete(std::int64_t downloaded, bool sizeKnown, std::int64_t total,
-                        const std::string& installSize) {
-  if (downloaded <= 0) return false;
-  if (sizeKnown && downloaded != total) return false;
-  const std::string size = Trim(installSize);
-  if (size.empty()) return true;
-  char* end = nullptr;
-  const double expected = std::strtod(size.c_str(), &end);
-  if (end == size.c_str() || *end != '\0') return false;
-  return expected == static_cast<double>(downloaded);
+ReplyLimit SmallReplyLimit() {
+  return {kMaxSmallReplyBytes, ReplyTooLargeText(kMaxSmallReplyBytes)};
+}
+
+ReplyLimit InstallerLimit(const std::string& installSize) {
+  double announced = 0;
+  if (!AnnouncedSize(installSize, announced) || !(announced >= 0))
+    return {kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)};
+  // Past the counters' range any size is as good as none.
+  const double most = 9.0e18;
+  return {static_cast<std::int64_t>(announced < most ? announced : most), kNotTheAnnouncedFile};
+}
+
+std::string ReplyTooLargeText(std::int64_t limitBytes) {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "The server sent more than %lld MB in reply, far more than this task can need, so the reply "
+                "was refused.",
+                static_cast<long long>(limitBytes / 1048576));
+  return text;
+}
+
+std::string DownloadProblem(std::int64_t downloaded, bool sizeKnown, std::int64_t total,
+                            const std::string& installSize) {
+  if (downloaded <= 0 || (sizeKnown && downloaded != total)) return kConnectionProblem;
+  if (Trim(installSize).empty()) return "";
+  double announced = 0;
+  if (!AnnouncedSize(installSize, announced) || announced != static_cast<double>(downloaded))
+    return kNotTheAnnouncedFile;
+  return "";
 }
 
 bool IsNewerStamp(const std::string& local, const std::string& remote) {

@@ -1,6 +1,7 @@
 // net_text.h: EncodeFormValue, HttpUrl and ParseHttpUrl, FindRedirectLocation, ResolveLocation,
-// DownloadPercent, FormatDownloadProgress, IsDownloadComplete, IsNewerStamp, IsManagerUpdateOffered,
-// CatalogEntryPath: the pure text rules of the manager's HTTP traffic.
+// ReplyLimit with SmallReplyLimit and InstallerLimit, DownloadPercent, FormatDownloadProgress,
+// DownloadProblem, IsNewerStamp, IsManagerUpdateOffered, CatalogEntryPath, and the failure texts
+// they give: the pure text rules of the manager's HTTP traffic.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,27 @@ bool FindRedirectLocation(const std::string& rawHeaders, std::string& location);
 // addresses stay, "/path" keeps the server, anything else is taken relative to the folder.
 std::string ResolveLocation(const HttpUrl& from, const std::string& location);
 
+// A request that failed on the way: no connection, a status other than success, a reply cut short.
+extern const char kConnectionProblem[];
+// A download whose size is not the one the catalog announced for it.
+extern const char kNotTheAnnouncedFile[];
+
+// The most a reply may bring, and the failure's text when it announces or brings more.
+struct ReplyLimit {
+  std::int64_t bytes = 0;
+  std::string tooLarge;
+};
+// A catalog file, a form's reply or a screenshot: a few megabytes at most.
+constexpr std::int64_t kMaxSmallReplyBytes = 4 * 1048576;
+// An installer whose size the catalog does not announce: the manager's own.
+constexpr std::int64_t kMaxInstallerBytes = 32 * 1048576;
+ReplyLimit SmallReplyLimit();
+// An installer: the install_size the catalog announced (bytes, a decimal number), since a larger
+// file is not the announced one; without a readable size, kMaxInstallerBytes.
+ReplyLimit InstallerLimit(const std::string& installSize);
+// "The server sent more than N MB in reply, ...".
+std::string ReplyTooLargeText(std::int64_t limitBytes);
+
 // downloaded x 100 / total in 0..100; 0 when the total is not known (0 or -1).
 int DownloadPercent(std::int64_t downloaded, std::int64_t total);
 
@@ -40,11 +62,12 @@ int DownloadPercent(std::int64_t downloaded, std::int64_t total);
 std::string FormatDownloadProgress(const std::string& prefix, const std::string& title, std::int64_t total,
                                    std::int64_t downloaded, int percent);
 
-// A download may be run only when it is whole: the byte count equals the Content-Length when the
-// reply had one, and the catalog's install_size (bytes, a decimal number) when it gives one.
-// Nothing is complete at 0 bytes.
-bool IsDownloadComplete(std::int64_t downloaded, bool sizeKnown, std::int64_t total,
-                        const std::string& installSize);
+// What keeps a download that was read to its end from being run; empty when it is whole. No bytes,
+// or fewer than the Content-Length announced, is a failed connection; a size other than the
+// catalog's install_size (when it gives one) is not the file the catalog announced, which no
+// retry mends.
+std::string DownloadProblem(std::int64_t downloaded, bool sizeKnown, std::int64_t total,
+                            const std::string& installSize);
 
 // Stamps compare as byte strings: the remote one is newer when it compares greater.
 bool IsNewerStamp(const std::string& local, const std::string& remote);

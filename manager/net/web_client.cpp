@@ -12,10 +12,6 @@
 #include "net_text.h"
 #include "registry_path.h"
 
-const char kConnectionProblem[] =
-    "Connection problem. You need to be connected to the Internet to complete this task.\nPlease, check your "
-    "Internet connection.";
-
 namespace {
 
 const char kAgent[] = "dozEzuzoze";
@@ -36,6 +32,8 @@ struct WebClientState {
   std::atomic<bool> sizeKnown{false};
   std::atomic<std::int64_t> total{-1};
   std::atomic<std::int64_t> downloaded{0};
+  // Set by OpenUrl and read by ReadChunk, both only by the worker that holds the busy flag.
+  ReplyLimit limit;
   std::mutex textLock;
   std::string response;
   std::string lastError;
@@ -67,9 +65,10 @@ std::string ServerUrl(Registry& registry, const char* value, const char* fallbac
 
 }  // namespace
 
-bool OpenUrl(std::string url, std::string body, bool sameServerOnly) {
+bool OpenUrl(std::string url, std::string body, ReplyLimit limit, bool sameServerOnly) {
   WebClientState& c = Client();
   if (c.busy.exchange(true)) return false;
+  c.limit = std::move(limit);
   c.downloaded = 0;
   c.finished = false;
   c.sizeKnown = false;
@@ -110,6 +109,7 @@ bool OpenUrl(std::string url, std::string body, bool sameServerOnly) {
             length.size() < 19 && length.find_first_not_of("0123456789") == std::string::npos) {
           c.total = std::strtoll(length.c_str(), nullptr, 10);
           c.sizeKnown = true;
+          if (c.total > c.limit.bytes) SetLastWebError(c.limit.tooLarge);
         }
         return true;
       }
@@ -167,6 +167,10 @@ UINT ReadPiece(char* buffer, UINT size) {
       SetLastWebError(kConnectionProblem);
     else
       c.finished = true;
+    return 0;
+  }
+  if (c.downloaded + read > c.limit.bytes) {
+    SetLastWebError(c.limit.tooLarge);
     return 0;
   }
   c.downloaded += read;

@@ -7,9 +7,11 @@
 // in a row; a download of a program may be kept to the server its address names. A reply counts
 // as read to its end when it brought exactly the bytes its Content-Length announced, or, without
 // one, when the server ended it; an empty reply is read to its end too, and its caller decides
-// what nothing means (a download refuses it, a form post does not understand it). Nothing here
-// answers differently by thread: the download's file belongs to its task, which gives its path to
-// whoever runs it.
+// what nothing means (a download refuses it, a form post does not understand it). Every request
+// reads no more than its limit: a reply whose Content-Length is larger is refused before it is
+// read, one that brings more fails at the chunk that passes the limit, so no server can fill the
+// memory or the disk. Nothing here answers differently by thread: the download's file belongs to
+// its task, which gives its path to whoever runs it.
 #pragma once
 
 #include <cstdint>
@@ -17,18 +19,19 @@
 #include <string>
 #include <vector>
 
+#include "net_text.h"
 #include "services.h"
 
 class CFile;
 class TiXmlElement;
 
 constexpr int kMaxRedirects = 5;
-extern const char kConnectionProblem[];
 
-// A GET (empty body) or form POST. False only when the client is busy; every failure is in the
-// last error. With sameServerOnly, a redirect to another server (host or port) is refused: a
-// download of a program stays with the server its address names.
-bool OpenUrl(std::string url, std::string body, bool sameServerOnly = false);
+// A GET (empty body) or form POST whose reply may bring at most the limit's bytes. False only when
+// the client is busy; every failure is in the last error. With sameServerOnly, a redirect to
+// another server (host or port) is refused: a download of a program stays with the server its
+// address names.
+bool OpenUrl(std::string url, std::string body, ReplyLimit limit, bool sameServerOnly = false);
 // Up to 4096 bytes of the reply appended to the text, or written to the download file; true
 // while data came.
 bool ReadChunk(std::string& text);

@@ -1,5 +1,17 @@
 #include "controls.h"
 
+#include <cstddef>
+
+namespace {
+
+// The tool record as far as lParam (TTTOOLINFOA_V2_SIZE), the size every version of the common
+// controls takes. A program without a manifest gets version 5, whose tooltip refuses the newer,
+// longer record that sizeof gives in these headers, and then never shows a tip; Wine takes either.
+constexpr UINT kToolInfoSize = offsetof(TOOLINFOA, lParam) + sizeof(LPARAM);
+static_assert(sizeof(void*) != 4 || kToolInfoSize == 44, "the 32-bit tool record of common controls 5");
+
+}  // namespace
+
 BOOL CSpinButtonCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
   return CreateEx(0, UPDOWN_CLASSA, "", style, rect.left, rect.top, rect.right - rect.left,
                   rect.bottom - rect.top, parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)));
@@ -18,7 +30,7 @@ BOOL CToolTipCtrl::Create(HWND parent, DWORD style) {
 
 BOOL CToolTipCtrl::AddTool(HWND window, const char* text, const RECT& rect, UINT id) const {
   TOOLINFOA tool = {};
-  tool.cbSize = sizeof tool;
+  tool.cbSize = kToolInfoSize;
   tool.hwnd = window;
   tool.uId = id;
   tool.rect = rect;
@@ -28,7 +40,7 @@ BOOL CToolTipCtrl::AddTool(HWND window, const char* text, const RECT& rect, UINT
 
 void CToolTipCtrl::UpdateTipText(const char* text, HWND window, UINT id) const {
   TOOLINFOA tool = {};
-  tool.cbSize = sizeof tool;
+  tool.cbSize = kToolInfoSize;
   tool.hwnd = window;
   tool.uId = id;
   tool.lpszText = const_cast<char*>(text);

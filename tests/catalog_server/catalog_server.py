@@ -6,11 +6,14 @@ catalog_server.py --port-file FILE [--installer EXE]
 Binds 127.0.0.1 on a free port and writes the port to FILE once it listens. Serves the catalog
 under /manager/ in the state of the current scenario, screenshots under /shots/, installers under
 /installers/ (the given test installer followed by a trailer that tells it what to install) and
-bodies of given sizes under /bodies/. Takes the form posts of the contact form, the vote, the poll
-results and, as the site server, the newsletter subscription. Faults: redirects with and without
-Location, 404, 500, a stalled reply, a reply cut off mid-body, empty replies (the catalog's and a
-screenshot), malformed XML, missing attributes, hostile file names, and for the form posts each
-subscription answer, near-miss answers, empty answers, slow answers and 500.
+bodies of given sizes under /bodies/. Screenshots are the picture CATALOG_TEST_SHOT names when that
+is set, else a few bytes that only begin and end like a JPEG. Takes the form posts of the contact
+form, the vote, the poll results and, as the site server, the newsletter subscription. Faults:
+redirects with and without Location, 404, 500, a stalled reply, a reply cut off mid-body, empty
+replies (the catalog's and a screenshot), malformed XML, missing attributes, hostile file names,
+replies without end and replies larger than any the manager takes (the catalog's, the form posts'
+and the installers'), an installer that is no program, and for the form posts each subscription
+answer, near-miss answers, empty answers, slow answers and 500.
 
 Control (never logged): GET /_control/scenario/<name>, /_control/log (the request log, one
 request per line: method, path, then tab-separated User-Agent, Content-Type and the body, each
@@ -28,6 +31,13 @@ import urllib.parse
 OLD = "2006-01-01 00:00:00"
 NEW = "2007-02-02 10:00:00"
 TRAILER = b"ZFAKEINSTALL:"
+# What an installer that is no program holds.
+NOT_A_PROGRAM = b"This is not a program.\r\n" * 64
+# A reply "without end" stops by itself after this many bytes or seconds.
+ENDLESS_BYTES = 96 * 1048576
+ENDLESS_SECONDS = 60
+# Larger than any catalog file or form reply the manager takes.
+OVERSIZED_BYTES = 5 * 1048576
 # A reply that its handler has already written itself.
 HANDLED = (None, None)
 # The form posts and the replies the server gives them when all is well.
@@ -149,7 +159,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return "<?xml version=\"1.0\"?>\n<Screensaver %s/>\n" % text
 
     def content(self, scenario, path):
-        version = "0.103" if scenario == "manager-update" else "0.102"
+        version = "0.103" if scenario.startswith("manager-") else "0.102"
         if path == "/manager/xml/main.xml":
             return 200, ('<?xml version="1.0"?>\n<Main version="%s" LMD="%s">\n <Screensavers LMD="%s"/>\n'
                          ' <News LMD="%s"/>\n <Poll LMD="%s"/>\n</Main>\n' % (version, NEW, NEW, NEW, NEW))
@@ -176,8 +186,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return 200, ('<?xml version="1.0"?>\n<Poll id="12" question="Which falls?" idanswer="">\n'
                          ' <Case id="1" label="Fresh"/>\n <Case id="2" label="Changed"/>\n</Poll>\n')
         if path.startswith("/shots/") and path.endswith(".jpg"):
+            shot = os.environ.get("CATALOG_TEST_SHOT")
+            if shot:
+                with open(shot, "rb") as f:
+                    return 200, f.read()
             return 200, b"\xff\xd8\xff\xe0 test screenshot of " + path.encode() + b"\xff\xd9"
         if path == "/manager/download/latest/":
+            if scenario == "manager-not-a-program":
+                return 200, NOT_A_PROGRAM
+            if scenario == "manager-endless":
+                return self.endless()
             return 200, self.installer_bytes("manager", "0.103")
         if path.startswith("/installers/") and path.endswith(".exe"):
             ident = path[len("/installers/"):-len(".exe")]
@@ -190,6 +208,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return 302, b"", [("Location", "http://localhost:%d/installers/fresh.exe" % port)]
             if ident == "samehost":
                 return 302, b"", [("Location", "/installers/fresh.exe")]
+            if ident == "notaprogram":
+                return 200, NOT_A_PROGRAM
+            if ident == "endless":
+                return self.endless()
             return 200, self.installer_bytes(ident, "2.0")
         if path in FORMS and self.command == "POST":
             return 200, FORMS[path]
@@ -222,6 +244,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.cut(self.content("update", path)[1].encode())
         if scenario == "stall":
             return self.stall()
+        if scenario == "endless":
+            return self.endless()
+        if scenario == "oversized":
+            return 200, b" " * OVERSIZED_BYTES
         return None
 
     def form_fault(self, scenario, path):
@@ -238,6 +264,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return 200, b""
         if scenario == "replies-error":
             return 500, b"<html>Broken</html>"
+        if scenario == "replies-endless":
+            return self.endless()
+        if scenario == "replies-oversized":
+            return 200, b" " * OVERSIZED_BYTES
         return None
 
     # ---- replies that misbehave -------------------------------------------------------------
@@ -261,6 +291,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.wfile.write(b"<?xml")
         self.wfile.flush()
         time.sleep(20)
+        self.close_connection = True
+        return HANDLED
+
+    def endless(self):
+        # No length: the reply ends when the connection does, which here is only when the client
+        # gives up (or the bound is reached).
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        piece = b" " * 65536
+        sent = 0
+        end = time.monotonic() + ENDLESS_SECONDS
+        try:
+            while sent < ENDLESS_BYTES and time.monotonic() < end:
+                self.wfile.write(piece)
+                sent += len(piece)
+            self.wfile.flush()
+        except OSError:
+            pass
         self.close_connection = True
         return HANDLED
 

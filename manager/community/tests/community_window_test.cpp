@@ -88,6 +88,10 @@ class CommunityWindowTest : public testing::Test {
     const std::wstring text = uidriver::MessageBoxText(box);
     catalogtest::Answer(box, IDOK);
     uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, process_.Id());
+    // The window's thread takes a sent message only between two others, so its answer comes once
+    // the handler that showed the box (and may save after it) has ended.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
     Settle(200);
     return text;
   }

@@ -116,22 +116,58 @@ TEST(FormatDownloadProgress, ShowsSizeAndPercentWithinTheBuffer) {
   EXPECT_EQ(text.substr(text.size() - 22), "... (size: 1.0MB): 42%");
 }
 
-TEST(IsDownloadComplete, NeedsEveryByteThatWasAnnounced) {
+TEST(DownloadProblem, NeedsEveryByteThatWasAnnounced) {
   const struct {
     long long downloaded;
     bool sizeKnown;
     long long total;
     const char* installSize;
-    bool complete;
+    const char* problem;
   } cases[] = {
-      {1000, true, 1000, "1000", true}, {1000, false, -1, "1000", true},    {1000, true, 1000, "", true},
-      {999, true, 1000, "1000", false}, {1000, true, 1000, "2000", false},  {999, false, -1, "1000", false},
-      {0, true, 0, "", false},          {0, false, -1, "0", false},         {1000, true, 1000, "1e3", true},
-      {1000, true, 1000, "abc", false}, {1000, true, 1000, " 1000 ", true},
+      {1000, true, 1000, "1000", ""},
+      {1000, false, -1, "1000", ""},
+      {1000, true, 1000, "", ""},
+      {1000, true, 1000, "1e3", ""},
+      {1000, true, 1000, " 1000 ", ""},
+      {999, true, 1000, "1000", kConnectionProblem},
+      {0, true, 0, "", kConnectionProblem},
+      {0, false, -1, "0", kConnectionProblem},
+      // The whole reply came, but it is not the file the catalog announced: no retry mends that.
+      {1000, true, 1000, "2000", kNotTheAnnouncedFile},
+      {2000, true, 2000, "1000", kNotTheAnnouncedFile},
+      {999, false, -1, "1000", kNotTheAnnouncedFile},
+      {1000, true, 1000, "abc", kNotTheAnnouncedFile},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsDownloadComplete(c.downloaded, c.sizeKnown, c.total, c.installSize), c.complete)
+    EXPECT_EQ(DownloadProblem(c.downloaded, c.sizeKnown, c.total, c.installSize), c.problem)
         << c.downloaded << " " << c.total << " " << c.installSize;
+}
+
+TEST(ReplyLimit, FitsWhatIsRead) {
+  const ReplyLimit small = SmallReplyLimit();
+  EXPECT_EQ(small.bytes, 4 * 1048576);
+  EXPECT_EQ(small.tooLarge,
+            "The server sent more than 4 MB in reply, far more than this task can need, so the reply was "
+            "refused.");
+  const struct {
+    const char* installSize;
+    long long bytes;
+    std::string tooLarge;
+  } cases[] = {
+      {"1572864", 1572864, kNotTheAnnouncedFile},
+      {" 1e3 ", 1000, kNotTheAnnouncedFile},
+      {"0", 0, kNotTheAnnouncedFile},
+      {"", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
+      {"abc", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
+      {"-5", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
+      {"1e300", 9000000000000000000LL, kNotTheAnnouncedFile},
+  };
+  for (const auto& c : cases) {
+    const ReplyLimit limit = InstallerLimit(c.installSize);
+    EXPECT_EQ(limit.bytes, c.bytes) << c.installSize;
+    EXPECT_EQ(limit.tooLarge, c.tooLarge) << c.installSize;
+  }
+  EXPECT_EQ(ReplyTooLargeText(kMaxInstallerBytes).rfind("The server sent more than 32 MB in reply,", 0), 0u);
 }
 
 TEST(IsNewerStamp, ComparesAsBytes) {

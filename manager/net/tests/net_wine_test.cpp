@@ -159,6 +159,29 @@ class NetWineTest : public testing::Test {
 
   void Scenario(const std::string& name) { ASSERT_TRUE(catalogtest::Scenario(name)) << name; }
 
+  // A web update in which the user takes the manager's update; the text of the box that comes
+  // after the question, or empty when none came within the time.
+  std::wstring WebUpdateTakingTheManager(DWORD boxTimeoutMs) {
+    std::wstring told;
+    {
+      User user([&] {
+        HWND question = uidriver::WaitForMessageBox(kBoxCaption, 20000, GetCurrentProcessId());
+        if (!question) return;
+        Answer(question, IDYES);
+        uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, GetCurrentProcessId());
+        told = AnswerBox(boxTimeoutMs);
+      });
+      RunWebUpdate(net);
+    }
+    return told;
+  }
+  // No installer started: the window stays, the preview is not locked, no download is left.
+  void ExpectNothingStarted() {
+    EXPECT_FALSE(mainDialogClosed);
+    EXPECT_EQ(ReadDword("IsLockedPreview"), 0u);
+    EXPECT_EQ(LeftoverDownloads(), 0);
+  }
+
   std::string SavedDocument() { return ReadFile(install + "XML\\configuration.xml"); }
 
   // The catalog's own entry for an ident, as a download starts from it.
@@ -271,6 +294,8 @@ TEST_F(NetWineTest, CancelEndsTheDownloadAtOnceAndLeavesNothing) {
   auto entry = CatalogEntry("fresh");
   entry->SetAttribute("title", "Slow Falls");
   entry->SetAttribute("install_href", "http://127.0.0.1:" + Port() + "/installers/slow.exe");
+  // Its size is another than fresh's, and the catalog does not announce it.
+  entry->SetAttribute("install_size", "");
   const std::string before = SavedDocument();
   std::wstring status, caption;
   Clock::time_point clicked;
@@ -306,7 +331,8 @@ TEST_F(NetWineTest, CancelEndsTheDownloadAtOnceAndLeavesNothing) {
   EXPECT_EQ(ReadDword("IsLockedPreview"), 0u);
   EXPECT_EQ(SavedDocument(), before);
   // The client is free again for the next task.
-  for (int i = 0; i < 100 && !OpenUrl("http://127.0.0.1:" + Port() + "/bodies/0", ""); ++i) Sleep(50);
+  for (int i = 0; i < 100 && !OpenUrl("http://127.0.0.1:" + Port() + "/bodies/0", "", SmallReplyLimit()); ++i)
+    Sleep(50);
   CloseRequest();
 }
 
@@ -325,6 +351,9 @@ TEST_F(NetWineTest, BadUpdateRepliesEndWithAnErrorAndChangeNothing) {
       {"malformed", DamagedReplyText("main.xml")},
       {"missing-attribute", DamagedReplyText("screensavers/fresh.xml")},
       {"hostile-name", DamagedReplyText("screensavers/fresh.xml")},
+      // A catalog file takes a few megabytes at most, whether its reply ends or not.
+      {"endless", ReplyTooLargeText(kMaxSmallReplyBytes)},
+      {"oversized", ReplyTooLargeText(kMaxSmallReplyBytes)},
   };
   for (const auto& c : cases) {
     Scenario(c.scenario);
@@ -385,8 +414,11 @@ TEST_F(NetWineTest, RefusedDownloadsRunNothing) {
   } cases[] = {
       {"/installers/offhost.exe", nullptr, "The download was redirected to another server"},
       {"/installers/cut.exe", nullptr, kConnectionProblem},
-      {"/installers/fresh.exe", "1", kConnectionProblem},
       {"/bodies/0", "", kConnectionProblem},
+      // Whole replies, but not the files the catalog announced: larger, smaller, and without end.
+      {"/installers/fresh.exe", "1", kNotTheAnnouncedFile},
+      {"/installers/fresh.exe", "99999999", kNotTheAnnouncedFile},
+      {"/installers/endless.exe", "100000", kNotTheAnnouncedFile},
   };
   for (const auto& c : cases) {
     auto entry = CatalogEntry("fresh");
@@ -431,30 +463,84 @@ TEST_F(NetWineTest, ANewerManagerIsDownloadedAndStartedSilently) {
   EXPECT_EQ(Count(log, "screensavers.xml"), 0);
 }
 
+// A row's download, a row's update and the manager's own update whose installer came whole but
+// would not start: the user is told, and the file goes.
+TEST_F(NetWineTest, AnInstallerThatDoesNotStartIsToldAndRemoved) {
+  auto entry = CatalogEntry("fresh");
+  entry->SetAttribute("install_href", "http://127.0.0.1:" + Port() + "/installers/notaprogram.exe");
+  entry->SetAttribute("install_size", "");
+  for (const bool update : {false, true}) {
+    std::wstring text;
+    bool ran = true;
+    {
+      User user([&] { text = AnswerBox(20000); });
+      RunningInstaller installer;
+      ran = update ? DownloadAndRunUpdate(net, *entry) : DownloadAndStartInstaller(net, *entry, installer);
+    }
+    EXPECT_FALSE(ran) << update;
+    EXPECT_EQ(Narrow(text), kInstallerDidNotStart) << update;
+    EXPECT_EQ(LeftoverDownloads(), 0) << update;
+    EXPECT_EQ(ReadDword("IsLockedPreview"), 0u) << update;
+  }
+
+  Scenario("manager-not-a-program");
+  EXPECT_EQ(Narrow(WebUpdateTakingTheManager(20000)), kInstallerDidNotStart);
+  ExpectNothingStarted();
+}
+
+// Replies past their limit end as failed reads with the limit's text: a form's reply, and the
+// manager's own installer, whose size the catalog does not announce.
+TEST_F(NetWineTest, RepliesPastTheirLimitAreRefused) {
+  for (const char* scenario : {"replies-endless", "replies-oversized"}) {
+    Scenario(scenario);
+    std::wstring text;
+    INT_PTR ended = 0;
+    {
+      User user([&] { text = AnswerBox(60000); });
+      ended = PostFormTask(progress, nullptr, "Contact Us", "Sending your message",
+                           CatalogUrl(registry, "/manager/contact/index.html"), "name=x");
+    }
+    EXPECT_EQ(ended, kTaskFinished) << scenario;
+    EXPECT_FALSE(IsDownloadFinished()) << scenario;
+    EXPECT_EQ(Narrow(text), ReplyTooLargeText(kMaxSmallReplyBytes)) << scenario;
+  }
+
+  Scenario("manager-endless");
+  EXPECT_EQ(Narrow(WebUpdateTakingTheManager(120000)), ReplyTooLargeText(kMaxInstallerBytes));
+  ExpectNothingStarted();
+}
+
 }  // namespace
 
 namespace {
 
 TEST_F(NetWineTest, WebClientReadsRepliesInChunksAndChecksTheirEnd) {
   const std::string server = "http://127.0.0.1:" + Port();
+  const ReplyLimit small = SmallReplyLimit();
+  const ReplyLimit tenThousand{10000, "more than 10000 bytes"};
   const struct {
     std::string url;
+    ReplyLimit limit;
     int chunks;
     bool finished;
     std::int64_t total;
     std::string error;
   } cases[] = {
-      {server + "/bodies/0", 0, true, 0, ""},
-      {server + "/bodies/4096", 1, true, 4096, ""},
-      {server + "/bodies/1m", 256, true, 1048576, ""},
-      {server + "/installers/samehost.exe", -1, true, -2, ""},
-      {"https://127.0.0.1/x", 0, false, -1, "unsupported service type in URL (https://127.0.0.1/x)"},
-      {"no address", 0, false, -1, "cannot parse URL (no address)"},
+      {server + "/bodies/0", small, 0, true, 0, ""},
+      {server + "/bodies/4096", small, 1, true, 4096, ""},
+      {server + "/bodies/1m", small, 256, true, 1048576, ""},
+      {server + "/installers/samehost.exe", small, -1, true, -2, ""},
+      {"https://127.0.0.1/x", small, 0, false, -1, "unsupported service type in URL (https://127.0.0.1/x)"},
+      {"no address", small, 0, false, -1, "cannot parse URL (no address)"},
+      // A reply that announces more than its limit is not read at all; one without a length is
+      // read until the chunk that passes the limit.
+      {server + "/bodies/1m", tenThousand, 0, false, 1048576, tenThousand.tooLarge},
+      {server + "/installers/endless.exe", tenThousand, -1, false, -1, tenThousand.tooLarge},
   };
   for (const auto& c : cases) {
     SetLastWebError("");
-    ASSERT_TRUE(OpenUrl(c.url, ""));
-    EXPECT_FALSE(OpenUrl(c.url, "")) << "busy";
+    ASSERT_TRUE(OpenUrl(c.url, "", c.limit));
+    EXPECT_FALSE(OpenUrl(c.url, "", c.limit)) << "busy";
     std::string text;
     int chunks = 0;
     while (ReadChunk(text)) ++chunks;

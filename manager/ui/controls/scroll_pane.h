@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "controls.h"
 #include "dialog.h"
 #include "gdi.h"
+#include "pane_geometry.h"
 
 constexpr UINT kPaneTemplate = 116;
 constexpr UINT kHeaderTemplate = 133;
@@ -25,6 +27,13 @@ class CScrollDialog : public CDialog {
   // Measures the visible direct children (scrolled to the top first when asked) and sets the
   // range; the bar always shows, its arrows disabled while everything fits.
   void UpdateScrollRange(bool scrollToTop);
+  // Children that are laid out but made only when they come near the view (the rows of a long
+  // list): `bottom` gives the lowest edge of that content at scroll position 0, which the range
+  // counts as if it were a visible child; `make` makes what lies in a band of the content. The
+  // pane asks for the band around its view when it is shown, scrolled or measured.
+  void SetLazyContent(std::function<int()> bottom, std::function<void(const Band&)> make);
+  // Makes the lazy content around the view, while the pane is shown.
+  void MakeContentNearView();
   // Inside the content frame (a group box of the same parent), below its caption; `height` is the
   // frame's height with or without the options under it.
   void PlacePane(HWND contentFrame, int height);
@@ -40,11 +49,14 @@ class CScrollDialog : public CDialog {
 
  private:
   void OnVScroll(int code, int thumb);
+  void MakeLazyContent();
 
   int m_contentBottom = 0;
   int m_pageHeight = 0;
   CBrush m_whiteBrush;
   CPen m_whitePen;
+  std::function<int()> m_lazyBottom;
+  std::function<void(const Band&)> m_makeLazy;
 };
 
 // A section header: one line of bold Verdana on white over a thin gradient line.

@@ -1,5 +1,7 @@
 #include "scroll_pane.h"
 
+#include <algorithm>
+
 #include "layout.h"
 #include "pane_geometry.h"
 
@@ -78,6 +80,8 @@ void CScrollDialog::UpdateScrollRange(bool scrollToTop) {
   if (scrollToTop) SendMessage(WM_VSCROLL, SB_TOP);
   ContentSearch search{m_hWnd, 0};
   ::EnumChildWindows(m_hWnd, MeasureChild, reinterpret_cast<LPARAM>(&search));
+  // Counted where it would stand, as the children are.
+  if (m_lazyBottom) search.bottom = std::max(search.bottom, m_lazyBottom() - ScrollPosition());
   m_contentBottom = search.bottom + kContentMargin;
   m_pageHeight = GetWindowRect().Height();
   SCROLLINFO info = {};
@@ -92,6 +96,20 @@ void CScrollDialog::UpdateScrollRange(bool scrollToTop) {
   // grew after a web update takes them back).
   ShowScrollBar(SB_VERT, TRUE);
   EnableScrollBar(SB_VERT, ContentFits(range) ? ESB_DISABLE_BOTH : ESB_ENABLE_BOTH);
+  MakeContentNearView();
+}
+
+void CScrollDialog::SetLazyContent(std::function<int()> bottom, std::function<void(const Band&)> make) {
+  m_lazyBottom = std::move(bottom);
+  m_makeLazy = std::move(make);
+}
+
+void CScrollDialog::MakeContentNearView() {
+  if (GetStyle() & WS_VISIBLE) MakeLazyContent();
+}
+
+void CScrollDialog::MakeLazyContent() {
+  if (m_makeLazy) m_makeLazy(BandAroundView(ScrollPosition(), GetWindowRect().Height()));
 }
 
 void CScrollDialog::OnVScroll(int code, int thumb) {
@@ -104,6 +122,7 @@ void CScrollDialog::OnVScroll(int code, int thumb) {
   info.fMask = SIF_POS;
   info.nPos = next;
   SetScrollInfo(SB_VERT, &info, TRUE);
+  MakeContentNearView();
 }
 
 void CScrollDialog::PlacePane(HWND contentFrame, int height) {
@@ -117,6 +136,10 @@ LRESULT CScrollDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_VSCROLL:
       if (lParam == 0) OnVScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      break;
+    case WM_SHOWWINDOW:
+      // Sent before the pane shows, so what comes into view is made before its first paint.
+      if (wParam) MakeLazyContent();
       break;
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:

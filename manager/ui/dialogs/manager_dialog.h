@@ -60,7 +60,10 @@ class CManagerDialog : public CDialog, public CMenuTabHost {
   // What the rows share with the dialog.
   CMyScreensaverDialog* CurrentRow() const { return m_currentRow; }
   void SetCurrentRow(CMyScreensaverDialog* row) { m_currentRow = row; }
+  // The entry's row; null while it has not been made.
   CMyScreensaverDialog* RowOf(TiXmlElement* entry) const;
+  // The row of an entry of the My Screensavers list, made at its place when it has none yet.
+  CMyScreensaverDialog& MadeMyRow(TiXmlElement* entry);
   CBarSelected& DisabledHeader() { return m_headerDisabled; }
   HWND DisabledNote() const { return m_disabledNote; }
   HWND DownloadNote() const { return m_downloadNote; }
@@ -80,6 +83,12 @@ class CManagerDialog : public CDialog, public CMenuTabHost {
   CMyScreensaverDialog& RowFor(TiXmlElement* entry);
   void AddMyRow(TiXmlElement* entry, int index);
   void AddMoreRow(TiXmlElement* entry, int index);
+  // The rows of the two screensaver panes are made as they come near the view (`my`: the My
+  // Screensavers pane, else More Screensavers): the lowest edge of the last row's place, and the
+  // making of the rows whose places reach into a band of the pane.
+  int RowsBottom(bool my);
+  void MakeRows(bool my, const Band& band);
+  bool IsCurrentEntry(TiXmlElement* entry) const;
   void SetContentFrameHeight(int height);
   void RefreshScreensaverPanes();
   void RefreshNewsPane();

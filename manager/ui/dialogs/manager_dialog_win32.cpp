@@ -2,13 +2,17 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 
 #include "first_start.h"
 #include "layout.h"
 #include "manager_app.h"
 #include "my_list_moves.h"
 #include "pane_geometry.h"
+#include "row_layout.h"
+#include "screensaver_entry.h"
 #include "screensaver_row.h"
 
 namespace {
@@ -177,6 +181,10 @@ BOOL CManagerDialog::OnInitDialog() {
   CreatePanes();
 
   CManagerApp& app = theApp;
+  app.m_paneMy.SetLazyContent([this] { return RowsBottom(true); },
+                              [this](const Band& band) { MakeRows(true, band); });
+  app.m_paneMore.SetLazyContent([this] { return RowsBottom(false); },
+                                [this](const Band& band) { MakeRows(false, band); });
   SetMenuTabHost(this);
   app.m_modified.AttachApplyButton([this](bool enabled) { m_applyButton.EnableWindow(enabled); });
   app.m_net.owner = m_hWnd;
@@ -232,6 +240,45 @@ void CManagerDialog::AddMoreRow(TiXmlElement* entry, int index) {
   row.Bind(entry, index, "More", m_headerHeight);
 }
 
+CMyScreensaverDialog& CManagerDialog::MadeMyRow(TiXmlElement* entry) {
+  if (CMyScreensaverDialog* row = RowOf(entry)) return *row;
+  const ScreensaverList& installed = theApp.m_installedList;
+  const auto at = std::find(installed.begin(), installed.end(), entry);
+  AddMyRow(entry, static_cast<int>(std::distance(installed.begin(), at)));
+  return *RowOf(entry);
+}
+
+bool CManagerDialog::IsCurrentEntry(TiXmlElement* entry) const {
+  const ScreensaverEntry view(entry);
+  return view.IsActive() &&
+         view.Ident() == CConfiguration::AttributeText(theApp.m_configuration.CurrentElement(), "ident");
+}
+
+int CManagerDialog::RowsBottom(bool my) {
+  const ScreensaverList& list = my ? theApp.m_installedList : theApp.m_downloadableList;
+  if (list.empty() || CMyScreensaverDialog::Height() == 0) return 0;
+  TiXmlElement* last = list.back();
+  const RowState state = my ? MyRowState(ScreensaverEntry(last).IsActive()) : RowState::More;
+  return CMyScreensaverDialog::SlotTop(*this, last, state, static_cast<int>(list.size()) - 1) +
+         CMyScreensaverDialog::Height();
+}
+
+void CManagerDialog::MakeRows(bool my, const Band& band) {
+  const ScreensaverList& list = my ? theApp.m_installedList : theApp.m_downloadableList;
+  int index = 0;
+  for (TiXmlElement* entry : list) {
+    const RowState state = my ? MyRowState(ScreensaverEntry(entry).IsActive()) : RowState::More;
+    if (!RowOf(entry) && RowInBand(CMyScreensaverDialog::SlotTop(*this, entry, state, index),
+                                   CMyScreensaverDialog::Height(), band)) {
+      if (my)
+        AddMyRow(entry, index);
+      else
+        AddMoreRow(entry, index);
+    }
+    ++index;
+  }
+}
+
 void CManagerDialog::FillMyScreensavers() {
   ScreensaverList& installed = theApp.m_installedList;
   // The enabled entries are shown first, under their own header, whatever order the file gave.
@@ -239,20 +286,24 @@ void CManagerDialog::FillMyScreensavers() {
   m_headerHeight = GetWindowHeight(m_headerShowing) + 1;
   MoveChildTo(m_headerShowing, 0, 0);
   Show(m_headerShowing);
-  int y = RowOffset(0, 0, m_headerHeight);
+  // Rows already made take their new places. Of the others only the first is made here, which
+  // measures the height of every row, and the current screensaver's, which carries the marker;
+  // the rest are made as they come near the view.
+  auto bind = [&](TiXmlElement* entry, int index) {
+    if (index == 0 || RowOf(entry) || IsCurrentEntry(entry)) AddMyRow(entry, index);
+  };
   int index = 0;
   auto entry = installed.begin();
-  for (; index < activeCount; ++index, ++entry) {
-    AddMyRow(*entry, index);
-    y = RowOf(*entry)->RowBelow(index);
-  }
+  for (; index < activeCount; ++index, ++entry) bind(*entry, index);
+  const int y = DisabledHeaderTop(activeCount, CMyScreensaverDialog::Height(), m_headerHeight,
+                                  theApp.m_paneMy.ScrollPosition());
   MoveChildTo(m_headerDisabled, 0, y);
   m_headerDisabled.SetText("Currently Disabled");
   Show(m_headerDisabled);
   MoveChildTo(m_disabledNote, 10, y + GetWindowHeight(m_headerDisabled) + 5);
   FitStaticToText(m_disabledNote, m_noteFont);
   GrowWindow(m_disabledNote, 0, 5);
-  for (; entry != installed.end(); ++index, ++entry) AddMyRow(*entry, index);
+  for (; entry != installed.end(); ++index, ++entry) bind(*entry, index);
 }
 
 void CManagerDialog::FillMoreScreensavers() {
@@ -263,8 +314,12 @@ void CManagerDialog::FillMoreScreensavers() {
   FitStaticToText(m_downloadNote, m_noteFont);
   GrowWindow(m_downloadNote, 0, 5);
   Show(m_downloadNote);
+  // As for My Screensavers: the first row, and the rows already made.
   int index = 0;
-  for (TiXmlElement* entry : theApp.m_downloadableList) AddMoreRow(entry, index++);
+  for (TiXmlElement* entry : theApp.m_downloadableList) {
+    if (index == 0 || RowOf(entry)) AddMoreRow(entry, index);
+    ++index;
+  }
 }
 
 void CManagerDialog::RefreshScreensaverPanes() {
@@ -470,6 +525,8 @@ LRESULT CManagerDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY: {
       CManagerApp& app = theApp;
+      app.m_paneMy.SetLazyContent(nullptr, nullptr);
+      app.m_paneMore.SetLazyContent(nullptr, nullptr);
       SetMenuTabHost(nullptr);
       app.m_modified.AttachApplyButton({});
       app.m_net.owner = nullptr;

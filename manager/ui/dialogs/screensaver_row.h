@@ -20,6 +20,7 @@
 
 class TiXmlElement;
 class CManagerDialog;
+class CScrollDialog;
 
 constexpr UINT kRowTemplate = 107;
 
@@ -35,6 +36,11 @@ class CMyScreensaverDialog : public CDialog {
   void ApplyState();
   void PlaceRow(int index);
   int RowTop(int index);
+  // The top of the row of an entry in that state at that index of its list, in its pane's content
+  // (scroll position 0), for rows not made yet as well.
+  static int SlotTop(const CManagerDialog& main, TiXmlElement* entry, RowState state, int index);
+  // Every row's window height; 0 until the first row placed has measured its own.
+  static int Height();
   int RowBelow(int index) { return RowTop(index + 1); }
   void SetTitle(const std::string& title) { m_title.SetWindowText(title); }
   void SetDescription(const std::string& text) { m_description.SetWindowText(text); }
@@ -67,6 +73,7 @@ class CMyScreensaverDialog : public CDialog {
   void Enable();
   // Places the rows that a move of the list shifted, the "Currently Disabled" header, and this row.
   void ShowMove(const ListMove& move);
+  CScrollDialog* Pane() const;
   void MoveDisabledHeader(int activeCount);
   int PaneScroll() const;
   bool IsCurrent() const;

@@ -100,6 +100,10 @@ void CMyScreensaverDialog::LoadPicture() {
   m_picturePath = folder + (own ? entry.ScreenshotFileName() : std::string("default.jpg"));
   m_picture.Release();
   m_pictureLoaded = false;
+  // A row on the screen shows the picture of its new entry now, not when something else happens
+  // to repaint it (after a web update the same row may stand for an entry with a new screenshot).
+  const RECT picture = ToRect(m_rects.picture);
+  RedrawWindow(&picture, RDW_INVALIDATE);
 }
 
 void CMyScreensaverDialog::Bind(TiXmlElement* entry, int index, const std::string& kind, int headerHeight) {
@@ -181,22 +185,34 @@ CMyScreensaverDialog* CMyScreensaverDialog::MakeCurrent(bool current) {
   return previous;
 }
 
+CScrollDialog* CMyScreensaverDialog::Pane() const {
+  return dynamic_cast<CScrollDialog*>(CWnd::FromHandlePermanent(GetParent()));
+}
+
 int CMyScreensaverDialog::PaneScroll() const {
-  auto* pane = dynamic_cast<CScrollDialog*>(CWnd::FromHandlePermanent(GetParent()));
+  CScrollDialog* pane = Pane();
   return pane ? pane->ScrollPosition() : 0;
 }
 
-int CMyScreensaverDialog::RowTop(int index) {
-  if (g_rowHeight == 0) g_rowHeight = GetWindowHeight(m_hWnd);
+int CMyScreensaverDialog::SlotTop(const CManagerDialog& main, TiXmlElement* entry, RowState state,
+                                  int index) {
   RowPlace place;
   place.index = index;
   place.rowHeight = g_rowHeight;
   place.headerHeight = g_headerHeight;
-  place.headersAbove = ScreensaverEntry(m_entry).IsActive() ? 1 : 2;
-  if (m_state == RowState::Inactive) place.noteHeight = GetWindowHeight(m_main.DisabledNote());
-  if (m_state == RowState::More) place.noteHeight = GetWindowHeight(m_main.DownloadNote());
-  place.scroll = PaneScroll();
+  place.headersAbove = ScreensaverEntry(entry).IsActive() ? 1 : 2;
+  if (state == RowState::Inactive) place.noteHeight = GetWindowHeight(main.DisabledNote());
+  if (state == RowState::More) place.noteHeight = GetWindowHeight(main.DownloadNote());
   return ::RowTop(place);
+}
+
+int CMyScreensaverDialog::Height() {
+  return g_rowHeight;
+}
+
+int CMyScreensaverDialog::RowTop(int index) {
+  if (g_rowHeight == 0) g_rowHeight = GetWindowHeight(m_hWnd);
+  return SlotTop(m_main, m_entry, m_state, index) - PaneScroll();
 }
 
 void CMyScreensaverDialog::PlaceRow(int index) {
@@ -316,6 +332,8 @@ void CMyScreensaverDialog::OnEnableDisable() {
   else
     Enable();
   m_button.SendMessage(WM_MOUSEMOVE, 0, 0);
+  // Rows the move brought into view are made now.
+  if (CScrollDialog* pane = Pane()) pane->MakeContentNearView();
 }
 
 void CMyScreensaverDialog::MoveDisabledHeader(int activeCount) {
@@ -352,10 +370,7 @@ void CMyScreensaverDialog::Disable() {
     m_main.SetCurrentRow(nullptr);
     RedrawFrame();
     if (TiXmlElement* current = theApp.m_configuration.CurrentElement()) current->SetAttribute("ident", "");
-    if (move.activeCount > 0) {
-      if (CMyScreensaverDialog* first = m_main.RowOf(theApp.m_installedList.front()))
-        first->MakeCurrent(true);
-    }
+    if (move.activeCount > 0) m_main.MadeMyRow(theApp.m_installedList.front()).MakeCurrent(true);
   }
   theApp.SetModified(true);
   m_main.WarnNoActiveScreensavers();

@@ -42,6 +42,10 @@ bool ContentFits(const ScrollInfo& info) {
   return info.page >= info.maximum + 1;
 }
 
+Band BandAroundView(int position, int page) {
+  return {position - page / 2, position + page + page / 2};
+}
+
 ScrollCode WheelScrollCode(int wheelDistance) {
   return wheelDistance > 0 ? ScrollCode::LineUp : ScrollCode::LineDown;
 }

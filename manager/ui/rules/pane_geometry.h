@@ -1,5 +1,5 @@
 // pane_geometry.h: Box, a rectangle in pixels, and the scrolling of a pane: ScrollCode,
-// ScrollInfo, PaneScrollRange, NextScrollPosition, ContentFits.
+// ScrollInfo, PaneScrollRange, NextScrollPosition, ContentFits, Band and BandAroundView.
 //
 // A pane is a child window whose children are stacked top to bottom; its vertical scroll range
 // runs from 0 to the lowest bottom edge of its visible children plus a margin, and it scrolls by
@@ -44,6 +44,16 @@ ScrollInfo PaneScrollRange(int contentBottom, int pageHeight, int position);
 int NextScrollPosition(ScrollCode code, const ScrollInfo& info, int thumbPosition);
 // The content fits in the page: the scroll bar shows with both arrows disabled.
 bool ContentFits(const ScrollInfo& info);
+// A stretch of a pane's content from top (inside) to bottom (outside), at scroll position 0.
+struct Band {
+  int top = 0;
+  int bottom = 0;
+};
+// Where a pane makes the children it makes only near the view (the rows of a long list): the view
+// at that scroll position and half a page above and below it, so that a line or wheel step finds
+// the next rows made.
+Band BandAroundView(int position, int page);
+
 // The lines of one mouse-wheel notch: two, down for a distance of 0 or less.
 ScrollCode WheelScrollCode(int wheelDistance);
 constexpr int kWheelLinesPerNotch = 2;

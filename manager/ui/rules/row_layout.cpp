@@ -67,6 +67,10 @@ int RowTop(const RowPlace& place) {
          place.noteHeight - place.scroll;
 }
 
+bool RowInBand(int top, int rowHeight, const Band& band) {
+  return top < band.bottom && top + rowHeight > band.top;
+}
+
 int RowOffset(int index, int rowHeight, int headerHeight) {
   return index * (rowHeight + kRowGap) + headerHeight + kHeaderGap;
 }

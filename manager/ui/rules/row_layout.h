@@ -64,6 +64,8 @@ struct RowPlace {
 };
 // y of the row's top in the pane's client coordinates.
 int RowTop(const RowPlace& place);
+// A row whose top stands at `top` reaches into the band (both in the pane's content).
+bool RowInBand(int top, int rowHeight, const Band& band);
 // The first row's offset below a section header: index x (row height + 15) + header height + 10.
 int RowOffset(int index, int rowHeight, int headerHeight);
 // y of the "Currently Disabled" header below activeCount rows (right below "Currently Showing"

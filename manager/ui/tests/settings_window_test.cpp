@@ -143,6 +143,19 @@ class SettingsWindowTest : public testing::Test {
     HWND box = uidriver::WaitForWindow(L"#32770", kBoxCaption, timeoutMs, process_.Id());
     return box && GetDlgItem(box, 1029) ? box : nullptr;
   }
+  // Presses Web Update and waits for the summary of what the update brought; null when none came.
+  HWND WebUpdateToItsSummary() const {
+    uidriver::Click(main_, 1008);
+    HWND results = nullptr;
+    WaitFor(
+        [&] {
+          for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", process_.Id()))
+            if (IsWindowVisible(GetDlgItem(w, 1082))) results = w;
+          return results != nullptr;
+        },
+        30000);
+    return results;
+  }
   // Moves the real mouse onto a point of a window and a pixel further, so that the window sees it
   // arrive and then move over it.
   static void MoveMouseOver(HWND window, int x, int y) {
@@ -427,12 +440,20 @@ std::vector<SaverEntry> Forty() {
   return entries;
 }
 
+// The index of a row of Forty() in its pane: its title is "Title s" and two digits.
+int FortyIndex(HWND row) {
+  return std::stoi(uidriver::ItemText(row, 1027).substr(7));
+}
+
 TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   ASSERT_NE(nullptr, Open(SettingsDocument(Forty(), "")));
   SelectTab(1005);
   HWND pane = VisiblePane(main_);
+  // Only the rows near the view are made when the pane shows: the first ones, in their order.
   const std::vector<HWND> rows = PaneRows(pane);
-  ASSERT_EQ(40u, rows.size());
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_LT(rows.size(), 12u);
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(static_cast<int>(i), FortyIndex(rows[i]));
   const int first = RectInParent(rows[0]).top;
   const int step = RectInParent(rows[1]).top - first;
   EXPECT_EQ(RectInParent(rows[0]).bottom - first + 15, step);
@@ -450,12 +471,15 @@ TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   PostMessageW(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20 * step), 0);
   EXPECT_TRUE(WaitFor([&] { return RectInParent(rows[0]).top == first - 20 * step; }))
       << RectInParent(rows[0]).top;
-  for (size_t i = 1; i < rows.size(); ++i)
-    EXPECT_EQ(RectInParent(rows[0]).top + static_cast<int>(i) * step, RectInParent(rows[i]).top) << i;
+  Sync();
+  // Every row made so far, those the thumb brought into view among them, stands in its slot.
+  for (HWND made : PaneRows(pane))
+    EXPECT_EQ(RectInParent(rows[0]).top + FortyIndex(made) * step, RectInParent(made).top)
+        << FortyIndex(made);
 
   // The row now at the top of the pane shows its screenshot, and reacts to the mouse at once.
-  HWND row = rows[20];
-  EXPECT_EQ(L"Title s20", uidriver::ItemText(row, 1027));
+  HWND row = RowTitled(pane, L"Title s20");
+  ASSERT_NE(nullptr, row);
   EXPECT_TRUE(WaitFor([&] {
     const COLORREF sky = PixelAt(row, 40, 12);
     return sky != 0xFFFFFF && sky != 0xC8C8C8 && GetRValue(sky) < 0xC0;
@@ -490,6 +514,23 @@ TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   EXPECT_TRUE(WaitFor([&] { return tip() != nullptr; }, 5000)) << "the tooltip of the screenshot";
   uidriver::SaveScreenshot(Shot(L"rotaver_row_tooltip.png"));
   SetCursorPos(2, 2);
+  // From the top page by page to the end: by then all forty rows are made, each in its slot, the
+  // last one showing its screenshot at the bottom of the pane.
+  PostMessageW(pane, WM_VSCROLL, SB_TOP, 0);
+  for (int page = 0; page < 20; ++page) PostMessageW(pane, WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_TRUE(WaitFor([&] { return PaneRows(pane).size() == 40; }));
+  Sync();
+  const std::vector<HWND> all = PaneRows(pane);
+  ASSERT_EQ(40u, all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(static_cast<int>(i), FortyIndex(all[i]));
+    EXPECT_EQ(RectInParent(rows[0]).top + static_cast<int>(i) * step, RectInParent(all[i]).top) << i;
+  }
+  RECT paneClient = {};
+  GetClientRect(pane, &paneClient);
+  EXPECT_LE(RectInParent(all.back()).bottom, paneClient.bottom);
+  EXPECT_TRUE(WaitFor([&] { return (PixelAt(all.back(), 40, 12) & 0xFF) < 0xC0; }));
+  uidriver::SaveScreenshot(Shot(L"rotaver_scrolled_to_the_end.png"), main_);
   // Back to the top: the first row returns to its place.
   PostMessageW(pane, WM_VSCROLL, SB_TOP, 0);
   EXPECT_TRUE(WaitFor([&] { return RectInParent(rows[0]).top == first; }));
@@ -545,15 +586,8 @@ TEST_F(SettingsWindowTest, WebUpdateFromItsButtonAndADownloadFromARow) {
                                             {"kept", "kept.scr", "0", "true", "kept.jpg"},
                                             {"changed", "changed.scr", "0", "true", "changed.jpg"}},
                                            "a")));
-  uidriver::Click(main_, 1008);
-  HWND results = nullptr;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", process_.Id()))
-          if (IsWindowVisible(GetDlgItem(w, 1082))) results = w;
-        return results != nullptr;
-      },
-      30000));
+  HWND results = WebUpdateToItsSummary();
+  ASSERT_NE(nullptr, results);
   Settle(500);
   uidriver::SaveScreenshot(Shot(L"rotaver_web_update_results.png"), results);
   uidriver::Click(results, 1074);
@@ -577,6 +611,32 @@ TEST_F(SettingsWindowTest, WebUpdateFromItsButtonAndADownloadFromARow) {
   EXPECT_EQ("fresh", SavedEntry("fresh", "ident"));
   DeleteFileA(fresh.c_str());
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, freshKey.c_str());
+}
+
+TEST_F(SettingsWindowTest, ARowShowsTheScreenshotAWebUpdateBroughtAtOnce) {
+  const char* port = std::getenv("ZENTREL_CATALOG_PORT");
+  ASSERT_NE(nullptr, port) << "run through run_with_catalog_server";
+  install_.SetString("CatalogServer", std::string("127.0.0.1:") + port);
+  // "changed" shows the default picture, light all over; the catalog names a new screenshot for it.
+  ASSERT_NE(nullptr, Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"},
+                                            {"changed", "changed.scr", "0", "true", "default.jpg"}},
+                                           "a")));
+  SelectTab(1005);
+  auto skyBlue = [&](HWND row) { return PixelAt(row, 40, 12) & 0xFF; };
+  HWND row = Row(L"Title changed");
+  ASSERT_NE(nullptr, row);
+  EXPECT_TRUE(WaitFor([&] { return skyBlue(row) >= 0xC0; })) << std::hex << PixelAt(row, 40, 12);
+  HWND results = WebUpdateToItsSummary();
+  ASSERT_NE(nullptr, results);
+  // While the summary is still up, the same row shows the screenshot the update fetched (its
+  // sky is dark), though nothing but the new data asked it to repaint.
+  EXPECT_EQ(row, Row(L"Changed Falls"));
+  EXPECT_TRUE(WaitFor([&] { return skyBlue(row) < 0xC0; })) << std::hex << PixelAt(row, 40, 12);
+  uidriver::SaveScreenshot(Shot(L"rotaver_row_new_screenshot.png"));
+  uidriver::Click(results, 1074);
+  EXPECT_TRUE(uidriver::WaitForNoWindow(L"#32770", L"Web Update", 10000, process_.Id()));
+  EXPECT_TRUE(WaitFor([&] { return SavedEntry("changed", "screenshot_filename") == "changed.jpg"; }));
+  CloseWithCancel();
 }
 
 TEST_F(SettingsWindowTest, AnUpdateLinkRunsTheInstallerAndGoesOnceItIsCurrent) {

@@ -8,6 +8,7 @@
 // Besides the time on the clock it reports the program's processor time until then, which a busy
 // machine disturbs less.
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,14 +54,30 @@ struct Run {
   double cpu = -1;  // the program's processor time (user and kernel) until then
 };
 
-double CpuMs(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return -1;
-  auto ms = [](const FILETIME& t) {
-    return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) /
-           10000.0;
-  };
-  return ms(kernel) + ms(user);
+// The processor time (user and kernel) of another process, from the system's list of processes.
+// GetProcessTimes does not serve: Wine answers it for another process with the caller's own times,
+// which grow over the runs with this program's polling.
+double CpuMs(DWORD processId) {
+  using Query = NTSTATUS(WINAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+  static const auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return -1;
+  std::vector<BYTE> list(256 * 1024);
+  for (;;) {
+    ULONG needed = 0;
+    const NTSTATUS status =
+        query(SystemProcessInformation, list.data(), static_cast<ULONG>(list.size()), &needed);
+    if (status == 0) break;
+    if (list.size() >= (64u << 20)) return -1;
+    list.resize(std::max<size_t>(list.size() * 2, needed));
+  }
+  for (size_t at = 0;;) {
+    const auto* process = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(list.data() + at);
+    if (reinterpret_cast<ULONG_PTR>(process->UniqueProcessId) == processId)
+      return static_cast<double>(process->KernelTime.QuadPart + process->UserTime.QuadPart) / 10000.0;
+    if (process->NextEntryOffset == 0) return -1;
+    at += process->NextEntryOffset;
+  }
 }
 
 Run Measure(SettingsInstall& install, const std::wstring& program) {
@@ -79,7 +96,7 @@ Run Measure(SettingsInstall& install, const std::wstring& program) {
     // The screenshot's sky is dark; the frame and the white around it are light.
     if (!rows.empty() && (PixelAt(rows[0], 40, 12) & 0xFF) < 0xC0 && PixelAt(pane, 2, 2) == 0xFFFFFF) {
       run.painted = NowMs() - start;
-      run.cpu = CpuMs(process.Handle());
+      run.cpu = CpuMs(process.Id());
     }
   }
   if (main) uidriver::Click(main, IDCANCEL);

@@ -100,7 +100,7 @@ TEST_F(ControlsTest, TooltipHoldsOneToolPerId) {
   EXPECT_EQ(1, tip.GetToolCount());
   char text[32] = {};
   TOOLINFOA tool = {};
-  tool.cbSize = sizeof tool;
+  tool.cbSize = TTTOOLINFOA_V2_SIZE;
   tool.hwnd = dialog_;
   tool.uId = 1;
   tool.lpszText = text;

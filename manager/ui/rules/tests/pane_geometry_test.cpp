@@ -58,6 +58,13 @@ TEST(PaneScrollTest, WheelNotchesScrollTwoLinesEach) {
   EXPECT_EQ(48, info.position);
 }
 
+TEST(PaneScrollTest, TheBandAroundTheViewReachesHalfAPageBeyondIt) {
+  EXPECT_EQ(-200, BandAroundView(0, 400).top);
+  EXPECT_EQ(600, BandAroundView(0, 400).bottom);
+  EXPECT_EQ(800, BandAroundView(1000, 401).top);
+  EXPECT_EQ(1601, BandAroundView(1000, 401).bottom);
+}
+
 TEST(BoxTest, ContainsIsHalfOpen) {
   const Box box{10, 20, 30, 40};
   EXPECT_TRUE(box.Contains(10, 20));

@@ -49,6 +49,15 @@ TEST(RowPlaceTest, DisabledHeaderStandsBelowTheLastActiveRow) {
   EXPECT_EQ(RowTop(third), DisabledHeaderTop(2, 88, 30, 0));
 }
 
+TEST(RowPlaceTest, ARowIsInABandWhenAnyOfItReachesIntoIt) {
+  const Band band{100, 500};
+  EXPECT_TRUE(RowInBand(100, 88, band));
+  EXPECT_TRUE(RowInBand(13, 88, band));
+  EXPECT_TRUE(RowInBand(499, 88, band));
+  EXPECT_FALSE(RowInBand(12, 88, band));
+  EXPECT_FALSE(RowInBand(500, 88, band));
+}
+
 TEST(RowLookTest, EachStateShowsItsControls) {
   const RowLook active = RowLookFor(RowState::Active, false);
   EXPECT_TRUE(active.titleEnabled && active.previewAndConfigure && active.button && active.frameHover);
