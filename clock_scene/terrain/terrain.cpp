@@ -57,7 +57,8 @@ int32_t Terrain::LoadLand(RenderDevice& device, const char* fileName, uint8_t* i
   CopyTextureName(textures[0].name, kBlackTextureName);
   for (size_t k = 0; k < land.names.size(); ++k) CopyTextureName(textures[k + 1].name, land.names[k].c_str());
   TakeGrid(std::move(land));
-  selection.assign(4 * vertices.size(), SelectedVertex());
+  // The editor's selection table is made by its first selection, not for the running saver.
+  selection = std::vector<SelectedVertex>();
   selectionCount = 0;
   CreateBuffers(device);
   BuildTerrainMesh();

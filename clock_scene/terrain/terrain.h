@@ -105,7 +105,7 @@ class Terrain : public TerrainGrid {
   uint8_t markerFlag = 0;  // the editor's selection markers
   EmdModel markerModel;
   int32_t selectionCount = 0;
-  std::vector<SelectedVertex> selection;  // room for 4 x nX x nZ
+  std::vector<SelectedVertex> selection;  // room for 4 x nX x nZ from the first selection on
   int32_t brushCount = 0;
   std::vector<TerrainBrush> brushes;
   int32_t currentBrush = 0;

@@ -59,7 +59,8 @@ TEST_F(TerrainTest, LoadLandBuildsTheGridTexturesAndManagedListsOfTheWorstCaseRo
   EXPECT_EQ(10, terrain.tiling);
   EXPECT_FLOAT_EQ(40.0f / 3, terrain.cellX);
   EXPECT_FLOAT_EQ(10.0f, terrain.cellZ);
-  EXPECT_EQ(48u, terrain.selection.size());
+  // The editor's selection table is not made for the running saver.
+  EXPECT_EQ(0u, terrain.selection.capacity());
   ASSERT_EQ(6u, device.vertexBuffers.size());
   for (const auto& buffer : device.vertexBuffers) {
     EXPECT_EQ(kPoolManaged, buffer->pool);
