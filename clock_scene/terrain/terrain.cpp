@@ -1,11 +1,10 @@
 // Loading, the triangle lists and drawing.
 #include "terrain.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "whole_file.h"
 
 namespace {
@@ -122,17 +121,10 @@ void Terrain::BuildTerrainMesh() {
   }
 }
 
-void Terrain::LoadTerrainTexturesFrom(MemoryArchive* archive) {
-  for (int i = 0; i < textureCount; ++i) {
-    char path[sizeof kTerrainTextureFolder + kTextureNameSize];
-    std::snprintf(path, sizeof path, "%s%s", kTerrainTextureFolder, textures[i].name);
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!RarExtract(&data, &size, path, archive, kSceneArchivePassword)) continue;
-    textures[i].texture =
-        TheTextureManager.LoadTextureFromMemory(data, size, textures[i].name, kTerrainTextureFolder, false);
-    std::free(data);
-  }
+void Terrain::LoadTerrainTextures(const MediaArchive& media) {
+  for (int i = 0; i < textureCount; ++i)
+    TheTextureManager.LoadTextureFromArchive(media, kTerrainTextureFolder, textures[i].name,
+                                             &textures[i].texture);
 }
 
 void Terrain::DrawTerrain(RenderDevice& device) {
