@@ -99,7 +99,7 @@ TEST_F(TextureManagerTest, ArchivePicturesLoadByFolderAndName) {
   Start({});
   RarWriter writer;
   writer.AddFile("Texture\\Terra\\soil.jpg", {'s', 'o', 'i', 'l'});
-  const MediaArchive media{{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0}, "QV"};
+  const MediaArchive media{{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0}, nullptr};
   TextureRef soil;
   ASSERT_TRUE(manager->LoadTextureFromArchive(media, "Texture/Terra/", "soil.jpg", &soil));
   EXPECT_EQ(0, soil.slot);

@@ -30,7 +30,7 @@ std::vector<uint8_t> Contents(const MediaFile& file) {
 
 TEST(MediaArchive, ReadsAFileWholeByAnyOfItsNames) {
   const std::vector<uint8_t> bytes = Packed("");
-  const MediaArchive media = Over(bytes, "QV");
+  const MediaArchive media = Over(bytes, "any");
   for (const char* name : {"Texture\\moon.tga", "texture/MOON.TGA"}) {
     const MediaFile file = media.Read(name);
     ASSERT_TRUE(file) << name;
@@ -49,7 +49,7 @@ TEST(MediaArchive, WhatItLacksOrRefusesIsAnEmptyFile) {
     const char* name;
   } cases[] = {
       {"a name it lacks", Over(locked, "MV R8K PD"), "Texture\\sun.tga"},
-      {"a wrong password", Over(locked, "QV"), "Texture\\moon.tga"},
+      {"a wrong password", Over(locked, "MV R8K PE"), "Texture\\moon.tga"},
       {"no password", Over(locked, nullptr), "Texture\\moon.tga"},
       {"no archive", MediaArchive(), "Texture\\moon.tga"},
   };
