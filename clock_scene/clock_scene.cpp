@@ -5,7 +5,7 @@
 
 #include <mmsystem.h>
 
-#include "camera_signal.h"
+#include "scene_signal.h"
 #include "def_settings.h"
 #include "registry_settings.h"
 #include "scene_media.h"
@@ -121,9 +121,13 @@ HRESULT ClockScene::FrameMove(IDirect3DDevice8*, float elapsedMs, int) {
   const int32_t result = scene.FrameMove(renderDevice, elapsedMs, ReadLocalTime());
   if (result == kErrDeviceNotReset) lastFrameTime = timeGetTime();
   if (mainWindow) {
-    SetCameraSignal(mainWindow, kCameraCutsProperty, scene.cuts);
-    SetCameraSignal(mainWindow, kCameraTrackProperty, scene.tracks.currentTrack);
-    SetCameraSignal(mainWindow, kCutAlphaProperty, static_cast<int>(scene.cutOverlay.alpha));
+    using namespace scene_signal;
+    SetSceneSignal(mainWindow, kCameraCutsProperty, scene.cuts);
+    SetSceneSignal(mainWindow, kCameraTrackProperty, scene.tracks.currentTrack);
+    SetSceneSignal(mainWindow, kCutAlphaProperty, static_cast<int>(scene.cutOverlay.alpha));
+    const LocalTime& shown = scene.current;
+    SetSceneSignal(mainWindow, kSceneTimeProperty, shown.hour * 60 + shown.minute);
+    SetSceneSignal(mainWindow, kSceneDateProperty, shown.year * 10000 + shown.month * 100 + shown.day);
   }
   return result;
 }
@@ -136,7 +140,9 @@ HRESULT ClockScene::Render(IDirect3DDevice8*, int) {
 HRESULT ClockScene::ReleaseScene(int) {
   scene.ReleaseScene(renderDevice);
   if (mainWindow)
-    for (const wchar_t* property : {kCameraCutsProperty, kCameraTrackProperty, kCutAlphaProperty})
+    for (const wchar_t* property : {scene_signal::kCameraCutsProperty, scene_signal::kCameraTrackProperty,
+                                    scene_signal::kCutAlphaProperty, scene_signal::kSceneTimeProperty,
+                                    scene_signal::kSceneDateProperty})
       RemovePropW(mainWindow, property);
   return 0;
 }

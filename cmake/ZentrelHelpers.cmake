@@ -14,7 +14,9 @@ else()
 endif()
 
 if(ZENTREL_SANITIZE AND NOT ZENTREL_WIN32)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # The sanitised tree is there for its tests, and compiling them is most of its build: at -Og a
+  # test file compiles in about a third of the time it takes at -O2, and the reports stay exact.
+  add_compile_options(-Og -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -174,13 +176,12 @@ function(zentrel_scene_media)
   set_property(GLOBAL APPEND PROPERTY ZENTREL_SCENE_MEDIA_TARGETS ${M_TARGET})
 endfunction()
 
-# zentrel_fake_clock(test "YYYY-MM-DD HH:MM:SS"): the test and every Windows program it starts see a
-# wall clock that starts at that local time and runs on (libfaketime, preloaded). The monotonic
-# clock stays real, so frame times and time-outs are not disturbed.
-function(zentrel_fake_clock test start)
+# zentrel_clock(test "YYYY-MM-DD HH:MM"): the test and every Windows program it starts see that local
+# time, running on from there: the whole clock where libfaketime works (64-bit Wine), the hour and
+# minute by the time zone elsewhere (cmake/wine-run says how). The monotonic clock stays real, so
+# frame times and time-outs are not disturbed.
+function(zentrel_clock test start)
   if(ZENTREL_WIN32)
-    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
-      "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1" "FAKETIME=@${start}"
-      "FAKETIME_DONT_FAKE_MONOTONIC=1" "FAKETIME_NO_CACHE=1")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "ZENTREL_CLOCK=${start}")
   endif()
 endfunction()

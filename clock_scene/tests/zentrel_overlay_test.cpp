@@ -1,9 +1,10 @@
 // zentrel.scr /t as a user sees it: the loading screen, then frames of the clock landscape with the
 // time (and the frame rate) in glyphs where the overlay layout puts them, until mouse movement
-// ends it. Test mode draws into the 600 x 400 client area of its window; pixels are read back
-// from the screen there and screenshots of the screen saved. The test runs at dusk (ctest fakes the
-// clock), when nothing of the scene is as white as the glyphs: the glyphs' white tells them from
-// the picture under them.
+// ends it. Test mode draws into the 600 x 400 client area of its window; each check reads one
+// capture of the screen there, and screenshots of the screen are saved. The test runs at dusk
+// (ctest sets the clock, and zentrel must report that its frames show that time), when little of
+// the scene is as white as the glyphs, and nothing of it as white in strokes as thick: the glyphs'
+// ink tells them from the picture under them, whatever shot the camera flies.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,13 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "asked_clock.h"
 #include "clock_scene_core.h"
 #include "zentrel_launch.h"
 
 namespace {
 
 constexpr const wchar_t* kKey = L"Software\\Orvane Studio\\Zentrel 3D Screensaver";
-// Every channel this bright: the glyphs' white, which nothing of the dusk scene reaches.
+// Every channel this bright: the glyphs' white, which little of the dusk scene reaches.
 constexpr int kGlyphWhite = 240;
 
 void StoreSettings(DWORD clock24, DWORD showFps) {
@@ -47,9 +49,10 @@ bool GlyphWhite(COLORREF c) {
          static_cast<int>(c & 0xFF) >= kGlyphWhite;
 }
 
-// The saver window's client area on the screen: the device's viewport in test mode.
+// The saver window's client area, the device's viewport in test mode, as one capture of the
+// screen: every check of a frame reads the same picture.
 struct Screen {
-  explicit Screen(HWND window) {
+  explicit Screen(HWND window) : capture(uidriver::CaptureScreen()) {
     RECT client = {};
     GetClientRect(window, &client);
     POINT origin = {0, 0};
@@ -59,14 +62,30 @@ struct Screen {
     width = client.right;
     height = client.bottom;
   }
+  uidriver::Capture capture;
   int left = 0, top = 0, width = 0, height = 0;
 
-  COLORREF Pixel(int x, int y) const { return uidriver::ScreenPixel(left + x, top + y); }
+  // 0xRRGGBB; black outside the screen.
+  COLORREF Pixel(int x, int y) const {
+    const int sx = left + x, sy = top + y;
+    if (sx < 0 || sy < 0 || sx >= capture.width || sy >= capture.height) return 0;
+    const BYTE* p = &capture.bgrx[(static_cast<size_t>(sy) * capture.width + sx) * 4];
+    return static_cast<COLORREF>(p[2]) << 16 | p[1] << 8 | p[0];
+  }
+  // Glyph ink: a pixel whose 3 x 3 neighbourhood is all glyph-white. The glyphs' strokes are
+  // thicker than that; the polished edges of the hands, which catch the light as brightly at
+  // times, are thinner.
+  bool Ink(int x, int y) const {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (!GlyphWhite(Pixel(x + dx, y + dy))) return false;
+    return true;
+  }
 
-  // The brightest pixel and the glyph-white pixels in a rectangle of viewport fractions.
+  // The brightest pixel and the pixels of glyph ink in a rectangle of viewport fractions.
   struct Area {
     int brightest = 0;
-    int white = 0;
+    int ink = 0;
   };
   Area Inspect(float x, float y, float w, float h, int step = 2) const {
     Area area;
@@ -74,9 +93,8 @@ struct Screen {
     const int y0 = static_cast<int>(y * height), y1 = std::min(height, static_cast<int>((y + h) * height));
     for (int py = y0; py < y1; py += step)
       for (int px = x0; px < x1; px += step) {
-        const COLORREF c = Pixel(px, py);
-        area.brightest = std::max(area.brightest, Brightness(c));
-        area.white += GlyphWhite(c);
+        area.brightest = std::max(area.brightest, Brightness(Pixel(px, py)));
+        area.ink += Ink(px, py);
       }
     return area;
   }
@@ -85,7 +103,8 @@ struct Screen {
     return Inspect(cellX + (fx - 0.03f) * w, cellY + (fy - 0.03f) * h, 0.06f * w, 0.06f * h, 1).brightest;
   }
   bool Save(const wchar_t* name) const {
-    return uidriver::SaveScreenshot(uidriver::ScreenshotDir() + name, nullptr);
+    return uidriver::WritePng(uidriver::ScreenshotDir() + name, capture.bgrx.data(), capture.width,
+                              capture.height);
   }
 };
 
@@ -98,19 +117,27 @@ class ZentrelOverlay : public ::testing::Test {
     window_ = uidriver::WaitForWindow(L"Zentrel 3D SS", nullptr, 60000, child_.Id());
     ASSERT_NE(nullptr, window_);
   }
-  // Polls the window until it has presented a frame; true when it did. The loading screen before
-  // it is saved when the poll catches it.
+  // Polls the window until it has presented a frame of the asked time; true when it did. The
+  // loading screen before it is saved when the poll catches it.
   bool WaitForFirstFrame(bool* sawLoadingScreen) {
+    AskedClock asked;
+    EXPECT_TRUE(ReadAskedClock(&asked)) << "ctest starts this test at a set time (ZENTREL_CLOCK)";
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < 60000) {
-      if (FramesPresented(window_) > 0) return true;
-      const Screen screen(window_);
-      const COLORREF top = screen.Pixel(screen.width / 2, 2);
+      if (FramesPresented(window_) > 0) {
+        ExpectShowsAskedClock(window_, asked);
+        return true;
+      }
+      RECT client = {};
+      GetClientRect(window_, &client);
+      POINT origin = {client.right / 2, 2};
+      ClientToScreen(window_, &origin);
+      const COLORREF top = uidriver::ScreenPixel(origin.x, origin.y);
       // The loading screen's sky: dark and blue, but not the clear colour.
       if (!*sawLoadingScreen && (top & 0xFF) > (top >> 16 & 0xFF) && (top & 0xFF) < 0xC0 &&
           (top & 0xFF) > 0x10) {
         *sawLoadingScreen = true;
-        screen.Save(L"zentrel_loading.png");
+        Screen(window_).Save(L"zentrel_loading.png");
       }
       Sleep(2);
     }
@@ -152,15 +179,15 @@ TEST_F(ZentrelOverlay, TwentyFourHourTimeAndFrameRate) {
     EXPECT_EQ(0, screen
                      .Inspect(x + 0.47f * layout.glyphWidth, layout.clockY + 0.49f * layout.glyphHeight,
                               0.06f * layout.glyphWidth, 0.06f * layout.glyphHeight, 1)
-                     .white)
+                     .ink)
         << p;
   }
   // Nothing in front of the time, the frame rate's first digit in its corner, and no glyph over
   // the middle of the picture.
   EXPECT_EQ(
-      0, screen.Inspect(layout.clockX - advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).white);
+      0, screen.Inspect(layout.clockX - advance, layout.clockY, layout.glyphWidth, layout.glyphHeight).ink);
   EXPECT_GT(screen.Inspect(layout.fpsX, layout.fpsY, layout.glyphWidth, layout.glyphHeight).brightest, 600);
-  EXPECT_EQ(0, screen.Inspect(0.2f, 0.2f, 0.6f, 0.6f, 4).white);
+  EXPECT_EQ(0, screen.Inspect(0.2f, 0.2f, 0.6f, 0.6f, 4).ink);
 }
 
 TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
@@ -179,7 +206,7 @@ TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
   const int shown = now.wHour % 12 == 0 ? 12 : now.wHour % 12;
   // A leading zero of the hour is not drawn.
   if (shown < 10)
-    EXPECT_EQ(0, screen.Inspect(x0, layout.clockY, w, h).white);
+    EXPECT_EQ(0, screen.Inspect(x0, layout.clockY, w, h).ink);
   else
     EXPECT_GT(screen.Inspect(x0, layout.clockY, w, h).brightest, 600);
   for (int p = 1; p < 10; ++p)
@@ -189,8 +216,8 @@ TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
   if (now.wHour >= 12)
     EXPECT_GT(screen.Near(x0 + 8 * advance, layout.clockY, w, h, 0.26f, 0.3f), 600);
   else
-    EXPECT_EQ(0, screen.Inspect(stemX, stemY, 0.06f * w, 0.06f * h, 1).white);
-  EXPECT_EQ(0, screen.Inspect(layout.fpsX, layout.fpsY, w * 3, h).white);
+    EXPECT_EQ(0, screen.Inspect(stemX, stemY, 0.06f * w, 0.06f * h, 1).ink);
+  EXPECT_EQ(0, screen.Inspect(layout.fpsX, layout.fpsY, w * 3, h).ink);
 }
 
 }  // namespace

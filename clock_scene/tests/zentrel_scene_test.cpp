@@ -1,7 +1,9 @@
-// zentrel.scr /s full screen at the display's mode, its clock stopped by a file that libfaketime
-// reads (ctest points it there; this test rewrites it). The first shot that shows the clock well
-// shows the whole scene at 06:30, 12:00, 19:30 and 00:30, saved as screenshots; and at a cut the
-// snapshot of the last picture covers the new shot at first and fades out over it.
+// zentrel.scr /s full screen at the display's mode, started at the local time ctest sets for the
+// run (cmake's zentrel_clock: the whole clock under 64-bit Wine, the hour by the time zone under
+// 32-bit Wine). At each of 06:30, 12:00, 19:30 and 00:30 the first shot that shows the whole clock
+// well is saved as a screenshot named for its hour, once zentrel reports that its frames show
+// that hour; and at a cut the snapshot of the last picture covers the new shot at first and fades
+// out over it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,18 +13,15 @@
 #include <memory>
 #include <string>
 
-#include "camera_signal.h"
+#include "asked_clock.h"
+#include "scene_signal.h"
 #include "zentrel_launch.h"
 
 namespace {
 
-// Sets the wall clock every program of the test sees, stopped at that time.
-void SetClock(const char* time) {
-  FILE* file = _wfopen(uidriver::WinePath(ZENTREL_CLOCK_FILE).c_str(), L"w");
-  ASSERT_NE(nullptr, file);
-  std::fprintf(file, "%s\n", time);
-  std::fclose(file);
-}
+using scene_signal::CameraCuts;
+using scene_signal::CameraTrack;
+using scene_signal::CutAlpha;
 
 // The mean difference of two captures of one size, per pixel and channel (0 ... 255).
 double MeanDifference(const uidriver::Capture& a, const uidriver::Capture& b) {
@@ -90,60 +89,71 @@ bool EndByMouse(RunningZentrel& zentrel, HWND window) {
   return zentrel.EndsCleanly(15000);
 }
 
-TEST(ZentrelScene, ShowsTheWholeSceneThroughTheDayAndCutsWithAFade) {
-  ResetSettingsKey();
-  // The picture alone: no time over it, no sound.
-  for (const wchar_t* off : {L"ShowTime", L"Music", L"SFX"}) SetSettingsValue(off, 1);
-  // The playlist's order comes from the clock at loading: the program is started again, a second
-  // later each time, until its first shot shows the whole clock.
-  std::unique_ptr<RunningZentrel> zentrel;
-  HWND window = nullptr;
-  for (int second = 0; second < 8; ++second) {
-    char clock[32];
-    std::snprintf(clock, sizeof clock, "2026-06-01 12:00:%02d", second);
-    SetClock(clock);
-    zentrel = std::make_unique<RunningZentrel>(L"/s");
-    ASSERT_TRUE(zentrel->process.Started());
-    window = uidriver::WaitForWindow(L"Zentrel 3D SS", nullptr, 60000, zentrel->process.Id());
-    ASSERT_NE(nullptr, window);
-    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(window) > 0; }, 90000));
-    EXPECT_EQ(0, CameraCuts(window));
-    EXPECT_GE(CameraTrack(window), 5);  // tracks 0 to 4 are the butterflies'
-    std::printf("started at %s: track %d\n", clock, CameraTrack(window));
-    if (ShowsTheClockWell(CameraTrack(window))) break;
-    ASSERT_TRUE(EndByMouse(*zentrel, window));
+class ZentrelScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ReadAskedClock(&asked_)) << "ctest starts this test at a set time (ZENTREL_CLOCK)";
+    ResetSettingsKey();
+    // The picture alone: no time over it, no sound.
+    for (const wchar_t* off : {L"ShowTime", L"Music", L"SFX"}) SetSettingsValue(off, 1);
   }
-  // Failing that, shot after shot until one does, each cut watched.
-  const DWORD start = GetTickCount();
-  while (!ShowsTheClockWell(CameraTrack(window))) {
-    WatchACut(window);
-    if (HasFatalFailure() || GetTickCount() - start > 150000) break;
+  // zentrel.scr started, up to its first frame.
+  void Start() {
+    zentrel_ = std::make_unique<RunningZentrel>(L"/s");
+    ASSERT_TRUE(zentrel_->process.Started());
+    window_ = uidriver::WaitForWindow(L"Zentrel 3D SS", nullptr, 60000, zentrel_->process.Id());
+    ASSERT_NE(nullptr, window_);
+    ASSERT_TRUE(WaitUntil([&] { return FramesPresented(window_) > 0; }, 90000));
+    EXPECT_EQ(0, CameraCuts(window_));
+    EXPECT_GE(CameraTrack(window_), 5);  // tracks 0 to 4 are the butterflies'
   }
-  ASSERT_TRUE(ShowsTheClockWell(CameraTrack(window)));
+  void TearDown() override {
+    if (zentrel_ && window_) {
+      EXPECT_TRUE(EndByMouse(*zentrel_, window_));
+    }
+  }
 
-  const int cuts = CameraCuts(window);
-  const struct {
-    const char* clock;
-    const wchar_t* screenshot;
-  } hours[] = {{"2026-06-01 06:30:00", L"zentrel_scene_0630.png"},
-               {"2026-06-01 12:00:00", L"zentrel_scene_1200.png"},
-               {"2026-06-01 19:30:00", L"zentrel_scene_1930.png"},
-               {"2026-06-01 00:30:00", L"zentrel_scene_0030.png"}};
-  for (const auto& hour : hours) {
-    SetClock(hour.clock);
-    // The clock file is read again at most once a second, though not at once by every part of
-    // Wine; then a few frames of the new hour, without a snapshot over them.
-    Sleep(2500);
-    const UINT_PTR frames = FramesPresented(window);
-    ASSERT_TRUE(
-        WaitUntil([&] { return FramesPresented(window) > frames + 2 && CutAlpha(window) == 0; }, 20000));
-    EXPECT_TRUE(uidriver::SaveScreenshot(uidriver::ScreenshotDir() + hour.screenshot, nullptr));
+  AskedClock asked_;
+  std::unique_ptr<RunningZentrel> zentrel_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(ZentrelScene, ShowsTheWholeSceneAtItsHour) {
+  // The playlist's order comes from the clock at loading: the program is started again, a second
+  // or more later each time, until its first shot shows the whole clock.
+  for (int start = 0; start < 12; ++start) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::printf("start %d: track %d\n", start, CameraTrack(window_));
+    if (ShowsTheClockWell(CameraTrack(window_))) break;
+    ASSERT_TRUE(EndByMouse(*zentrel_, window_));
+    zentrel_.reset();
   }
-  // All four from that one shot, which then ends in a cut.
-  EXPECT_EQ(cuts, CameraCuts(window));
-  std::printf("the day from track %d\n", CameraTrack(window));
-  WatchACut(window);
-  EXPECT_TRUE(EndByMouse(*zentrel, window));
+  if (!zentrel_) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+  }
+  // Failing that, shot after shot until one does.
+  const DWORD start = GetTickCount();
+  while (!ShowsTheClockWell(CameraTrack(window_)) && GetTickCount() - start < 150000) {
+    const int cuts = CameraCuts(window_);
+    ASSERT_TRUE(WaitUntil([&] { return CameraCuts(window_) != cuts; }, 60000));
+  }
+  ASSERT_TRUE(ShowsTheClockWell(CameraTrack(window_)));
+
+  // A few frames of the shot without the snapshot of a cut over them.
+  const UINT_PTR frames = FramesPresented(window_);
+  ASSERT_TRUE(
+      WaitUntil([&] { return FramesPresented(window_) > frames + 2 && CutAlpha(window_) == 0; }, 20000));
+  ExpectShowsAskedClock(window_, asked_);
+  wchar_t name[64];
+  std::swprintf(name, 64, L"zentrel_scene_%02d%02d.png", asked_.hour, asked_.minute);
+  EXPECT_TRUE(uidriver::SaveScreenshot(uidriver::ScreenshotDir() + name, nullptr));
+  std::printf("%02d:%02d from track %d\n", asked_.hour, asked_.minute, CameraTrack(window_));
+}
+
+TEST_F(ZentrelScene, CutsWithAFade) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ExpectShowsAskedClock(window_, asked_);
+  WatchACut(window_);
 }
 
 }  // namespace

@@ -12,9 +12,13 @@
 
 namespace {
 
+// The sample's bytes; a sample that is missing or empty fails the test that asked for it, by name.
 std::vector<uint8_t> ReadSample(const std::string& file) {
-  std::ifstream in(std::string(RAR_SAMPLES_DIR) + "/" + file, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string path = std::string(RAR_SAMPLES_DIR) + "/" + file;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty()) << "the sample archive " << path << " could not be read";
+  return bytes;
 }
 
 struct SampleCase {
@@ -29,7 +33,7 @@ class SampleTest : public ::testing::TestWithParam<SampleCase> {};
 TEST_P(SampleTest, ExtractsKnownBytes) {
   const SampleCase& c = GetParam();
   std::vector<uint8_t> bytes = ReadSample(c.archive);
-  ASSERT_FALSE(bytes.empty()) << c.archive;
+  ASSERT_FALSE(bytes.empty());
   MemoryArchive archive;
   archive.data = bytes.data();
   archive.size = static_cast<uint32_t>(bytes.size());
@@ -82,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SampleListTest, ListsEveryFileHeader) {
   std::vector<uint8_t> bytes = ReadSample("rar202-comment-nopsw.rar");
+  ASSERT_FALSE(bytes.empty());
   MemoryArchive archive;
   archive.data = bytes.data();
   archive.size = static_cast<uint32_t>(bytes.size());
