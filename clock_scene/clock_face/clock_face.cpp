@@ -1,9 +1,8 @@
 #include "clock_face.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 
 TextureRef SphereMapTexture;
 
@@ -28,13 +27,13 @@ const D3DXMATRIX kReflection(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.
 
 // Extracts a model by name into `model` (which takes the bytes over) and scales it to `height`;
 // false when the archive lacks it or it does not read.
-bool LoadModel(MemoryArchive* archive, const char* name, EmdModel& model, float height) {
-  uint8_t* data = nullptr;
-  uint32_t size = 0;
-  if (!RarExtract(&data, &size, name, archive, kSceneArchivePassword)) return false;
-  if (model.LoadEmd(name, data, size) != kModelOk) return false;
+bool LoadModel(const MediaArchive& media, const char* name, EmdModel& model, float height) {
+  MediaFile file = media.Read(name);
+  if (!file) return false;
+  const uint32_t size = file.size();
+  if (model.LoadEmd(name, file.Release(), size) != kModelOk) return false;
   model.ScaleModelToHeight(height);
-  model.LoadModelTexturesFrom(archive);
+  model.LoadModelTextures(media);
   return true;
 }
 
@@ -47,11 +46,11 @@ void DrawTilted(RenderDevice& device, EmdModel& model, float x, float y, float z
 
 }  // namespace
 
-void ClockFace::LoadDigits(MemoryArchive* archive) {
+void ClockFace::LoadDigits(const MediaArchive& media) {
   for (int k = 0; k < kDigitModelCount; ++k) {
     char name[32];
     std::snprintf(name, sizeof name, "Models/%d.emd", k);
-    if (LoadModel(archive, name, DigitModels[k], kDigitThickness)) DigitModels[k].RotateModelX(kNumeralTilt);
+    if (LoadModel(media, name, DigitModels[k], kDigitThickness)) DigitModels[k].RotateModelX(kNumeralTilt);
   }
 }
 
@@ -80,20 +79,15 @@ void ClockFace::PlaceHands(float terrainCellZ) {
   }
 }
 
-void ClockFace::LoadHands(MemoryArchive* archive) {
-  LoadModel(archive, "Models\\SecArrow.emd", SecondHand.model, 0.6f);
-  LoadModel(archive, "Models\\MinArrow.emd", MinuteHand.model, 0.15f);
-  LoadModel(archive, "Models\\HourArrow.emd", HourHand.model, 0.17f);
-  LoadModel(archive, "Models\\Rod.emd", RodModel, 14.5f);
+void ClockFace::LoadHands(const MediaArchive& media) {
+  LoadModel(media, "Models\\SecArrow.emd", SecondHand.model, 0.6f);
+  LoadModel(media, "Models\\MinArrow.emd", MinuteHand.model, 0.15f);
+  LoadModel(media, "Models\\HourArrow.emd", HourHand.model, 0.17f);
+  LoadModel(media, "Models\\Rod.emd", RodModel, 14.5f);
 }
 
-void ClockFace::LoadSphereMap(MemoryArchive* archive) {
-  uint8_t* data = nullptr;
-  uint32_t size = 0;
-  if (!RarExtract(&data, &size, "Texture\\spheremap2.bmp", archive, kSceneArchivePassword)) return;
-  SphereMapTexture =
-      TheTextureManager.LoadTextureFromMemory(data, size, "spheremap2.bmp", "Texture\\", false);
-  std::free(data);
+void ClockFace::LoadSphereMap(const MediaArchive& media) {
+  TheTextureManager.LoadTextureFromArchive(media, "Texture\\", "spheremap2.bmp", &SphereMapTexture);
 }
 
 void ClockFace::SetHandAngles(const HandAngles& angles) {

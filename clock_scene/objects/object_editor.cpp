@@ -54,8 +54,8 @@ void SceneObjects::ClearMap() {
   instanceCount = modelCount = 0;
 }
 
-void SceneObjects::ReloadModelTexturesFrom(MemoryArchive* archive) {
-  for (int k = 0; k < modelCount; ++k) slots[k].model.LoadModelTexturesFrom(archive);
+void SceneObjects::ReloadModelTextures(const MediaArchive& media) {
+  for (int k = 0; k < modelCount; ++k) slots[k].model.LoadModelTextures(media);
 }
 
 void SceneObjects::InvalidateModelSlots() {

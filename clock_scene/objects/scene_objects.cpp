@@ -3,10 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "text_words.h"
 #include "whole_file.h"
 
@@ -40,8 +39,8 @@ bool SceneObjects::InstanceUsable(int i) const {
   return i >= 0 && i < instanceCount && !instances[i].skipped;
 }
 
-int32_t SceneObjects::LoadMapFrom(MemoryArchive* archive, const char* fileName, const uint8_t* buffer,
-                                  uint32_t size) {
+int32_t SceneObjects::LoadMap(const MediaArchive& media, const char* fileName, const uint8_t* buffer,
+                              uint32_t size) {
   std::vector<uint8_t> storage;
   if (!buffer) {
     if (!ReadWholeFile(fileName, &storage)) return kErrFail;
@@ -50,12 +49,12 @@ int32_t SceneObjects::LoadMapFrom(MemoryArchive* archive, const char* fileName, 
   }
   MapFile map;
   if (ReadMap(buffer, size, &map) != kMapFileOk) return kErrFail;
-  LoadSlots(map, archive, false);
+  LoadSlots(map, media, false);
   SetInstances(map);
   return 0;
 }
 
-void SceneObjects::LoadSlots(const MapFile& map, MemoryArchive* archive, bool fromFiles) {
+void SceneObjects::LoadSlots(const MapFile& map, const MediaArchive& media, bool fromFiles) {
   modelCount = static_cast<int32_t>(map.models.size());
   for (int k = 0; k < modelCount; ++k) {
     ModelSlot& slot = slots[k];
@@ -69,21 +68,21 @@ void SceneObjects::LoadSlots(const MapFile& map, MemoryArchive* archive, bool fr
     slot.alphaReference = fromFiles ? names.alphaReference : kDefaultAlphaReference;
     char path[2 * sizeof slot.meshName];
     std::snprintf(path, sizeof path, "%s%s", slot.meshFolder, slot.meshName);
-    uint8_t* image = nullptr;
-    uint32_t imageSize = 0;
     if (fromFiles) {
       slot.model.LoadEmd(path, nullptr, 0);
-    } else if (RarExtract(&image, &imageSize, path, archive, kSceneArchivePassword)) {
-      if (slot.model.LoadEmd(nullptr, image, imageSize) == kModelOk)
-        slot.model.LoadModelTexturesFrom(archive);
+    } else if (MediaFile image = media.Read(path)) {
+      const uint32_t imageSize = image.size();
+      if (slot.model.LoadEmd(nullptr, image.Release(), imageSize) == kModelOk)
+        slot.model.LoadModelTextures(media);
     }
     // A "none" entry is simply not found.
     std::snprintf(path, sizeof path, "%s%s", slot.animationFolder, slot.animationName);
     if (slot.model.meshes.empty()) continue;
     if (fromFiles) {
       if (names.animation != kNoAnimation) slot.model.LoadEsa(path, nullptr, 0);
-    } else if (RarExtract(&image, &imageSize, path, archive, kSceneArchivePassword)) {
-      slot.model.LoadEsa(nullptr, image, imageSize);
+    } else if (MediaFile image = media.Read(path)) {
+      const uint32_t imageSize = image.size();
+      slot.model.LoadEsa(nullptr, image.Release(), imageSize);
     }
   }
 }
@@ -308,7 +307,7 @@ int32_t SceneObjects::LoadMapText(const char* fileName) {
   if (!ReadWholeFile(fileName, &bytes)) return kErrFail;
   MapFile map;
   if (ReadMapText(std::string(bytes.begin(), bytes.end()), &map) != kMapFileOk) return kErrFail;
-  LoadSlots(map, nullptr, true);
+  LoadSlots(map, MediaArchive(), true);
   SetInstances(map);
   currentModel = 0;
   selected = -1;

@@ -6,7 +6,7 @@
 
 #include "date_glyphs.h"
 #include "geometry_device.h"
-#include "memory_archive.h"
+#include "media_archive.h"
 
 namespace {
 
@@ -108,56 +108,51 @@ void ClockSceneCore::Log(const char* text) {
   if (log) log->WriteLog(text);
 }
 
-void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, const LocalTime& now,
+void ClockSceneCore::LoadScene(RenderDevice& device, const MediaArchive& media, const LocalTime& now,
                                uint32_t backBufferFormat, uint32_t depthFormat) {
   if (!random) random = [] { return std::rand(); };
   events.Start();
 
-  if (LoadFile(archive, "Data/Cam_Tracks.evd", [this](const uint8_t* data, uint32_t size) {
-        tracks.LoadTracks("Data/Cam_Tracks.evd", data, size);
-      })) {
+  if (const MediaFile file = media.Read("Data/Cam_Tracks.evd")) {
+    tracks.LoadTracks("Data/Cam_Tracks.evd", file.data(), file.size());
     tracks.RebuildTrack();
     tracks.StartTrack(0, 0);
   }
 
-  uint8_t* land = nullptr;
-  uint32_t landSize = 0;
-  if (RarExtract(&land, &landSize, "Data/Land.eld", archive, kSceneArchivePassword))
-    terrain.LoadLand(device, "Data/Land.eld", land, landSize);
-  terrain.LoadTerrainTexturesFrom(archive);
+  if (MediaFile land = media.Read("Data/Land.eld")) {
+    const uint32_t size = land.size();
+    terrain.LoadLand(device, "Data/Land.eld", land.Release(), size);
+  }
+  terrain.LoadTerrainTextures(media);
 
-  clock.LoadDigits(archive);
+  clock.LoadDigits(media);
   clock.PlaceNumerals([this](float x, float z) {
     float y = 0;
     terrain.TerrainHeightAt(x, &y, z, 0);
     return y;
   });
   clock.PlaceHands(terrain.cellZ);
-  clock.LoadHands(archive);
+  clock.LoadHands(media);
 
   // The grass map over the terrain's cells, today's date planted into it, and the clumps built once
   // for all the glyphs.
-  uint8_t* map = nullptr;
-  uint32_t mapSize = 0;
-  RarExtract(&map, &mapSize, "Data/grass.egr", archive, kSceneArchivePassword);
-  grass.LoadGrassMap(terrain.nX, map, mapSize);
-  std::free(map);
+  const MediaFile map = media.Read("Data/grass.egr");
+  grass.LoadGrassMap(terrain.nX, map.data(), map.size());
   current = now;
   shownDate = DateGlyphsOf(now);
   PlantChangedGlyphs(grass.cells, DateGlyphs{}, shownDate);
-  grass.CreateGrassShader(device, archive);
+  grass.CreateGrassShader(device, media);
   grass.BuildGrass(device, terrain, random);
 
   objects.trackSet = &tracks;
   objects.sphereMapTexture = &SphereMapTexture;
-  LoadFile(archive, "Data/Map.emp", [&](const uint8_t* data, uint32_t size) {
-    objects.LoadMapFrom(archive, "Data/Map.emp", data, size);
-  });
+  if (const MediaFile file = media.Read("Data/Map.emp"))
+    objects.LoadMap(media, "Data/Map.emp", file.data(), file.size());
   objects.display = 0;
   objects.RestoreModelSlots(device);
 
   sunSprite.CreateSunQuad(device);
-  sunSprite.LoadSunTextures(archive);
+  sunSprite.LoadSunTextures(media);
   sun = SunPosition{-28, 25};
   sunSprite.azimuth = sun.azimuth;
   sunSprite.elevation = sun.elevation;
@@ -172,7 +167,7 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
       ref = TextureRef();
       SkyPicturePath(set, reference, ref.name);
     }
-  sky.LoadSkyTextures(archive);
+  sky.LoadSkyTextures(media);
   Log("SkyBox Loaded.");
 
   if (tracks.StartTrack(tracks.currentTrack, 0) == 0) {
@@ -199,20 +194,10 @@ void ClockSceneCore::LoadScene(RenderDevice& device, MemoryArchive* archive, con
   savedDistance = 0;
   savedSegment = 0;
 
-  grass.LoadGrassTextures(archive);
-  clock.LoadSphereMap(archive);
+  grass.LoadGrassTextures(media);
+  clock.LoadSphereMap(media);
   Log("Textures was Loaded.");
   Log("");
-}
-
-bool ClockSceneCore::LoadFile(MemoryArchive* archive, const char* name,
-                              const std::function<void(const uint8_t*, uint32_t)>& load) {
-  uint8_t* data = nullptr;
-  uint32_t size = 0;
-  if (!RarExtract(&data, &size, name, archive, kSceneArchivePassword)) return false;
-  load(data, size);
-  std::free(data);
-  return true;
 }
 
 void ClockSceneCore::ShuffleCameraPlaylist() {

@@ -1,10 +1,9 @@
 #include "sky_box.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 
 namespace {
 
@@ -112,16 +111,12 @@ void SkyBox::BuildSkyBox() {
   TheBufferPool.FillPooledVertexBuffer(box, vertices, sizeof vertices);
 }
 
-void SkyBox::LoadSkyTextures(MemoryArchive* archive) {
+void SkyBox::LoadSkyTextures(const MediaArchive& media) {
   for (int s = 0; s < setCount && s < kSkySetCount; ++s) {
     for (int reference : kSkyFaceReference) {
       TextureRef& ref = sets[s].references[reference];
-      uint8_t* data = nullptr;
-      uint32_t size = 0;
-      if (!RarExtract(&data, &size, ref.name, archive, kSceneArchivePassword)) continue;
       const TextureRef named = ref;
-      ref = TheTextureManager.LoadTextureFromMemory(data, size, named.name, "", false);
-      std::free(data);
+      TheTextureManager.LoadTextureFromArchive(media, "", named.name, &ref);
     }
   }
 }

@@ -10,7 +10,7 @@
 #include "scene_piece.h"
 #include "texture_manager.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 constexpr int kSkySetCount = 4;
 constexpr int kSkyFaceCount = 6;
@@ -40,7 +40,7 @@ class SkyBox : public ScenePiece {
   void BuildSkyBox();
   // Each set's pictures by the names in its references (archive paths, empty folders); a picture
   // the archive lacks leaves its face untextured.
-  void LoadSkyTextures(MemoryArchive* archive);
+  void LoadSkyTextures(const MediaArchive& media);
   // One set, with the caller's lighting, depth and blend states; an index outside the sets in
   // use draws nothing.
   void DrawSkyBox(RenderDevice& device, int set);

@@ -1,13 +1,11 @@
 #include "sun_sprite.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
 #include "geometry.h"
 #include "geometry_device.h"
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "texture_stages.h"
 #include "vertex_records.h"
 
@@ -35,16 +33,9 @@ uint32_t Colour(uint32_t alpha, float red, float green, float blue) {
   return alpha << 24 | Channel(red) << 16 | Channel(green) << 8 | Channel(blue);
 }
 
-// Extracts one picture of the texture folder and loads it into each reference given.
-void LoadPicture(MemoryArchive* archive, const char* file, std::initializer_list<TextureRef*> refs) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%s%s", kTextureFolder, file);
-  uint8_t* bytes = nullptr;
-  uint32_t size = 0;
-  if (!RarExtract(&bytes, &size, name, archive, kSceneArchivePassword)) return;
-  for (TextureRef* ref : refs)
-    *ref = TheTextureManager.LoadTextureFromMemory(bytes, size, file, kTextureFolder, false);
-  std::free(bytes);
+// Loads one picture of the texture folder into each reference given.
+void LoadPicture(const MediaArchive& media, const char* file, std::initializer_list<TextureRef*> refs) {
+  for (TextureRef* ref : refs) TheTextureManager.LoadTextureFromArchive(media, kTextureFolder, file, ref);
 }
 
 }  // namespace
@@ -73,13 +64,13 @@ void SunSprite::ReleaseSunQuad(RenderDevice& device) {
   quad = nullptr;
 }
 
-void SunSprite::LoadSunTextures(MemoryArchive* archive) {
+void SunSprite::LoadSunTextures(const MediaArchive& media) {
   coronaCount = kCoronaCount;
   for (TextureRef& corona : coronas) corona = TextureRef();
-  LoadPicture(archive, "corona.tga", {&coronas[0]});
-  LoadPicture(archive, "coronacircle.tga", {&coronas[1]});
-  LoadPicture(archive, "coronaringa.tga", {&coronas[2], &coronas[3]});
-  LoadPicture(archive, "moon.tga", {&moon});
+  LoadPicture(media, "corona.tga", {&coronas[0]});
+  LoadPicture(media, "coronacircle.tga", {&coronas[1]});
+  LoadPicture(media, "coronaringa.tga", {&coronas[2], &coronas[3]});
+  LoadPicture(media, "moon.tga", {&moon});
   baseSize = 0.35f;
   growth = 0.75f;
   growthAngle = 22;

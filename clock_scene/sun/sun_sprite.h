@@ -9,7 +9,7 @@
 #include "scene_piece.h"
 #include "texture_manager.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 constexpr int kCoronaCount = 4;
 constexpr int kFlareCount = 6;
@@ -46,7 +46,7 @@ class SunSprite : public ScenePiece {
   void ReleaseSunQuad(RenderDevice& device);
   // The coronas and the moon from the scene's archive, then the sun's own size, colour and flare
   // table; a picture the archive lacks leaves its reference empty and its sprite untextured.
-  void LoadSunTextures(MemoryArchive* archive);
+  void LoadSunTextures(const MediaArchive& media);
 
   // The sun's place for the device's current world, view and projection transforms.
   SunProjection Project(RenderDevice& device) const;

@@ -18,7 +18,7 @@
 #include "terrain_grid.h"
 #include "texture_manager.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 constexpr char kTerrainTextureFolder[] = "Texture/Terra/";
 constexpr char kBlackTextureName[] = "Black.bmp";
@@ -65,11 +65,7 @@ class Terrain : public TerrainGrid {
   // 0, or kErrFail with the terrain as it was when the file does not open or is refused.
   int32_t LoadLand(RenderDevice& device, const char* fileName, uint8_t* image, uint32_t imageSize);
   // Each entry's picture "Texture/Terra/<name>" from the archive; a missing one draws untextured.
-  void LoadTerrainTexturesFrom(MemoryArchive* archive);
-#ifdef _WIN32
-  // LoadTerrainTexturesFrom the scene's media archive, "MediaData" 453.
-  void LoadTerrainTextures();
-#endif
+  void LoadTerrainTextures(const MediaArchive& media);
   // All opaque lists, then all blend lists added on top. Expects the scene's states: identity world,
   // view, projection and light 0 set, stage 0's alpha from the vertex colour, source alpha over one.
   void DrawTerrain(RenderDevice& device);
@@ -105,7 +101,7 @@ class Terrain : public TerrainGrid {
   uint8_t markerFlag = 0;  // the editor's selection markers
   EmdModel markerModel;
   int32_t selectionCount = 0;
-  std::vector<SelectedVertex> selection;  // room for 4 x nX x nZ
+  std::vector<SelectedVertex> selection;  // room for 4 x nX x nZ from the first selection on
   int32_t brushCount = 0;
   std::vector<TerrainBrush> brushes;
   int32_t currentBrush = 0;

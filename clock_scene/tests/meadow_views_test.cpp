@@ -18,8 +18,8 @@
 #include "d3d_test_device.h"
 #include "geometry.h"
 #include "geometry_device.h"
-#include "media_data.h"
 #include "render_device_d3d8.h"
+#include "scene_media.h"
 #include "texture_manager.h"
 #include "uidriver.h"
 
@@ -55,9 +55,7 @@ class MeadowViews : public ::testing::Test {
     SetupClockDeviceState(device_);
     scene_ = new ClockSceneCore;
     scene_->random = [] { return 16384; };
-    MemoryArchive archive = {};
-    LoadMediaData(&archive, 453);
-    scene_->LoadScene(device_, &archive, Today(12, 0), test_.format(), kFormatD16);
+    scene_->LoadScene(device_, LoadSceneMedia(), Today(12, 0), test_.format(), kFormatD16);
   }
   static void TearDownTestSuite() {
     scene_->ReleaseScene(device_);

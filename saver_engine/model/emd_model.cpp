@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "emd_model.h"
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "whole_file.h"
 
 namespace {
@@ -104,16 +104,10 @@ int32_t EmdModel::LoadEsa(const char* path, uint8_t* image, uint32_t imageSize) 
   return kModelOk;
 }
 
-void EmdModel::LoadModelTexturesFrom(MemoryArchive* archive) {
+void EmdModel::LoadModelTextures(const MediaArchive& media) {
   for (ModelMaterial& material : materials) {
-    char path[2 * kTextureNameSize];
-    std::snprintf(path, sizeof path, "%s%s", material.texture.folder, material.texture.name);
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!RarExtract(&data, &size, path, archive, kSceneArchivePassword)) continue;
-    material.texture = TheTextureManager.LoadTextureFromMemory(data, size, material.texture.name,
-                                                               material.texture.folder, false);
-    std::free(data);
+    const TextureRef named = material.texture;
+    TheTextureManager.LoadTextureFromArchive(media, named.folder, named.name, &material.texture);
   }
 }
 

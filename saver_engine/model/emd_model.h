@@ -2,8 +2,8 @@
 // animation), its world transform, bounds, processor skinning and two-pass drawing.
 //
 // Loading, transforms, skinning and drawing are pure: buffers come from TheBufferPool, textures
-// from TheTextureManager, and drawing goes through a RenderDevice. The Windows build adds the
-// texture load from the program's media archive (model_media_win32.cpp).
+// from TheTextureManager (out of the media archive the caller hands over), and drawing goes
+// through a RenderDevice.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "geometry.h"
 #include "render_device.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 // The view frustum of the current frame, written by the scene's frame step before drawing.
 extern Plane FrustumPlanes[kFrustumPlaneCount];
@@ -29,13 +29,9 @@ class EmdModel {
   int32_t LoadEmd(const char* path, uint8_t* image, uint32_t imageSize);
   // The animation of the bones of the model loaded before; same image rules and results.
   int32_t LoadEsa(const char* path, uint8_t* image, uint32_t imageSize);
-  // Each material's first texture from the archive (folder + name, the scene archive's password); a missing
-  // one stays unloaded (slot -1).
-  void LoadModelTexturesFrom(MemoryArchive* archive);
-#ifdef _WIN32
-  // LoadModelTexturesFrom the main media archive, resource "MediaData" 453.
-  void LoadModelTextures();
-#endif
+  // Each material's first texture (folder + name) from the archive; a missing one stays unloaded
+  // (slot -1).
+  void LoadModelTextures(const MediaArchive& media);
   // A yellow-to-black line of 20 x the normal from every buffer vertex.
   void BuildNormalLines();
   void ResetModel();

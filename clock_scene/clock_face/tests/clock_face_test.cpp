@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "clock_face.h"
-#include "memory_archive.h"
 #include "model_test_support.h"
 #include "rar_writer.h"
 #include "sample_models.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ class Face : public ::testing::Test {
       writer.AddFile(name, quads);
     writer.AddFile("Texture/brass.jpg", {'b'});
     writer.AddFile("Texture/spheremap2.bmp", {'s'});
-    archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+    media = SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0});
   }
   ModelDevices devices;
   RarWriter writer;
-  MemoryArchive archive;
+  MediaArchive media;
   ClockFace face;
 };
 
@@ -37,7 +37,7 @@ float Height(const EmdModel& model) {
 }
 
 TEST_F(Face, DigitsAreThreeUnitsThickAndTiltedWithTheDial) {
-  face.LoadDigits(&archive);
+  face.LoadDigits(media);
   for (int k = 0; k < 3; ++k) {
     EXPECT_FLOAT_EQ(3.0f, Height(face.DigitModels[k])) << k;
     // 27.5 degrees about x: +y leans towards +z.
@@ -52,7 +52,7 @@ TEST_F(Face, DigitsAreThreeUnitsThickAndTiltedWithTheDial) {
 }
 
 TEST_F(Face, HandsAndRodTakeTheirThicknessesAndTurnAboutTheDialsCentre) {
-  face.LoadHands(&archive);
+  face.LoadHands(media);
   EXPECT_FLOAT_EQ(0.6f, Height(face.SecondHand.model));
   EXPECT_FLOAT_EQ(0.15f, Height(face.MinuteHand.model));
   EXPECT_FLOAT_EQ(0.17f, Height(face.HourHand.model));
@@ -86,9 +86,9 @@ TEST_F(Face, NumeralsStandOnTheGroundLiftedAndThreeOfThemHigher) {
 }
 
 TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndPutsStageOneBack) {
-  face.LoadDigits(&archive);
-  face.LoadHands(&archive);
-  face.LoadSphereMap(&archive);
+  face.LoadDigits(media);
+  face.LoadHands(media);
+  face.LoadSphereMap(media);
   EXPECT_STREQ("spheremap2.bmp", SphereMapTexture.name);
   face.PlaceNumerals([](float, float) { return 10.0f; });
   face.PlaceHands(6.78f);

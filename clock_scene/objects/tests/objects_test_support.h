@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "rar_writer.h"
 #include "recording_render_device.h"
 #include "scene_objects.h"
@@ -23,5 +23,5 @@ class ObjectsTest : public ::testing::Test {
   TrackSet tracks;
   SceneObjects objects;
   RarWriter writer;
-  MemoryArchive archive;
+  MediaArchive media;
 };

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "clock_scene_core.h"
-#include "memory_archive.h"
 #include "model_writer.h"
 #include "rar_writer.h"
 #include "recording_render_device.h"
 #include "sample_models.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -107,8 +107,8 @@ class CameraScene : public ::testing::Test {
   }
   void AddMap(const MapFile& map) { writer->AddFile("Data/Map.emp", WriteMap(map)); }
   void Load(const LocalTime& now = kNoon) {
-    archive = MemoryArchive{writer->Bytes().data(), static_cast<uint32_t>(writer->Bytes().size()), 0};
-    scene->LoadScene(device, &archive, now, kFormatX8R8G8B8, kFormatD24S8);
+    media = SceneMedia({writer->Bytes().data(), static_cast<uint32_t>(writer->Bytes().size()), 0});
+    scene->LoadScene(device, media, now, kFormatX8R8G8B8, kFormatD24S8);
   }
   // One frame of `ms` milliseconds at `now`.
   void Frame(float ms, const LocalTime& now = kNoon) { ASSERT_EQ(0, scene->FrameMove(device, ms, now)); }
@@ -120,7 +120,7 @@ class CameraScene : public ::testing::Test {
 
   RecordingRenderDevice device;
   std::unique_ptr<RarWriter> writer;
-  MemoryArchive archive;
+  MediaArchive media;
   std::unique_ptr<ClockSceneCore> scene;
   int draws = 0;
 };

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "clock_scene_core.h"
-#include "memory_archive.h"
 #include "rar_writer.h"
 #include "recording_render_device.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -23,19 +23,19 @@ class Scene : public ::testing::Test {
     TheTextureManager.quiet = 1;
     writer.AddFile("Texture/SkyBox/day_5.jpg", {'d'});
     writer.AddFile("Texture/SkyBox/box_5_REG.jpg", {'n'});
-    archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+    media = SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0});
     scene.random = [] { return 16384; };
     SetupClockDeviceState(device);
   }
   // The texture table outlives the device: nothing of this one may stay in it.
   void TearDown() override { TheTextureManager.ReleaseAllTextures(); }
-  void Load(const LocalTime& now) { scene.LoadScene(device, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
+  void Load(const LocalTime& now) { scene.LoadScene(device, media, now, kFormatX8R8G8B8, kFormatD24S8); }
   size_t Count(const std::string& line) const {
     return static_cast<size_t>(std::count(device.log.begin(), device.log.end(), line));
   }
   RecordingRenderDevice device;
   RarWriter writer;
-  MemoryArchive archive;
+  MediaArchive media;
   ClockSceneCore scene;
 };
 

@@ -14,9 +14,9 @@
 
 #include "clock_scene_core.h"
 #include "land_file.h"
-#include "memory_archive.h"
 #include "rar_writer.h"
 #include "recording_render_device.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -66,12 +66,12 @@ class Meadow : public ::testing::Test {
     writer.AddFile("shaders\\grass.vsh", std::vector<uint8_t>(shader.begin(), shader.end()));
     for (const char* name : {"grass00.tga", "grass03.tga", "corona.tga", "coronaringa.tga", "moon.tga"})
       writer.AddFile(std::string("Texture\\") + name, std::vector<uint8_t>(name, name + strlen(name)));
-    archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+    media = SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0});
     scene = std::make_unique<ClockSceneCore>();
     scene->random = [n = 0]() mutable { return (n += 7919) % 32768; };
     SetupClockDeviceState(device);
   }
-  void Load(const LocalTime& now) { scene->LoadScene(device, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
+  void Load(const LocalTime& now) { scene->LoadScene(device, media, now, kFormatX8R8G8B8, kFormatD24S8); }
   // Grass buffers made since the log was cleared: one per build.
   size_t GrassBuilds() const {
     size_t builds = 0;
@@ -83,7 +83,7 @@ class Meadow : public ::testing::Test {
 
   RecordingRenderDevice device;
   RarWriter writer;
-  MemoryArchive archive;
+  MediaArchive media;
   std::unique_ptr<ClockSceneCore> scene;
 };
 

@@ -15,7 +15,7 @@
 #include "d3d_test_device.h"
 #include "landscape_map.h"
 #include "landscape_stage.h"
-#include "media_data.h"
+#include "scene_media.h"
 #include "uidriver.h"
 
 namespace {
@@ -32,9 +32,7 @@ class LandscapeDeviceTest : public ::testing::Test {
     renderDevice_.Attach(test_.d3d(), test_.device());
     stage_ = new LandscapeStage;
     stage_->Prepare(renderDevice_, test_.format());
-    MemoryArchive archive;
-    LoadMediaData(&archive, 453);
-    loaded_ = stage_->Load(&archive);
+    loaded_ = stage_->Load(LoadSceneMedia());
   }
   static void TearDownTestSuite() {
     if (stage_) stage_->terrain.ReleaseTerrainBuffers();

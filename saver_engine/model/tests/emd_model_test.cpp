@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "model_test_support.h"
 #include "rar_writer.h"
 #include "sample_models.h"
@@ -99,8 +99,8 @@ TEST(LoadModelTextures, LoadsEachMaterialsTextureFromTheArchive) {
   RarWriter writer;
   writer.AddFile("Texture\\green.bmp", {'g', 'r', 'e', 'e', 'n'});
   writer.AddFile("Texture\\other.tga", {'o'});
-  MemoryArchive archive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
-  model.LoadModelTexturesFrom(&archive);
+  const MediaArchive media{{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0}, nullptr};
+  model.LoadModelTextures(media);
   EXPECT_EQ(TheTextureManager.slotCount() - 1, model.materials[0].texture.slot);
   EXPECT_LE(0, model.materials[0].texture.slot);
   EXPECT_STREQ("green.bmp", model.materials[0].texture.name);
