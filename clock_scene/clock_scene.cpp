@@ -7,8 +7,8 @@
 
 #include "scene_signal.h"
 #include "def_settings.h"
-#include "media_data.h"
 #include "registry_settings.h"
+#include "scene_media.h"
 #include "text_platform.h"
 
 // Built by static initialisation, before WinMain: the engine reaches it through TheSaverApp.
@@ -108,11 +108,9 @@ void ClockScene::SetupDeviceState(IDirect3DDevice8*) {
 }
 
 HRESULT ClockScene::LoadScene(IDirect3DDevice8*, int) {
-  MemoryArchive archive;
-  LoadMediaData(&archive, kSceneArchiveId);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   scene.log = &log;
-  scene.LoadScene(sceneContext, &archive, ReadLocalTime(), presentParameters.BackBufferFormat,
+  scene.LoadScene(sceneContext, LoadSceneMedia(), ReadLocalTime(), presentParameters.BackBufferFormat,
                   presentParameters.AutoDepthStencilFormat);
   const D3DXVECTOR3 heard = scene.EffectPosition();
   sound.SetSample3DPosition(EffectChannel, heard.x, heard.y, heard.z, 0, 60, 0);

@@ -13,8 +13,6 @@ constexpr int kMusicResourceId = 468;
 constexpr int kEffectResourceId = 475;
 // A 3-D sample that may take over the channel furthest from the listener.
 constexpr DWORD kEffectSampleFlags = BASS_SAMPLE_OVER_DIST | BASS_SAMPLE_3D;
-// The scene's media archive, of type "MediaData".
-constexpr int kSceneArchiveId = 453;
 // The settings dialog's check box of the scene's own setting, when a dialog carries one.
 constexpr int kUseBumpWaterControl = 1112;
 constexpr const wchar_t* kUseBumpWaterValue = L"UseBumpWater";

@@ -16,8 +16,7 @@
 #include "clock_scene_core.h"
 #include "d3d_test_device.h"
 #include "geometry.h"
-#include "media_data.h"
-#include "memory_archive.h"
+#include "scene_media.h"
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
@@ -25,11 +24,9 @@ int main(int argc, char** argv) {
   auto* stage = new BenchStage;
   CountingDevice& device = stage->device;
   if (!OpenBench(test, *stage, L"meadow bench")) return 1;
-  MemoryArchive archive;
-  LoadMediaData(&archive, 453);
   auto* scene = new ClockSceneCore;
   const LocalTime noon{2026, 6, 1, 12, 0, 0};
-  scene->LoadScene(stage->context, &archive, noon, test.format(), D3DFMT_D16);
+  scene->LoadScene(stage->context, LoadSceneMedia(), noon, test.format(), D3DFMT_D16);
 
   // South of the clock, above the beds, looking at the dial over them.
   const D3DXVECTOR3 eye(0, 95, -215), at(0, 40, -60);

@@ -19,8 +19,7 @@
 #include "clock_scene_core.h"
 #include "d3d_test_device.h"
 #include "library_decode.h"
-#include "media_data.h"
-#include "memory_archive.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -41,10 +40,10 @@ int main(int argc, char** argv) {
   CountingDevice& device = stage->device;
   if (!OpenBench(test, *stage, L"scene bench")) return 1;
 
-  MemoryArchive archive;
-  LoadMediaData(&archive, 453);
+  const MediaArchive media = LoadSceneMedia();
+  MemoryArchive listed = media.archive;
   RarEntry* list = nullptr;
-  RarList(&archive, &list);
+  RarList(&listed, &list);
   struct File {
     std::string name;
     std::vector<uint8_t> bytes;
@@ -52,12 +51,8 @@ int main(int argc, char** argv) {
   std::vector<File> files;
   double start = NowMs();
   for (RarEntry* e = list; e; e = e->next) {
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (RarExtract(&data, &size, e->name, &archive, kSceneArchivePassword)) {
-      files.push_back({e->name, std::vector<uint8_t>(data, data + size)});
-      std::free(data);
-    }
+    if (const MediaFile file = media.Read(e->name))
+      files.push_back({e->name, std::vector<uint8_t>(file.data(), file.data() + file.size())});
   }
   RarFreeList(list);
   const double archiveMs = NowMs() - start;
@@ -92,7 +87,7 @@ int main(int argc, char** argv) {
   ClockSceneCore scene;
   const LocalTime noon{2026, 6, 1, 12, 0, 0};
   start = NowMs();
-  scene.LoadScene(stage->context, &archive, noon, test.format(), D3DFMT_D16);
+  scene.LoadScene(stage->context, media, noon, test.format(), D3DFMT_D16);
   const double loadMs = NowMs() - start;
   start = NowMs();
   scene.FrameMove(stage->context, 20.0f, noon);

@@ -1,9 +1,8 @@
 #include "clock_face.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "texture_stages.h"
 
 TextureRef SphereMapTexture;
@@ -25,14 +24,14 @@ constexpr float kDigitThickness = 3.0f;
 
 // Extracts a model by name into `model` (which takes the bytes over) and scales it to `height`;
 // false when the archive lacks it or it does not read.
-bool LoadModel(SceneContext& context, MemoryArchive* archive, const char* name, EmdModel& model,
+bool LoadModel(SceneContext& context, const MediaArchive& media, const char* name, EmdModel& model,
                float height) {
-  uint8_t* data = nullptr;
-  uint32_t size = 0;
-  if (!RarExtract(&data, &size, name, archive, kSceneArchivePassword)) return false;
-  if (model.LoadEmd(context, name, data, size) != kModelOk) return false;
+  MediaFile file = media.Read(name);
+  if (!file) return false;
+  const uint32_t size = file.size();
+  if (model.LoadEmd(context, name, file.Release(), size) != kModelOk) return false;
   model.ScaleModelToHeight(height);
-  model.LoadModelTexturesFrom(context, archive);
+  model.LoadModelTextures(context, media);
   return true;
 }
 
@@ -45,11 +44,11 @@ void DrawTilted(SceneContext& context, EmdModel& model, float x, float y, float 
 
 }  // namespace
 
-void ClockFace::LoadDigits(SceneContext& context, MemoryArchive* archive) {
+void ClockFace::LoadDigits(SceneContext& context, const MediaArchive& media) {
   for (int k = 0; k < kDigitModelCount; ++k) {
     char name[32];
     std::snprintf(name, sizeof name, "Models/%d.emd", k);
-    if (LoadModel(context, archive, name, DigitModels[k], kDigitThickness))
+    if (LoadModel(context, media, name, DigitModels[k], kDigitThickness))
       DigitModels[k].RotateModelX(kNumeralTilt);
   }
 }
@@ -79,19 +78,15 @@ void ClockFace::PlaceHands(float terrainCellZ) {
   }
 }
 
-void ClockFace::LoadHands(SceneContext& context, MemoryArchive* archive) {
-  LoadModel(context, archive, "Models\\SecArrow.emd", SecondHand.model, 0.6f);
-  LoadModel(context, archive, "Models\\MinArrow.emd", MinuteHand.model, 0.15f);
-  LoadModel(context, archive, "Models\\HourArrow.emd", HourHand.model, 0.17f);
-  LoadModel(context, archive, "Models\\Rod.emd", RodModel, 14.5f);
+void ClockFace::LoadHands(SceneContext& context, const MediaArchive& media) {
+  LoadModel(context, media, "Models\\SecArrow.emd", SecondHand.model, 0.6f);
+  LoadModel(context, media, "Models\\MinArrow.emd", MinuteHand.model, 0.15f);
+  LoadModel(context, media, "Models\\HourArrow.emd", HourHand.model, 0.17f);
+  LoadModel(context, media, "Models\\Rod.emd", RodModel, 14.5f);
 }
 
-void ClockFace::LoadSphereMap(SceneContext& context, MemoryArchive* archive) {
-  uint8_t* data = nullptr;
-  uint32_t size = 0;
-  if (!RarExtract(&data, &size, "Texture\\spheremap2.bmp", archive, kSceneArchivePassword)) return;
-  SphereMapTexture = context.textures.LoadTextureFromMemory(data, size, "spheremap2.bmp", "Texture\\", false);
-  std::free(data);
+void ClockFace::LoadSphereMap(SceneContext& context, const MediaArchive& media) {
+  context.textures.LoadTextureFromArchive(media, "Texture\\", "spheremap2.bmp", &SphereMapTexture);
 }
 
 void ClockFace::SetHandAngles(const HandAngles& angles) {

@@ -9,7 +9,7 @@
 #include "scene_piece.h"
 #include "texture_manager.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 constexpr int kNumeralCount = 16;  // entries 1 ... 15 stand on the dial; entry 0 is never drawn
 constexpr int kDigitModelCount = 10;
@@ -35,16 +35,16 @@ extern TextureRef SphereMapTexture;
 class ClockFace : public ScenePiece {
  public:
   // "Models/0.emd" ... "Models/9.emd", each 3 units thick, with its textures, tilted with the dial.
-  void LoadDigits(SceneContext& context, MemoryArchive* archive);
+  void LoadDigits(SceneContext& context, const MediaArchive& media);
   // Each numeral on the ground that `groundHeight` (x, z) gives, lifted 2 units; entries 10, 13 and
   // 14 stand 2 units higher still.
   void PlaceNumerals(const std::function<float(float x, float z)>& groundHeight);
   // The hands over the dial's centre, which lies 5 terrain rows (of depth cellZ) in front of z = 15.
   void PlaceHands(float cellZ);
   // "Models\SecArrow.emd", "MinArrow", "HourArrow" and "Rod" at their thicknesses and heights.
-  void LoadHands(SceneContext& context, MemoryArchive* archive);
+  void LoadHands(SceneContext& context, const MediaArchive& media);
   // "Texture\spheremap2.bmp" into SphereMapTexture.
-  void LoadSphereMap(SceneContext& context, MemoryArchive* archive);
+  void LoadSphereMap(SceneContext& context, const MediaArchive& media);
   void SetHandAngles(const HandAngles& angles);
   // The numerals, the hands and the rod in the placed objects' states (the pass right before),
   // with the reflection map added on stage 1; stage 1 ends modulating again from coordinate set 0,

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "geometry.h"
 #include "grass_shader.h"
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "shader_media.h"
 #include "terrain_grid.h"
 #include "texture_stages.h"
@@ -65,22 +64,17 @@ void GrassField::LoadGrassMap(int gridSize, const uint8_t* bytes, size_t byteCou
   if (bytes) cells.Read(bytes, byteCount);
 }
 
-void GrassField::CreateGrassShader(RenderDevice& device, MemoryArchive* media) {
+void GrassField::CreateGrassShader(RenderDevice& device, const MediaArchive& media) {
   if (!shader)
     shader.Attach(device,
                   CreateShaderFromMedia(device, media, "shaders\\grass.vsh", GrassShaderDeclaration()));
 }
 
-void GrassField::LoadGrassTextures(SceneContext& context, MemoryArchive* media) {
+void GrassField::LoadGrassTextures(SceneContext& context, const MediaArchive& media) {
   for (int t = 0; t < kDrawnCellTypes; ++t) {
-    char file[32], name[64];
+    char file[32];
     std::snprintf(file, sizeof file, "grass0%i.tga", t);
-    std::snprintf(name, sizeof name, "%s%s", kTextureFolder, file);
-    uint8_t* bytes = nullptr;
-    uint32_t size = 0;
-    if (!RarExtract(&bytes, &size, name, media, kSceneArchivePassword)) continue;
-    textures[t] = context.textures.LoadTextureFromMemory(bytes, size, file, kTextureFolder, false);
-    std::free(bytes);
+    context.textures.LoadTextureFromArchive(media, kTextureFolder, file, &textures[t]);
   }
 }
 

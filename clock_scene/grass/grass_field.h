@@ -13,7 +13,7 @@
 #include "scene_piece.h"
 #include "texture_manager.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 struct TerrainGrid;
 
 struct GrassClump {
@@ -39,9 +39,9 @@ class GrassField : public ScenePiece {
   void LoadGrassMap(int gridSize, const uint8_t* bytes, size_t byteCount);
   // Assembles "shaders\grass.vsh" of the archive and makes the shader, once for the run; without
   // the file, or when it does not assemble, there is no shader and no grass is drawn.
-  void CreateGrassShader(RenderDevice& device, MemoryArchive* media);
+  void CreateGrassShader(RenderDevice& device, const MediaArchive& media);
   // "Texture\grass00.tga" ... "grass05.tga" of the archive; a missing one draws untextured.
-  void LoadGrassTextures(SceneContext& context, MemoryArchive* media);
+  void LoadGrassTextures(SceneContext& context, const MediaArchive& media);
   // New clumps at new spots and sizes, drawn from `random`, for every cell, standing on the terrain,
   // and the buffer made again from them. A grid that is not the terrain's (another width, or fewer
   // rows in the terrain than the grid has) is refused: no clumps, nothing drawn.

@@ -1,7 +1,9 @@
 #include "map_file.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 #include <utility>
 
 #include "byte_fields.h"
@@ -64,6 +66,16 @@ struct TextFieldWriter {
   }
 };
 
+// False for a record holding a float that is not a finite number: no editor makes one, and the
+// drawing turns fog depths into colour bytes.
+bool FiniteRecord(InstanceRecord& r) {
+  bool finite = true;
+  ForEachField(r, [&finite](auto* field) {
+    if constexpr (std::is_same_v<decltype(field), float*>) finite = finite && std::isfinite(*field);
+  });
+  return finite;
+}
+
 bool NameFits(const std::string& name) {
   if (name.empty() || name.size() > static_cast<size_t>(kMaxSlotNameLength)) return false;
   for (unsigned char c : name)
@@ -92,7 +104,7 @@ int32_t ReadMap(const uint8_t* data, size_t size, MapFile* out) {
   for (InstanceRecord& record : map.instances) {
     FieldReader reader{in};
     ForEachField(record, [&reader](auto* field) { reader(field); });
-    if (!reader.ok) return kMapFileFail;
+    if (!reader.ok || !FiniteRecord(record)) return kMapFileFail;
   }
   *out = std::move(map);
   return kMapFileOk;
@@ -154,7 +166,7 @@ int32_t ReadMapText(const std::string& text, MapFile* out) {
   for (InstanceRecord& record : map.instances) {
     TextFieldReader reader{in};
     ForEachField(record, [&reader](auto* field) { reader(field); });
-    if (!reader.ok) return kMapFileFail;
+    if (!reader.ok || !FiniteRecord(record)) return kMapFileFail;
   }
   *out = std::move(map);
   return kMapFileOk;

@@ -9,9 +9,10 @@
 // four-byte values in the order of InstanceRecord.
 //
 // Limits and bad input: at most kMaxModelSlots models with names of at most kMaxSlotNameLength
-// characters, at most kMaxInstances instances. A file that breaks one of these or ends inside a
-// record yields kMapFileFail with *out untouched. Whether an instance's model, track and start
-// segment exist is for the loader to judge once the models and tracks are loaded.
+// characters, at most kMaxInstances instances, every float of a record (position, size,
+// orientation, fog, distance, animation, track offset) a finite number. A file that breaks one of
+// these or ends inside a record yields kMapFileFail with *out untouched. Whether an instance's model,
+// track and start segment exist is for the loader to judge once the models and tracks are loaded.
 #pragma once
 
 #include <cstddef>

@@ -54,8 +54,8 @@ void SceneObjects::ClearMap() {
   instanceCount = modelCount = 0;
 }
 
-void SceneObjects::ReloadModelTexturesFrom(SceneContext& context, MemoryArchive* archive) {
-  for (int k = 0; k < modelCount; ++k) slots[k].model.LoadModelTexturesFrom(context, archive);
+void SceneObjects::ReloadModelTextures(SceneContext& context, const MediaArchive& media) {
+  for (int k = 0; k < modelCount; ++k) slots[k].model.LoadModelTextures(context, media);
 }
 
 void SceneObjects::InvalidateModelSlots() {

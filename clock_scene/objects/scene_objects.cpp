@@ -3,10 +3,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "text_words.h"
 #include "texture_stages.h"
 #include "whole_file.h"
@@ -57,8 +56,8 @@ bool SceneObjects::InstanceUsable(int i) const {
   return i >= 0 && i < instanceCount && !instances[i].skipped;
 }
 
-int32_t SceneObjects::LoadMapFrom(SceneContext& context, MemoryArchive* archive, const char* fileName,
-                                  const uint8_t* buffer, uint32_t size) {
+int32_t SceneObjects::LoadMap(SceneContext& context, const MediaArchive& media, const char* fileName,
+                              const uint8_t* buffer, uint32_t size) {
   std::vector<uint8_t> storage;
   if (!buffer) {
     if (!ReadWholeFile(fileName, &storage)) return kErrFail;
@@ -67,12 +66,12 @@ int32_t SceneObjects::LoadMapFrom(SceneContext& context, MemoryArchive* archive,
   }
   MapFile map;
   if (ReadMap(buffer, size, &map) != kMapFileOk) return kErrFail;
-  LoadSlots(context, map, archive, false);
+  LoadSlots(context, map, media, false);
   SetInstances(map);
   return 0;
 }
 
-void SceneObjects::LoadSlots(SceneContext& context, const MapFile& map, MemoryArchive* archive,
+void SceneObjects::LoadSlots(SceneContext& context, const MapFile& map, const MediaArchive& media,
                              bool fromFiles) {
   modelCount = static_cast<int32_t>(map.models.size());
   for (int k = 0; k < modelCount; ++k) {
@@ -87,21 +86,21 @@ void SceneObjects::LoadSlots(SceneContext& context, const MapFile& map, MemoryAr
     slot.alphaReference = fromFiles ? names.alphaReference : kDefaultAlphaReference;
     char path[2 * sizeof slot.meshName];
     std::snprintf(path, sizeof path, "%s%s", slot.meshFolder, slot.meshName);
-    uint8_t* image = nullptr;
-    uint32_t imageSize = 0;
     if (fromFiles) {
       slot.model.LoadEmd(context, path, nullptr, 0);
-    } else if (RarExtract(&image, &imageSize, path, archive, kSceneArchivePassword)) {
-      if (slot.model.LoadEmd(context, nullptr, image, imageSize) == kModelOk)
-        slot.model.LoadModelTexturesFrom(context, archive);
+    } else if (MediaFile image = media.Read(path)) {
+      const uint32_t imageSize = image.size();
+      if (slot.model.LoadEmd(context, nullptr, image.Release(), imageSize) == kModelOk)
+        slot.model.LoadModelTextures(context, media);
     }
     // A "none" entry is simply not found.
     std::snprintf(path, sizeof path, "%s%s", slot.animationFolder, slot.animationName);
     if (slot.model.meshes.empty()) continue;
     if (fromFiles) {
       if (names.animation != kNoAnimation) slot.model.LoadEsa(path, nullptr, 0);
-    } else if (RarExtract(&image, &imageSize, path, archive, kSceneArchivePassword)) {
-      slot.model.LoadEsa(nullptr, image, imageSize);
+    } else if (MediaFile image = media.Read(path)) {
+      const uint32_t imageSize = image.size();
+      slot.model.LoadEsa(nullptr, image.Release(), imageSize);
     }
   }
 }
@@ -317,7 +316,7 @@ int32_t SceneObjects::LoadMapText(SceneContext& context, const char* fileName) {
   if (!ReadWholeFile(fileName, &bytes)) return kErrFail;
   MapFile map;
   if (ReadMapText(std::string(bytes.begin(), bytes.end()), &map) != kMapFileOk) return kErrFail;
-  LoadSlots(context, map, nullptr, true);
+  LoadSlots(context, map, MediaArchive(), true);
   SetInstances(map);
   currentModel = 0;
   selected = -1;

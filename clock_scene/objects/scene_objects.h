@@ -18,7 +18,7 @@
 #include "texture_manager.h"
 #include "track_set.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 constexpr char kModelFolder[] = "Models\\";
 // Where the text form's reader finds the models, on disk.
@@ -58,12 +58,8 @@ class SceneObjects : public ScenePiece {
   // The slots' models, animations and textures from the archive, the instances from the buffer (the
   // whole file, which stays the caller's) or, with none, from fileName. Every usable instance starts
   // active. 0, or kErrFail with nothing loaded when the file does not open or is refused.
-  int32_t LoadMapFrom(SceneContext& context, MemoryArchive* archive, const char* fileName,
-                      const uint8_t* buffer, uint32_t size);
-#ifdef _WIN32
-  // LoadMapFrom the scene's media archive, "MediaData" 453.
-  int32_t LoadMap(SceneContext& context, const char* fileName, const uint8_t* buffer, uint32_t size);
-#endif
+  int32_t LoadMap(SceneContext& context, const MediaArchive& media, const char* fileName,
+                  const uint8_t* buffer, uint32_t size);
   // Moves the track-bound instances (while tracksOn) and runs every animated instance's clock.
   void UpdateObjects(float dt);
   // Every active instance, with lighting on and the scene's ambient colour in force.
@@ -88,7 +84,7 @@ class SceneObjects : public ScenePiece {
   // nothing when there is none.
   void ResetSceneObjects();
   void ClearMap();
-  void ReloadModelTexturesFrom(SceneContext& context, MemoryArchive* archive);
+  void ReloadModelTextures(SceneContext& context, const MediaArchive& media);
   void InvalidateModelSlots();
   void DeleteModelSlotObjects();
   void NextModel();
@@ -129,7 +125,7 @@ class SceneObjects : public ScenePiece {
 
  private:
   ObjectInstance* Selected();
-  void LoadSlots(SceneContext& context, const MapFile& map, MemoryArchive* archive, bool fromFiles);
+  void LoadSlots(SceneContext& context, const MapFile& map, const MediaArchive& media, bool fromFiles);
   void SetInstances(const MapFile& map);
   void JudgeInstance(ObjectInstance& instance) const;
   void TakeTrackOffset(ObjectInstance& instance) const;

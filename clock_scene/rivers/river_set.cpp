@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string>
 
 #include "geometry.h"
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "shader_media.h"
 #include "texture_stages.h"
 #include "vertex_records.h"
@@ -79,7 +77,7 @@ int32_t RiverSet::SaveRivers(const char* fileName) const {
 }
 
 int32_t RiverSet::LoadRivers(SceneContext& context, const char* fileName, const uint8_t* bytes,
-                             size_t byteCount, MemoryArchive* media) {
+                             size_t byteCount, const MediaArchive& media) {
   std::vector<uint8_t> whole;
   if (!bytes) {
     if (!ReadWholeFile(fileName, &whole)) return kErrFail;
@@ -100,21 +98,14 @@ int32_t RiverSet::LoadRivers(SceneContext& context, const char* fileName, const 
     path.segmentCount = path.pointCount > 0 ? (path.pointCount - 1) / 3 : 0;
     CopyTextureName(path.texture.name, read.textureName);
     CopyTextureName(path.texture.folder, kTextureFolder);
-    const std::string name = std::string(kTextureFolder) + read.textureName;
-    uint8_t* image = nullptr;
-    uint32_t size = 0;
-    if (media && RarExtract(&image, &size, name.c_str(), media, kSceneArchivePassword)) {
-      path.texture =
-          context.textures.LoadTextureFromMemory(image, size, read.textureName, kTextureFolder, false);
-      std::free(image);
-    }
+    context.textures.LoadTextureFromArchive(media, kTextureFolder, read.textureName, &path.texture);
   }
   selectedPath = pathCount > 0 ? 0 : -1;
   rebuildCountdown = 2;
   return kD3dOk;
 }
 
-void RiverSet::CreateRiverShader(RenderDevice& device, MemoryArchive* media) {
+void RiverSet::CreateRiverShader(RenderDevice& device, const MediaArchive& media) {
   rebuildCountdown = 2;
   selectedPath = -1;
   pathCount = 0;

@@ -16,7 +16,7 @@
 #include "scene_piece.h"
 #include "texture_manager.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 constexpr int kRiverStepsPerSegment = 55;
 
@@ -52,10 +52,10 @@ class RiverSet {
   // loaded from "Texture\" in the archive when the archive holds it. 0, or kErrFail with the set as
   // it was for a file that does not open or that ReadRiverFile refuses.
   int32_t LoadRivers(SceneContext& context, const char* fileName, const uint8_t* bytes, size_t byteCount,
-                     MemoryArchive* media);
+                     const MediaArchive& media);
   // Empties the set and makes the shader from "shaders\River.vsh" of the archive; without the file,
   // or when it does not assemble, there is no shader and nothing is drawn.
-  void CreateRiverShader(RenderDevice& device, MemoryArchive* media);
+  void CreateRiverShader(RenderDevice& device, const MediaArchive& media);
   // Builds every path's buffers while the rebuild countdown runs (two calls after a change).
   void RebuildRivers(SceneContext& context);
   // The water at shader time `time`, and with the edit flag the selected path's curve and markers.

@@ -6,7 +6,7 @@
 
 #include "date_glyphs.h"
 #include "geometry_device.h"
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "texture_stages.h"
 
 namespace {
@@ -104,58 +104,53 @@ void ClockSceneCore::Log(const char* text) {
   if (log) log->WriteLog(text);
 }
 
-void ClockSceneCore::LoadScene(SceneContext& context, MemoryArchive* archive, const LocalTime& now,
+void ClockSceneCore::LoadScene(SceneContext& context, const MediaArchive& media, const LocalTime& now,
                                uint32_t backBufferFormat, uint32_t depthFormat) {
   RenderDevice& device = context.device;
   if (!random) random = [] { return std::rand(); };
   events.Start();
 
   tracks.displayPool = &context.buffers;
-  if (LoadFile(archive, "Data/Cam_Tracks.evd", [this](const uint8_t* data, uint32_t size) {
-        tracks.LoadTracks("Data/Cam_Tracks.evd", data, size);
-      })) {
+  if (const MediaFile file = media.Read("Data/Cam_Tracks.evd")) {
+    tracks.LoadTracks("Data/Cam_Tracks.evd", file.data(), file.size());
     tracks.RebuildTrack();
     tracks.StartTrack(0, 0);
   }
 
-  uint8_t* land = nullptr;
-  uint32_t landSize = 0;
-  if (RarExtract(&land, &landSize, "Data/Land.eld", archive, kSceneArchivePassword))
-    terrain.LoadLand(device, "Data/Land.eld", land, landSize);
-  terrain.LoadTerrainTexturesFrom(context, archive);
+  if (MediaFile land = media.Read("Data/Land.eld")) {
+    const uint32_t size = land.size();
+    terrain.LoadLand(device, "Data/Land.eld", land.Release(), size);
+  }
+  terrain.LoadTerrainTextures(context, media);
 
-  clock.LoadDigits(context, archive);
+  clock.LoadDigits(context, media);
   clock.PlaceNumerals([this](float x, float z) {
     float y = 0;
     terrain.TerrainHeightAt(x, &y, z, 0);
     return y;
   });
   clock.PlaceHands(terrain.cellZ);
-  clock.LoadHands(context, archive);
+  clock.LoadHands(context, media);
 
   // The grass map over the terrain's cells, today's date planted into it, and the clumps built once
   // for all the glyphs.
-  uint8_t* map = nullptr;
-  uint32_t mapSize = 0;
-  RarExtract(&map, &mapSize, "Data/grass.egr", archive, kSceneArchivePassword);
-  grass.LoadGrassMap(terrain.nX, map, mapSize);
-  std::free(map);
+  const MediaFile map = media.Read("Data/grass.egr");
+  grass.LoadGrassMap(terrain.nX, map.data(), map.size());
   current = now;
   ShowTimeOfDay();
   shownDate = DateGlyphsOf(now);
   PlantChangedGlyphs(grass.cells, DateGlyphs{}, shownDate);
-  grass.CreateGrassShader(device, archive);
+  grass.CreateGrassShader(device, media);
   grass.BuildGrass(device, terrain, random);
 
   objects.trackSet = &tracks;
   objects.sphereMapTexture = &SphereMapTexture;
-  LoadFile(archive, "Data/Map.emp", [&](const uint8_t* data, uint32_t size) {
-    objects.LoadMapFrom(context, archive, "Data/Map.emp", data, size);
-  });
+  if (const MediaFile file = media.Read("Data/Map.emp"))
+    objects.LoadMap(context, media, "Data/Map.emp", file.data(), file.size());
   objects.display = 0;
   objects.RestoreModelSlots(device);
 
-  sunSprite.LoadSunTextures(context, archive);
+  sunSprite.LoadSunTextures(context, media);
   sun = SunPosition{-28, 25};
   sunSprite.azimuth = sun.azimuth;
   sunSprite.elevation = sun.elevation;
@@ -169,7 +164,7 @@ void ClockSceneCore::LoadScene(SceneContext& context, MemoryArchive* archive, co
       ref = TextureRef();
       SkyPicturePath(set, reference, ref.name);
     }
-  sky.LoadSkyTextures(context, archive);
+  sky.LoadSkyTextures(context, media);
   Log("SkyBox Loaded.");
 
   if (tracks.StartTrack(tracks.currentTrack, 0) == 0) {
@@ -197,8 +192,8 @@ void ClockSceneCore::LoadScene(SceneContext& context, MemoryArchive* archive, co
   savedDistance = 0;
   savedSegment = 0;
 
-  grass.LoadGrassTextures(context, archive);
-  clock.LoadSphereMap(context, archive);
+  grass.LoadGrassTextures(context, media);
+  clock.LoadSphereMap(context, media);
   Log("Textures was Loaded.");
   Log("");
   // What no file holds: the sun's quad, the sky's box, the snapshot's target.
@@ -210,16 +205,6 @@ void ClockSceneCore::ShowTimeOfDay() {
   sky.nextSet = NextSkySet(timeOfDay.skyPhase);
   sky.blend = timeOfDay.skyBlend;
   sunSprite.hour = current.hour;
-}
-
-bool ClockSceneCore::LoadFile(MemoryArchive* archive, const char* name,
-                              const std::function<void(const uint8_t*, uint32_t)>& load) {
-  uint8_t* data = nullptr;
-  uint32_t size = 0;
-  if (!RarExtract(&data, &size, name, archive, kSceneArchivePassword)) return false;
-  load(data, size);
-  std::free(data);
-  return true;
 }
 
 void ClockSceneCore::ShuffleCameraPlaylist() {

@@ -23,7 +23,7 @@
 #include "track_set.h"
 #include "transition_overlay.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 // The device as the scene wants it after every creation and reset: blending, the two texture
 // stages, the alpha test, the material, light 0 and the fixed 54 x 44 degree projection.
@@ -40,9 +40,9 @@ class ClockSceneCore {
   ClockSceneCore(const ClockSceneCore&) = delete;
   ClockSceneCore& operator=(const ClockSceneCore&) = delete;
 
-  // Everything in the archive, in loading order; a file the archive lacks skips only its step.
+  // Everything in the scene's media, in loading order; a file the archive lacks skips only its step.
   // The snapshot of the cut overlay is made in the back buffer's and the depth buffer's formats.
-  void LoadScene(SceneContext& context, MemoryArchive* archive, const LocalTime& now,
+  void LoadScene(SceneContext& context, const MediaArchive& media, const LocalTime& now,
                  uint32_t backBufferFormat, uint32_t depthFormat);
   // One frame's state from the local time and the milliseconds since the frame before: 0, or the
   // device's error when it cannot draw (the frame then changes nothing).
@@ -107,9 +107,6 @@ class ClockSceneCore {
   // The pieces draw the time of day of the last frame: the sky's sets and fade, the sun's hour.
   void ShowTimeOfDay();
   void Log(const char* text);
-  // Extracts `name` and hands its bytes to `load`; false, with nothing called, when it is missing.
-  bool LoadFile(MemoryArchive* archive, const char* name,
-                const std::function<void(const uint8_t*, uint32_t)>& load);
   void CameraStep(SceneContext& context, float dt);
   // The camera where an object shot puts it: at the target of the instance's segment, turned after it.
   void FollowInstance(const ObjectInstance& instance);

@@ -5,10 +5,10 @@
 
 #include "render_device.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 // Extracts `name` (a "shaders\" text), assembles it with our D3DX and creates the shader with the
 // declaration. The handle, or 0 when the archive lacks the file, the text does not assemble or
 // the device refuses the shader.
-uint32_t CreateShaderFromMedia(RenderDevice& device, MemoryArchive* media, const char* name,
+uint32_t CreateShaderFromMedia(RenderDevice& device, const MediaArchive& media, const char* name,
                                const uint32_t* declaration);

@@ -1,10 +1,9 @@
 #include "sky_box.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 
 namespace {
 
@@ -134,16 +133,12 @@ void SkyBox::BuildSkyBox(SceneContext& context) {
   context.buffers.FillPooledVertexBuffer(box, vertices, sizeof vertices);
 }
 
-void SkyBox::LoadSkyTextures(SceneContext& context, MemoryArchive* archive) {
+void SkyBox::LoadSkyTextures(SceneContext& context, const MediaArchive& media) {
   for (int s = 0; s < setCount && s < kSkySetCount; ++s) {
     for (int reference : kSkyFaceReference) {
       TextureRef& ref = sets[s].references[reference];
-      uint8_t* data = nullptr;
-      uint32_t size = 0;
-      if (!RarExtract(&data, &size, ref.name, archive, kSceneArchivePassword)) continue;
       const TextureRef named = ref;
-      ref = context.textures.LoadTextureFromMemory(data, size, named.name, "", false);
-      std::free(data);
+      context.textures.LoadTextureFromArchive(media, "", named.name, &ref);
     }
   }
 }

@@ -10,7 +10,7 @@
 #include "scene_piece.h"
 #include "texture_manager.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 constexpr int kSkySetCount = 4;
 constexpr int kSkyFaceCount = 6;
@@ -49,7 +49,7 @@ class SkyBox : public ScenePiece {
   void BuildSkyBox(SceneContext& context);
   // Each set's pictures by the names in its references (archive paths, empty folders); a picture
   // the archive lacks leaves its face untextured.
-  void LoadSkyTextures(SceneContext& context, MemoryArchive* archive);
+  void LoadSkyTextures(SceneContext& context, const MediaArchive& media);
   // One set, with the caller's lighting, depth and blend states; an index outside the sets in
   // use draws nothing.
   void DrawSkyBox(SceneContext& context, int set);

@@ -1,13 +1,11 @@
 #include "sun_sprite.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
 #include "geometry.h"
 #include "geometry_device.h"
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "texture_stages.h"
 #include "vertex_records.h"
 
@@ -35,17 +33,10 @@ uint32_t Colour(uint32_t alpha, float red, float green, float blue) {
   return alpha << 24 | Channel(red) << 16 | Channel(green) << 8 | Channel(blue);
 }
 
-// Extracts one picture of the texture folder and loads it into each reference given.
-void LoadPicture(TextureManager& textures, MemoryArchive* archive, const char* file,
+// Loads one picture of the texture folder into each reference given.
+void LoadPicture(TextureManager& textures, const MediaArchive& media, const char* file,
                  std::initializer_list<TextureRef*> refs) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%s%s", kTextureFolder, file);
-  uint8_t* bytes = nullptr;
-  uint32_t size = 0;
-  if (!RarExtract(&bytes, &size, name, archive, kSceneArchivePassword)) return;
-  for (TextureRef* ref : refs)
-    *ref = textures.LoadTextureFromMemory(bytes, size, file, kTextureFolder, false);
-  std::free(bytes);
+  for (TextureRef* ref : refs) textures.LoadTextureFromArchive(media, kTextureFolder, file, ref);
 }
 
 }  // namespace
@@ -73,13 +64,13 @@ void SunSprite::ReleaseSunQuad() {
   quad.Release();
 }
 
-void SunSprite::LoadSunTextures(SceneContext& context, MemoryArchive* archive) {
+void SunSprite::LoadSunTextures(SceneContext& context, const MediaArchive& media) {
   coronaCount = kCoronaCount;
   for (TextureRef& corona : coronas) corona = TextureRef();
-  LoadPicture(context.textures, archive, "corona.tga", {&coronas[0]});
-  LoadPicture(context.textures, archive, "coronacircle.tga", {&coronas[1]});
-  LoadPicture(context.textures, archive, "coronaringa.tga", {&coronas[2], &coronas[3]});
-  LoadPicture(context.textures, archive, "moon.tga", {&moon});
+  LoadPicture(context.textures, media, "corona.tga", {&coronas[0]});
+  LoadPicture(context.textures, media, "coronacircle.tga", {&coronas[1]});
+  LoadPicture(context.textures, media, "coronaringa.tga", {&coronas[2], &coronas[3]});
+  LoadPicture(context.textures, media, "moon.tga", {&moon});
   baseSize = 0.35f;
   growth = 0.75f;
   growthAngle = 22;

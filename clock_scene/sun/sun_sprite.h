@@ -10,7 +10,7 @@
 #include "scene_piece.h"
 #include "texture_manager.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 constexpr int kCoronaCount = 4;
 constexpr int kFlareCount = 6;
@@ -48,7 +48,7 @@ class SunSprite : public ScenePiece {
   void ReleaseDeviceObjects(SceneContext&) override { ReleaseSunQuad(); }
   // The coronas and the moon from the scene's archive, then the sun's own size, colour and flare
   // table; a picture the archive lacks leaves its reference empty and its sprite untextured.
-  void LoadSunTextures(SceneContext& context, MemoryArchive* archive);
+  void LoadSunTextures(SceneContext& context, const MediaArchive& media);
 
   // The sun's place for the device's current world, view and projection transforms.
   SunProjection Project(RenderDevice& device) const;

@@ -33,6 +33,7 @@ int32_t ReadLand(const uint8_t* data, size_t size, LandFile* out) {
   for (TerrainVertex& v : land.vertices) {
     if (!in.I32(&v.texture) || !in.F32(&v.x) || !in.F32(&v.y) || !in.F32(&v.z)) return kLandFileFail;
     if (v.texture < 0 || v.texture > nameCount) return kLandFileFail;
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return kLandFileFail;
   }
   *out = std::move(land);
   return kLandFileOk;

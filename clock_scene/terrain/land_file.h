@@ -10,9 +10,9 @@
 //
 // Limits and bad input: at most kMaxTerrainNames names of at most kMaxTerrainNameLength characters;
 // sizes positive and finite; nX and nZ at least 2, and a grid whose triangle lists fit in one
-// vertex buffer each (kMaxTerrainCells); every texture index in 0 .. N. A file that breaks one of
-// these or ends inside a record yields kLandFileFail with *out untouched; bytes after the last
-// record are ignored.
+// vertex buffer each (kMaxTerrainCells); every texture index in 0 .. N and every position finite.
+// A file that breaks one of these or ends inside a record yields kLandFileFail with *out
+// untouched; bytes after the last record are ignored.
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,10 @@
 // Loading, the triangle lists and drawing.
 #include "terrain.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "texture_stages.h"
 #include "whole_file.h"
 
@@ -71,7 +70,8 @@ int32_t Terrain::LoadLand(RenderDevice& device, const char* fileName, uint8_t* i
   CopyTextureName(textures[0].name, kBlackTextureName);
   for (size_t k = 0; k < land.names.size(); ++k) CopyTextureName(textures[k + 1].name, land.names[k].c_str());
   TakeGrid(std::move(land));
-  selection.assign(4 * vertices.size(), SelectedVertex());
+  // The editor's selection table is made by its first selection, not for the running saver.
+  selection = std::vector<SelectedVertex>();
   selectionCount = 0;
   CreateBuffers(device);
   BuildTerrainMesh();
@@ -132,17 +132,10 @@ void Terrain::BuildTerrainMesh() {
   }
 }
 
-void Terrain::LoadTerrainTexturesFrom(SceneContext& context, MemoryArchive* archive) {
-  for (int i = 0; i < textureCount; ++i) {
-    char path[sizeof kTerrainTextureFolder + kTextureNameSize];
-    std::snprintf(path, sizeof path, "%s%s", kTerrainTextureFolder, textures[i].name);
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!RarExtract(&data, &size, path, archive, kSceneArchivePassword)) continue;
-    textures[i].texture =
-        context.textures.LoadTextureFromMemory(data, size, textures[i].name, kTerrainTextureFolder, false);
-    std::free(data);
-  }
+void Terrain::LoadTerrainTextures(SceneContext& context, const MediaArchive& media) {
+  for (int i = 0; i < textureCount; ++i)
+    context.textures.LoadTextureFromArchive(media, kTerrainTextureFolder, textures[i].name,
+                                            &textures[i].texture);
 }
 
 void Terrain::Render(SceneContext& context) {

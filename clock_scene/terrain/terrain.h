@@ -21,7 +21,7 @@
 #include "terrain_grid.h"
 #include "texture_manager.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 constexpr char kTerrainTextureFolder[] = "Texture/Terra/";
 constexpr char kBlackTextureName[] = "Black.bmp";
@@ -73,20 +73,14 @@ class Terrain : public TerrainGrid, public ScenePiece {
   // 0, or kErrFail with the terrain as it was when the file does not open or is refused.
   int32_t LoadLand(RenderDevice& device, const char* fileName, uint8_t* image, uint32_t imageSize);
   // Each entry's picture "Texture/Terra/<name>" from the archive; a missing one draws untextured.
-  void LoadTerrainTexturesFrom(SceneContext& context, MemoryArchive* archive);
-#ifdef _WIN32
-  // LoadTerrainTexturesFrom the scene's media archive, "MediaData" 453.
-  void LoadTerrainTextures(SceneContext& context);
-#endif
+  void LoadTerrainTextures(SceneContext& context, const MediaArchive& media);
   // All opaque lists, then all blend lists added on top. Expects the terrain's states and identity
   // world, view, projection and light 0 set; leaves blending off, source alpha over one.
   void DrawTerrain(SceneContext& context);
   // The terrain's pass: its states, then DrawTerrain.
   void Render(SceneContext& context) override;
   // The lists, at the scene's end.
-  void ReleaseDeviceObjects(SceneContext&) override {
-    ReleaseTerrainBuffers();
-  }
+  void ReleaseDeviceObjects(SceneContext&) override { ReleaseTerrainBuffers(); }
   // Refills every list from the grid.
   void BuildTerrainMesh();
 
@@ -119,7 +113,7 @@ class Terrain : public TerrainGrid, public ScenePiece {
   uint8_t markerFlag = 0;  // the editor's selection markers
   EmdModel markerModel;
   int32_t selectionCount = 0;
-  std::vector<SelectedVertex> selection;  // room for 4 x nX x nZ
+  std::vector<SelectedVertex> selection;  // room for 4 x nX x nZ from the first selection on
   int32_t brushCount = 0;
   std::vector<TerrainBrush> brushes;
   int32_t currentBrush = 0;

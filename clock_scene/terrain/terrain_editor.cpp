@@ -60,6 +60,8 @@ bool Terrain::Selected(int column, int row) const {
 }
 
 void Terrain::Select(int column, int row, int paint, float weight) {
+  const size_t room = 4 * vertices.size();
+  if (selection.size() < room) selection.resize(room);
   if (selectionCount >= static_cast<int>(selection.size())) return;
   selection[selectionCount++] = SelectedVertex{column, row, paint, weight};
 }

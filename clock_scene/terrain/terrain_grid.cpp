@@ -75,8 +75,9 @@ void TerrainGrid::TerrainHeightAt(float x, float* y, float z, int liftSteps) con
   // The plane A x + B y + C z = 1 through the three points, by Cramer's rule.
   const float d = Determinant3x3(D3DXVECTOR4(p1.x, p1.y, p1.z, 0), D3DXVECTOR4(p2.x, p2.y, p2.z, 0),
                                  D3DXVECTOR4(p3.x, p3.y, p3.z, 0));
+  const float fallback = p1.y + lift * kFallbackLiftStep;
   if (d >= -kFlatDeterminant && d <= kFlatDeterminant) {
-    *y = p1.y + lift * kFallbackLiftStep;
+    *y = fallback;
     return;
   }
   const float da = Determinant3x3(D3DXVECTOR4(1, p1.y, p1.z, 0), D3DXVECTOR4(1, p2.y, p2.z, 0),
@@ -85,7 +86,10 @@ void TerrainGrid::TerrainHeightAt(float x, float* y, float z, int liftSteps) con
                                   D3DXVECTOR4(p3.x, 1, p3.z, 0));
   const float dc = Determinant3x3(D3DXVECTOR4(p1.x, p1.y, 1, 0), D3DXVECTOR4(p2.x, p2.y, 1, 0),
                                   D3DXVECTOR4(p3.x, p3.y, 1, 0));
-  *y = (1 - (da / d) * x - (dc / d) * z) / (db / d) + lift * kLiftStep;
+  // An upright triangle (db of 0) has no height over its own foot, and the plane of a steep one
+  // runs out of range far beyond the grid.
+  const float height = (1 - (da / d) * x - (dc / d) * z) / (db / d) + lift * kLiftStep;
+  *y = std::isfinite(height) ? height : fallback;
 }
 
 void TerrainGrid::TerrainNormal(int c, int r, float* nx, float* ny, float* nz) const {

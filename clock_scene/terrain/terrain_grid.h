@@ -20,8 +20,10 @@ struct TerrainGrid {
   // The file's grid, its cell sizes from the nominal extent, and a texture entry a name plus the
   // black one; the vertices are moved out of the file.
   void TakeGrid(LandFile&& land);
-  // Ground under (x, z), plus a lift of (liftSteps + 1) x 0.075. Before a grid is loaded the ground
-  // lies at 0.
+  // Ground under (x, z), plus a lift of (liftSteps + 1) x 0.075; a finite height for any x and z.
+  // Before a grid is loaded the ground lies at 0. Where the triangle's plane gives no height (it
+  // runs through or next to the origin, or stands upright) the cell's corner answers, lifted by
+  // (liftSteps + 1) x 0.085.
   void TerrainHeightAt(float x, float* y, float z, int liftSteps) const;
   // Unit normal of vertex (c, r) from its neighbours' edges; up for a vertex without area around it.
   void TerrainNormal(int c, int r, float* nx, float* ny, float* nz) const;

@@ -18,8 +18,8 @@
 #include "device_stage.h"
 #include "geometry.h"
 #include "geometry_device.h"
-#include "media_data.h"
 #include "render_device_d3d8.h"
+#include "scene_media.h"
 #include "texture_manager.h"
 #include "uidriver.h"
 
@@ -52,9 +52,7 @@ class MeadowViews : public ::testing::Test {
     SetupClockDeviceState(device());
     scene_ = new ClockSceneCore;
     scene_->random = [] { return 16384; };
-    MemoryArchive archive = {};
-    LoadMediaData(&archive, 453);
-    scene_->LoadScene(stage_->context, &archive, Today(12, 0), test_.format(), kFormatD16);
+    scene_->LoadScene(stage_->context, LoadSceneMedia(), Today(12, 0), test_.format(), kFormatD16);
   }
   static void TearDownTestSuite() {
     scene_->ReleaseScene(stage_->context);

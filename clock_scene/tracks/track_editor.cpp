@@ -9,8 +9,6 @@
 namespace {
 
 constexpr float kNewHandleLength = 7.0f;
-constexpr float kMaxPause = 100.0f;
-constexpr float kMaxSpeed = 35.0f;
 constexpr float kPickHalfSize = 2.0f;
 constexpr float kPickFarthest = 500000.0f;
 constexpr uint32_t kMagenta = 0xFFFF00FFu;
@@ -241,7 +239,7 @@ void TrackSet::SetPointTarget(float tx, float ty, float tz) {
 void TrackSet::AdjustPointPause(float d) {
   TrackPoint* p = SelectedPoint();
   if (!p || Current()->selectedPoint % 3 != 0) return;
-  p->pause = std::clamp(p->pause + d, 0.0f, kMaxPause);
+  p->pause = std::clamp(p->pause + d, 0.0f, kMaxTrackPause);
   CameraTrack* track = Current();
   if (track->looped) track->points[track->pointCount - 1].pause = track->points[0].pause;
 }
@@ -249,7 +247,7 @@ void TrackSet::AdjustPointPause(float d) {
 void TrackSet::SetPointSpeed(float v) {
   TrackPoint* p = SelectedPoint();
   if (!p || Current()->selectedPoint % 3 != 0) return;
-  p->speed = std::clamp(v, 0.0f, kMaxSpeed);
+  p->speed = std::clamp(v, 0.0f, kMaxTrackSpeed);
   CameraTrack* track = Current();
   if (track->looped) track->points[track->pointCount - 1].speed = track->points[0].speed;
 }

@@ -1,5 +1,7 @@
 #include "track_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -13,12 +15,22 @@ constexpr uint64_t kTrackHeaderBytes = 2 + 2 + 3;
 // Position, has target, speed, pause.
 constexpr uint64_t kPointMinBytes = 3 * 4 + 1 + 2 * 4;
 
+// False for a point the mover cannot use; its speed and pause brought into the editor's ranges.
+bool UsablePoint(TrackPoint* p) {
+  const float values[] = {p->x, p->y, p->z, p->tx, p->ty, p->tz, p->speed, p->pause};
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  p->speed = std::clamp(p->speed, 0.0f, kMaxTrackSpeed);
+  p->pause = std::clamp(p->pause, 0.0f, kMaxTrackPause);
+  return true;
+}
+
 bool ReadPoint(ByteReader& in, TrackPoint* p) {
   uint8_t hasTarget;
   if (!in.F32(&p->x) || !in.F32(&p->y) || !in.F32(&p->z) || !in.Bytes(&hasTarget, 1)) return false;
   p->hasTarget = hasTarget == 1;
   if (p->hasTarget && (!in.F32(&p->tx) || !in.F32(&p->ty) || !in.F32(&p->tz))) return false;
-  return in.F32(&p->speed) && in.F32(&p->pause);
+  return in.F32(&p->speed) && in.F32(&p->pause) && UsablePoint(p);
 }
 
 bool ReadTrack(ByteReader& in, TrackRecord* track) {
@@ -110,7 +122,7 @@ int32_t ReadTracksText(const std::string& text, std::vector<TrackRecord>* out) {
       if (!in.Float(&p.x) || !in.Float(&p.y) || !in.Float(&p.z) || !in.Flag(&p.hasTarget))
         return kTrackFileFail;
       if (p.hasTarget && (!in.Float(&p.tx) || !in.Float(&p.ty) || !in.Float(&p.tz))) return kTrackFileFail;
-      if (!in.Float(&p.speed) || !in.Float(&p.pause)) return kTrackFileFail;
+      if (!in.Float(&p.speed) || !in.Float(&p.pause) || !UsablePoint(&p)) return kTrackFileFail;
     }
   }
   *out = std::move(tracks);

@@ -10,7 +10,10 @@
 // set only for the value 1; the filler is not read.
 //
 // Limits and bad input: at most kMaxTracks tracks of at most kMaxTrackPoints points each. A negative
-// or larger count, or a file that ends inside a record, yields kTrackFileFail with *out untouched.
+// or larger count, a position, target, speed or pause that is not a finite number, or a file that
+// ends inside a record, yields kTrackFileFail with *out untouched. Speeds and pauses outside the
+// editor's ranges (0 .. kMaxTrackSpeed, 0 .. kMaxTrackPause) are brought to the nearest end of
+// them: the mover would otherwise stand still for ever or leap round its track every frame.
 // Whether a track can be travelled (a segment of positive length) is the track set's business, not
 // the reader's: the editor saves tracks of one point.
 #pragma once
@@ -27,6 +30,9 @@ constexpr int32_t kTrackFileOk = 0;
 constexpr int32_t kTrackFileFail = kErrFail;
 constexpr int kMaxTracks = 50;
 constexpr int kMaxTrackPoints = 150;
+// The ranges the editor keeps an anchor's values in.
+constexpr float kMaxTrackPause = 100.0f;
+constexpr float kMaxTrackSpeed = 35.0f;
 
 // One control point. Only an anchor's (every third point's) pause, target and speed are used.
 struct TrackPoint {
@@ -58,7 +64,7 @@ struct TrackRecord {
 int32_t ReadTracks(const uint8_t* data, size_t size, std::vector<TrackRecord>* out);
 // The filler after each point count holds the low two bytes of the track's first x (0 without
 // points), so that WriteTracks(ReadTracks(bytes)) gives back any file it wrote. Tracks beyond the
-// limits are written as they are; the reader refuses them.
+// limits are written as they are; the reader refuses or clamps them.
 std::vector<uint8_t> WriteTracks(const std::vector<TrackRecord>& tracks);
 
 // One value per line, a position or a target as three values on one line: the track count; per

@@ -4,7 +4,8 @@
 // How to call: fill a MemoryArchive with the archive's bytes (LoadMediaData does it from a
 // resource), then
 //     uint8_t* data; uint32_t size;
-//     if (RarExtract(&data, &size, "Texture\\moon.tga", &archive, "QV")) { use(data, size); free(data); }
+//     if (RarExtract(&data, &size, "Texture\\moon.tga", &archive, password)) { use(data, size); free(data); }
+// The media loaders read through MediaArchive (media_archive.h), which frees the buffer itself.
 // Names compare without regard to letter case, and '\', '/' and '_' stand for one another; the
 // first entry of that name is taken. Stored and RAR 2.0 compressed entries, solid archives and
 // the version-2.0 encryption are read; every file is checked against its CRC-32.
@@ -38,10 +39,6 @@ struct RarEntry {
   uint32_t attributes;
   RarEntry* next;
 };
-
-// The password argument that the scene's media archive, "MediaData" 453, is read with; the archive
-// is not encrypted, so any password reads it.
-constexpr char kSceneArchivePassword[] = "QV";
 
 // 1 with *buffer (malloc'd, the caller frees it with free) and *size, the bytes written to it,
 // when the file was found, extracted and its CRC-32 matched; else 0, *buffer null and *size 0.

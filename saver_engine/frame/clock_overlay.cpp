@@ -1,9 +1,6 @@
 #include "clock_overlay.h"
 
-#include <cstdlib>
-#include <cstring>
-
-#include "memory_archive.h"
+#include "media_archive.h"
 
 namespace {
 
@@ -13,16 +10,10 @@ const char kDigitsPassword[] = "MV R8K PD";
 }  // namespace
 
 void ClockOverlay::Load(SceneContext& context, MemoryArchive* digits) {
-  for (int i = 0; i < kGlyphCount; ++i) {
-    char name[64] = "Digits\\";
-    strncat(name, kGlyphFileNames[i], sizeof name - sizeof "Digits\\");
-    uint8_t* bytes = nullptr;
-    uint32_t size = 0;
-    if (RarExtract(&bytes, &size, name, digits, kDigitsPassword)) {
-      glyphs[i] = context.textures.LoadTextureFromMemory(bytes, size, kGlyphFileNames[i], "Digits\\", false);
-      free(bytes);
-    }
-  }
+  if (!digits) return;
+  const MediaArchive media{*digits, kDigitsPassword};
+  for (int i = 0; i < kGlyphCount; ++i)
+    context.textures.LoadTextureFromArchive(media, "Digits\\", kGlyphFileNames[i], &glyphs[i]);
 }
 
 void ClockOverlay::CreateDeviceObjects(SceneContext& context) {

@@ -7,7 +7,7 @@
 
 #include "buffer_pool.h"
 #include "emd_model.h"
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "texture_manager.h"
 #include "whole_file.h"
 
@@ -105,16 +105,10 @@ int32_t EmdModel::LoadEsa(const char* path, uint8_t* image, uint32_t imageSize) 
   return kModelOk;
 }
 
-void EmdModel::LoadModelTexturesFrom(SceneContext& context, MemoryArchive* archive) {
+void EmdModel::LoadModelTextures(SceneContext& context, const MediaArchive& media) {
   for (ModelMaterial& material : materials) {
-    char path[2 * kTextureNameSize];
-    std::snprintf(path, sizeof path, "%s%s", material.texture.folder, material.texture.name);
-    uint8_t* data = nullptr;
-    uint32_t size = 0;
-    if (!RarExtract(&data, &size, path, archive, kSceneArchivePassword)) continue;
-    material.texture = context.textures.LoadTextureFromMemory(data, size, material.texture.name,
-                                                              material.texture.folder, false);
-    std::free(data);
+    const TextureRef named = material.texture;
+    context.textures.LoadTextureFromArchive(media, named.folder, named.name, &material.texture);
   }
 }
 

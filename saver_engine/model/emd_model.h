@@ -2,9 +2,8 @@
 // animation), its world transform, bounds, processor skinning and two-pass drawing.
 //
 // Loading, transforms, skinning and drawing are pure: buffers come from the buffer pool and
-// textures from the texture table of the scene context the caller hands in, and drawing goes
-// through its device. The Windows build adds the texture load from the program's media archive
-// (model_media_win32.cpp).
+// textures from the texture table of the scene context the caller hands in (the textures out of
+// the media archive it hands over), and drawing goes through its device.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +15,7 @@
 #include "render_device.h"
 #include "scene_piece.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 // The view frustum of the current frame, written by the scene's frame step before drawing.
 extern Plane FrustumPlanes[kFrustumPlaneCount];
@@ -31,13 +30,9 @@ class EmdModel {
   int32_t LoadEmd(SceneContext& context, const char* path, uint8_t* image, uint32_t imageSize);
   // The animation of the bones of the model loaded before; same image rules and results.
   int32_t LoadEsa(const char* path, uint8_t* image, uint32_t imageSize);
-  // Each material's first texture from the archive (folder + name, the scene archive's password); a missing
-  // one stays unloaded (slot -1).
-  void LoadModelTexturesFrom(SceneContext& context, MemoryArchive* archive);
-#ifdef _WIN32
-  // LoadModelTexturesFrom the main media archive, resource "MediaData" 453.
-  void LoadModelTextures(SceneContext& context);
-#endif
+  // Each material's first texture (folder + name) from the archive; a missing one stays unloaded
+  // (slot -1).
+  void LoadModelTextures(SceneContext& context, const MediaArchive& media);
   // A yellow-to-black line of 20 x the normal from every buffer vertex.
   void BuildNormalLines(SceneContext& context);
   void ResetModel();

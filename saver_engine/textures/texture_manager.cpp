@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "media_archive.h"
+
 TextureManager TheTextureManager;
 
 bool TextureNameHasAlpha(const char* name) {
@@ -99,6 +101,14 @@ TextureRef TextureManager::LoadTextureFromMemory(const void* bytes, size_t byteC
   }
   result.slot = index;
   return result;
+}
+
+bool TextureManager::LoadTextureFromArchive(const MediaArchive& media, const char* folder, const char* name,
+                                            TextureRef* texture) {
+  const MediaFile file = media.Read((std::string(folder) + name).c_str());
+  if (!file) return false;
+  *texture = LoadTextureFromMemory(file.data(), file.size(), name, folder, false);
+  return true;
 }
 
 int32_t TextureManager::CreateBlank(TextureSlot& slot, int width, int height) {

@@ -8,6 +8,8 @@
 #include "device_ptr.h"
 #include "render_device.h"
 
+struct MediaArchive;
+
 constexpr int kTextureSlotCount = 1000;
 constexpr int kTextureNameSize = 128;
 
@@ -42,6 +44,11 @@ class TextureManager {
 
   TextureRef LoadTextureFromMemory(const void* bytes, size_t byteCount, const char* name, const char* folder,
                                    bool reuse);
+  // The picture folder + name of the archive, loaded as LoadTextureFromMemory loads it (under that
+  // name and folder, in a slot of its own) into *texture; false, with *texture as it was, when the
+  // archive lacks it.
+  bool LoadTextureFromArchive(const MediaArchive& media, const char* folder, const char* name,
+                              TextureRef* texture);
   TextureRef CreateBlankTexture(int width, int height, int kind, bool reuse);
   void BindTexture(int stage, const TextureRef& ref);
   void ReleaseTexture(int slot);

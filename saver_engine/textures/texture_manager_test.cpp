@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "media_archive.h"
+#include "rar_writer.h"
 #include "recording_render_device.h"
 
 namespace {
@@ -91,6 +93,26 @@ TEST_F(TextureManagerTest, ReuseReturnsTheSameSlotAndMakesOneTexture) {
   EXPECT_EQ(3, again.slot);
   EXPECT_STREQ("stone.JPG", again.name);
   EXPECT_STREQ("Texture\\", again.folder);
+}
+
+TEST_F(TextureManagerTest, ArchivePicturesLoadByFolderAndName) {
+  Start({});
+  RarWriter writer;
+  writer.AddFile("Texture\\Terra\\soil.jpg", {'s', 'o', 'i', 'l'});
+  const MediaArchive media{{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0}, nullptr};
+  TextureRef soil;
+  ASSERT_TRUE(manager->LoadTextureFromArchive(media, "Texture/Terra/", "soil.jpg", &soil));
+  EXPECT_EQ(0, soil.slot);
+  EXPECT_STREQ("soil.jpg", soil.name);
+  EXPECT_STREQ("Texture/Terra/", soil.folder);
+  ASSERT_EQ(1u, device.textures.size());
+  EXPECT_EQ("soil", device.textures[0]->image);
+  // A picture the archive lacks leaves the reference as it was.
+  TextureRef kept = soil;
+  EXPECT_FALSE(manager->LoadTextureFromArchive(media, "Texture/Terra/", "rock.jpg", &kept));
+  EXPECT_EQ(0, kept.slot);
+  EXPECT_STREQ("soil.jpg", kept.name);
+  EXPECT_EQ(1u, device.textures.size());
 }
 
 TEST_F(TextureManagerTest, FailureRetriesSmallerInTheFallbackFormat) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "clock_face.h"
-#include "memory_archive.h"
 #include "model_test_support.h"
 #include "rar_writer.h"
 #include "sample_models.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ class Face : public ModelTest {
       writer.AddFile(name, quads);
     writer.AddFile("Texture/brass.jpg", {'b'});
     writer.AddFile("Texture/spheremap2.bmp", {'s'});
-    archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+    media = SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0});
   }
   RarWriter writer;
-  MemoryArchive archive;
+  MediaArchive media;
   ClockFace face;
 };
 
@@ -35,7 +35,7 @@ float Height(const EmdModel& model) {
 }
 
 TEST_F(Face, DigitsAreThreeUnitsThickAndTiltedWithTheDial) {
-  face.LoadDigits(context, &archive);
+  face.LoadDigits(context, media);
   for (int k = 0; k < 3; ++k) {
     EXPECT_FLOAT_EQ(3.0f, Height(face.DigitModels[k])) << k;
     // 27.5 degrees about x: +y leans towards +z.
@@ -50,7 +50,7 @@ TEST_F(Face, DigitsAreThreeUnitsThickAndTiltedWithTheDial) {
 }
 
 TEST_F(Face, HandsAndRodTakeTheirThicknessesAndTurnAboutTheDialsCentre) {
-  face.LoadHands(context, &archive);
+  face.LoadHands(context, media);
   EXPECT_FLOAT_EQ(0.6f, Height(face.SecondHand.model));
   EXPECT_FLOAT_EQ(0.15f, Height(face.MinuteHand.model));
   EXPECT_FLOAT_EQ(0.17f, Height(face.HourHand.model));
@@ -84,9 +84,9 @@ TEST_F(Face, NumeralsStandOnTheGroundLiftedAndThreeOfThemHigher) {
 }
 
 TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndEndsTheReflectionStage) {
-  face.LoadDigits(context, &archive);
-  face.LoadHands(context, &archive);
-  face.LoadSphereMap(context, &archive);
+  face.LoadDigits(context, media);
+  face.LoadHands(context, media);
+  face.LoadSphereMap(context, media);
   EXPECT_STREQ("spheremap2.bmp", SphereMapTexture.name);
   face.PlaceNumerals([](float, float) { return 10.0f; });
   face.PlaceHands(6.78f);

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "grass_shader.h"
-#include "memory_archive.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
+#include "scene_media.h"
 #include "terrain_grid.h"
 
 namespace {
@@ -76,12 +76,12 @@ class Grass : public PieceTest {
       if (t != 4) writer.AddFile("Texture\\" + name, std::vector<uint8_t>(name.begin(), name.end()));
     }
     archive = writer.Bytes();
-    media = MemoryArchive{archive.data(), static_cast<uint32_t>(archive.size()), 0};
+    media = SceneMedia({archive.data(), static_cast<uint32_t>(archive.size()), 0});
     const std::vector<uint8_t> map = MapBytes(kSmallMap);
     field = std::make_unique<GrassField>();
     field->LoadGrassMap(4, map.data(), map.size());
-    field->CreateGrassShader(device, &media);
-    field->LoadGrassTextures(context, &media);
+    field->CreateGrassShader(device, media);
+    field->LoadGrassTextures(context, media);
   }
 
   // A fixed sequence of draws over the whole range, the top draw of 32767 among them.
@@ -91,7 +91,7 @@ class Grass : public PieceTest {
     return draw == 12345 ? 32767 : draw;
   };
   std::vector<uint8_t> archive;
-  MemoryArchive media;
+  MediaArchive media;
   std::unique_ptr<GrassField> field;
 };
 
@@ -291,10 +291,10 @@ TEST_F(Grass, WithoutAShaderNothingIsDrawn) {
     RarWriter writer;
     if (!text.empty()) writer.AddFile("shaders\\grass.vsh", std::vector<uint8_t>(text.begin(), text.end()));
     const std::vector<uint8_t> bytes = writer.Bytes();
-    MemoryArchive other{bytes.data(), static_cast<uint32_t>(bytes.size()), 0};
+    const MediaArchive other = SceneMedia({bytes.data(), static_cast<uint32_t>(bytes.size()), 0});
     auto grass = std::make_unique<GrassField>();
     grass->LoadGrassMap(4, nullptr, 0);
-    grass->CreateGrassShader(device, &other);
+    grass->CreateGrassShader(device, other);
     EXPECT_EQ(0u, grass->shader);
     grass->BuildGrass(device, SmallTerrain(4, 4), random);
     EXPECT_FALSE(grass->clumps.empty());
@@ -304,7 +304,7 @@ TEST_F(Grass, WithoutAShaderNothingIsDrawn) {
 }
 
 TEST_F(Grass, ShaderIsMadeOnceAndReleasedWithTheBuffer) {
-  field->CreateGrassShader(device, &media);
+  field->CreateGrassShader(device, media);
   field->BuildGrass(device, SmallTerrain(4, 4), random);
   ASSERT_EQ(1u, device.vertexShaders.size());
   EXPECT_EQ(GrassShaderDeclaration()[1], device.vertexShaders[0].declaration[1]);

@@ -14,9 +14,8 @@
 #include "d3d_test_device.h"
 #include "grass_field.h"
 #include "grass_shader.h"
-#include "media_data.h"
-#include "memory_archive.h"
 #include "render_device_d3d8.h"
+#include "scene_media.h"
 #include "shader_asm.h"
 
 namespace {
@@ -45,10 +44,8 @@ class GrassShaderOnDevice : public ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_EQ(D3D_OK, test_.Open(L"Grass shader test", kSize, kSize, false));
     renderDevice_.Attach(test_.d3d(), test_.device());
-    MemoryArchive media = {};
-    LoadMediaData(&media, 453);
-    field_.CreateGrassShader(renderDevice_, &media);
-    ASSERT_NE(0u, field_.shader) << "shaders\\grass.vsh missing from archive 453 or not assembling";
+    field_.CreateGrassShader(renderDevice_, LoadSceneMedia());
+    ASSERT_NE(0u, field_.shader) << "shaders\\grass.vsh missing from the scene's archive or not assembling";
     ASSERT_EQ(kD3dOk, renderDevice_.CreateVertexBuffer(sizeof kVertices, kUsageWriteOnly, kFvfGrassVertex,
                                                        kPoolManaged, &points_));
     void* bytes = renderDevice_.Lock(points_);

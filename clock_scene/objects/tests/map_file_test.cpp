@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,38 @@ TEST(MapFile, HostileFilesAreRefusedWhole) {
     EXPECT_EQ(kMapFileFail, ReadMap(c.bytes.data(), c.bytes.size(), &map)) << c.what;
     EXPECT_EQ(WriteMap(SmallMap()), WriteMap(map)) << c.what << ": the output was touched";
   }
+}
+
+TEST(MapFile, FloatsThatAreNotNumbersAreRefusedWhole) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    float InstanceRecord::*field;
+    float value;
+  } cases[] = {
+      {"a fog end that is not a number", &InstanceRecord::fogEnd, nan},
+      {"an infinite fog end", &InstanceRecord::fogEnd, inf},
+      {"a fog start below every depth", &InstanceRecord::fogStart, -inf},
+      {"a position that is not a number", &InstanceRecord::x, nan},
+      {"an infinite size", &InstanceRecord::size, inf},
+      {"an infinite track offset", &InstanceRecord::offsetY, -inf},
+      {"an infinite distance limit", &InstanceRecord::maxDistance, inf},
+  };
+  for (const Case& c : cases) {
+    MapFile damaged = SmallMap();
+    damaged.instances[1].*c.field = c.value;
+    const std::vector<uint8_t> bytes = WriteMap(damaged);
+    MapFile map = SmallMap();
+    EXPECT_EQ(kMapFileFail, ReadMap(bytes.data(), bytes.size(), &map)) << c.what;
+    EXPECT_EQ(WriteMap(SmallMap()), WriteMap(map)) << c.what << ": the output was touched";
+    MapFile read;
+    EXPECT_EQ(kMapFileFail, ReadMapText(WriteMapText(damaged), &read)) << c.what << " in the text form";
+  }
+  MapFile turned = SmallMap();
+  turned.instances[0].orientation._32 = nan;
+  const std::vector<uint8_t> bytes = WriteMap(turned);
+  MapFile map;
+  EXPECT_EQ(kMapFileFail, ReadMap(bytes.data(), bytes.size(), &map)) << "an orientation that is not a number";
 }
 
 TEST(MapFile, LimitsThemselvesAreRead) {

@@ -3,6 +3,7 @@
 #include "model_writer.h"
 #include "sample_models.h"
 #include "scene_fixtures.h"
+#include "scene_media.h"
 
 void ObjectsTest::SetUp() {
   for (Plane& plane : FrustumPlanes) plane = Plane{0, 0, 0, 1};
@@ -13,11 +14,10 @@ void ObjectsTest::SetUp() {
   writer.AddFile("Models\\wing.emd", WriteEmd(TwoBoneModel()));
   writer.AddFile("Models\\wing.esa", WriteEsa(TwoBoneAnimation()));
   writer.AddFile("Texture\\box.jpg", {'j'});
-  archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+  media = SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0});
 }
 
 int32_t ObjectsTest::Load(const MapFile& map) {
   const std::vector<uint8_t> bytes = WriteMap(map);
-  return objects.LoadMapFrom(context, &archive, "Data/Map.emp", bytes.data(),
-                             static_cast<uint32_t>(bytes.size()));
+  return objects.LoadMap(context, media, "Data/Map.emp", bytes.data(), static_cast<uint32_t>(bytes.size()));
 }

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
 #include "scene_objects.h"
@@ -21,5 +21,5 @@ class ObjectsTest : public PieceTest {
   TrackSet tracks;
   SceneObjects objects;
   RarWriter writer;
-  MemoryArchive archive;
+  MediaArchive media;
 };

@@ -47,9 +47,9 @@ TEST_F(SceneObjectsTest, LoadsTheSlotsFromTheArchiveAndStartsEveryInstanceActive
 }
 
 TEST_F(SceneObjectsTest, AFileThatDoesNotOpenOrReadLoadsNothing) {
-  EXPECT_EQ(kErrFail, objects.LoadMapFrom(context, &archive, "/nonexistent/Map.emp", nullptr, 0));
+  EXPECT_EQ(kErrFail, objects.LoadMap(context, media, "/nonexistent/Map.emp", nullptr, 0));
   const uint8_t broken[] = {60, 0, 0, 0};
-  EXPECT_EQ(kErrFail, objects.LoadMapFrom(context, &archive, nullptr, broken, sizeof broken));
+  EXPECT_EQ(kErrFail, objects.LoadMap(context, media, nullptr, broken, sizeof broken));
   EXPECT_EQ(0, objects.modelCount);
   EXPECT_EQ(0, objects.instanceCount);
 }

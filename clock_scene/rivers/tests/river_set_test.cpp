@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "memory_archive.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
+#include "scene_media.h"
 #include "shader_asm.h"
 
 namespace {
@@ -45,12 +45,12 @@ class Rivers : public PieceTest {
  protected:
   void SetUp() override { RiverShader = 0; }
 
-  MemoryArchive Archive(const std::vector<std::pair<std::string, std::string>>& files) {
+  MediaArchive Archive(const std::vector<std::pair<std::string, std::string>>& files) {
     RarWriter writer;
     for (const auto& file : files)
       writer.AddFile(file.first, std::vector<uint8_t>(file.second.begin(), file.second.end()));
     archive = writer.Bytes();
-    return MemoryArchive{archive.data(), static_cast<uint32_t>(archive.size()), 0};
+    return SceneMedia({archive.data(), static_cast<uint32_t>(archive.size()), 0});
   }
 
   std::vector<uint8_t> archive;
@@ -72,8 +72,8 @@ TEST_F(Rivers, FileRoundTripsByteForByte) {
   EXPECT_EQ(4u + (4 + 10 + 4 + 4 + 4 * 16) + (4 + 15 + 4 + 4 + 7 * 16), bytes.size());
 
   auto loaded = std::make_unique<RiverSet>();
-  MemoryArchive media = Archive({{"Texture\\water.jpg", "W"}});
-  ASSERT_EQ(kD3dOk, loaded->LoadRivers(context, nullptr, bytes.data(), bytes.size(), &media));
+  const MediaArchive media = Archive({{"Texture\\water.jpg", "W"}});
+  ASSERT_EQ(kD3dOk, loaded->LoadRivers(context, nullptr, bytes.data(), bytes.size(), media));
   EXPECT_EQ(bytes, loaded->RiverFileBytes());
   EXPECT_EQ(2, loaded->pathCount);
   EXPECT_EQ(0, loaded->selectedPath);
@@ -90,7 +90,7 @@ TEST_F(Rivers, FileRoundTripsByteForByte) {
   const std::string file = ::testing::TempDir() + "rivers.erv";
   ASSERT_EQ(kD3dOk, loaded->SaveRivers(file.c_str()));
   auto reread = std::make_unique<RiverSet>();
-  ASSERT_EQ(kD3dOk, reread->LoadRivers(context, file.c_str(), nullptr, 0, nullptr));
+  ASSERT_EQ(kD3dOk, reread->LoadRivers(context, file.c_str(), nullptr, 0, MediaArchive()));
   EXPECT_EQ(bytes, reread->RiverFileBytes());
   std::remove(file.c_str());
 }
@@ -102,7 +102,7 @@ TEST_F(Rivers, ReaderIgnoresTheUpperHalfOfThePointCount) {
   bytes[6] = 0x12;  // upper half of the first path's point count
   bytes[7] = 0x34;
   auto loaded = std::make_unique<RiverSet>();
-  ASSERT_EQ(kD3dOk, loaded->LoadRivers(context, nullptr, bytes.data(), bytes.size(), nullptr));
+  ASSERT_EQ(kD3dOk, loaded->LoadRivers(context, nullptr, bytes.data(), bytes.size(), MediaArchive()));
   EXPECT_EQ(4, loaded->paths[0].pointCount);
   bytes[6] = bytes[7] = 0;
   EXPECT_EQ(bytes, loaded->RiverFileBytes());
@@ -140,11 +140,12 @@ TEST_F(Rivers, HostileFilesAreRefusedAndChangeNothing) {
     auto set = std::make_unique<RiverSet>();
     AddPath(*set, "keep.jpg", 9, true, Straight(2, 2));
     const std::vector<uint8_t> before = set->RiverFileBytes();
-    EXPECT_EQ(kErrFail, set->LoadRivers(context, nullptr, c.bytes.data(), c.bytes.size(), nullptr)) << c.what;
+    EXPECT_EQ(kErrFail, set->LoadRivers(context, nullptr, c.bytes.data(), c.bytes.size(), MediaArchive()))
+        << c.what;
     EXPECT_EQ(before, set->RiverFileBytes()) << c.what;
   }
   auto set = std::make_unique<RiverSet>();
-  EXPECT_EQ(kErrFail, set->LoadRivers(context, "/nonexistent/rivers.erv", nullptr, 0, nullptr));
+  EXPECT_EQ(kErrFail, set->LoadRivers(context, "/nonexistent/rivers.erv", nullptr, 0, MediaArchive()));
 }
 
 TEST_F(Rivers, RibbonFollowsTheCurveWithItsWidthAndFadesAtAnOpenEnd) {
@@ -216,8 +217,8 @@ TEST_F(Rivers, ShaderComesFromTheArchiveAndAssembles) {
   auto set = std::make_unique<RiverSet>();
   AddPath(*set, "w", 10, false, Straight(2, 2));
   set->editing = 1;
-  MemoryArchive media = Archive({{"shaders\\River.vsh", text}});
-  set->CreateRiverShader(device, &media);
+  const MediaArchive media = Archive({{"shaders\\River.vsh", text}});
+  set->CreateRiverShader(device, media);
   EXPECT_EQ(0, set->pathCount);
   EXPECT_EQ(-1, set->selectedPath);
   EXPECT_EQ(0, set->editing);
@@ -235,15 +236,15 @@ TEST_F(Rivers, ShaderComesFromTheArchiveAndAssembles) {
 
   auto without = std::make_unique<RiverSet>();
   RiverShader = 0;
-  MemoryArchive empty = Archive({{"shaders\\grass.vsh", "vs.1.1"}});
-  without->CreateRiverShader(device, &empty);
+  const MediaArchive empty = Archive({{"shaders\\grass.vsh", "vs.1.1"}});
+  without->CreateRiverShader(device, empty);
   EXPECT_EQ(0u, RiverShader);
 }
 
 TEST_F(Rivers, SurfacesDrawAsStripsInTheirStatesAndPutThemBack) {
   auto set = std::make_unique<RiverSet>();
-  MemoryArchive media = Archive({{"shaders\\River.vsh", ShaderText()}});
-  set->CreateRiverShader(device, &media);
+  const MediaArchive media = Archive({{"shaders\\River.vsh", ShaderText()}});
+  set->CreateRiverShader(device, media);
   AddPath(*set, "w", 10, false, Straight(2, 2));
   AddPath(*set, "w", 10, false, {{0, 0, 0, 1}});
   set->RebuildRivers(context);

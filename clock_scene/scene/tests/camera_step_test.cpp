@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "clock_scene_core.h"
-#include "memory_archive.h"
 #include "model_writer.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
 #include "sample_models.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -103,8 +103,8 @@ class CameraScene : public PieceTest {
   }
   void AddMap(const MapFile& map) { writer->AddFile("Data/Map.emp", WriteMap(map)); }
   void Load(const LocalTime& now = kNoon) {
-    archive = MemoryArchive{writer->Bytes().data(), static_cast<uint32_t>(writer->Bytes().size()), 0};
-    scene->LoadScene(context, &archive, now, kFormatX8R8G8B8, kFormatD24S8);
+    media = SceneMedia({writer->Bytes().data(), static_cast<uint32_t>(writer->Bytes().size()), 0});
+    scene->LoadScene(context, media, now, kFormatX8R8G8B8, kFormatD24S8);
   }
   // One frame of `ms` milliseconds at `now`.
   void Frame(float ms, const LocalTime& now = kNoon) { ASSERT_EQ(0, scene->FrameMove(context, ms, now)); }
@@ -115,7 +115,7 @@ class CameraScene : public PieceTest {
   D3DXVECTOR3 Mover() const { return D3DXVECTOR3(scene->tracks.x, scene->tracks.y, scene->tracks.z); }
 
   std::unique_ptr<RarWriter> writer;
-  MemoryArchive archive;
+  MediaArchive media;
   std::unique_ptr<ClockSceneCore> scene;
   int draws = 0;
 };

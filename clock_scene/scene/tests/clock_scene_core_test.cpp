@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "clock_scene_core.h"
-#include "memory_archive.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -20,16 +20,16 @@ class Scene : public PieceTest {
   void SetUp() override {
     writer.AddFile("Texture/SkyBox/day_5.jpg", {'d'});
     writer.AddFile("Texture/SkyBox/box_5_REG.jpg", {'n'});
-    archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+    media = SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0});
     scene.random = [] { return 16384; };
     SetupClockDeviceState(device);
   }
-  void Load(const LocalTime& now) { scene.LoadScene(context, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
+  void Load(const LocalTime& now) { scene.LoadScene(context, media, now, kFormatX8R8G8B8, kFormatD24S8); }
   size_t Count(const std::string& line) const {
     return static_cast<size_t>(std::count(device.log.begin(), device.log.end(), line));
   }
   RarWriter writer;
-  MemoryArchive archive;
+  MediaArchive media;
   ClockSceneCore scene;
 };
 

@@ -17,12 +17,12 @@
 #include "clock_scene_core.h"
 #include "geometry.h"
 #include "land_file.h"
-#include "memory_archive.h"
 #include "model_writer.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
 #include "sample_models.h"
 #include "scene_fixtures.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -69,12 +69,12 @@ class Meadow : public PieceTest {
     writer.AddFile("shaders\\grass.vsh", std::vector<uint8_t>(shader.begin(), shader.end()));
     for (const char* name : {"grass00.tga", "grass03.tga", "corona.tga", "coronaringa.tga", "moon.tga"})
       writer.AddFile(std::string("Texture\\") + name, std::vector<uint8_t>(name, name + strlen(name)));
-    archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+    media = SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0});
     scene = std::make_unique<ClockSceneCore>();
     scene->random = [n = 0]() mutable { return (n += 7919) % 32768; };
     SetupClockDeviceState(device);
   }
-  void Load(const LocalTime& now) { scene->LoadScene(context, &archive, now, kFormatX8R8G8B8, kFormatD24S8); }
+  void Load(const LocalTime& now) { scene->LoadScene(context, media, now, kFormatX8R8G8B8, kFormatD24S8); }
   // The rest of a scene's media: tracks, the map and its models, a digit, hands, a sky picture and
   // the reflection map.
   void AddEverythingElse() {
@@ -87,7 +87,7 @@ class Meadow : public PieceTest {
     writer.AddFile("Models\\wing.esa", WriteEsa(TwoBoneAnimation()));
     for (const char* name : {"Texture/brass.jpg", "Texture/spheremap2.bmp", "Texture/SkyBox/day_5.jpg"})
       writer.AddFile(name, {'p'});
-    archive = MemoryArchive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+    media = SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0});
   }
   // Grass buffers made since the log was cleared: one per build.
   size_t GrassBuilds() const {
@@ -99,7 +99,7 @@ class Meadow : public PieceTest {
   IDirect3DTexture8* Texture(const TextureRef& ref) const { return textures.GetTexture(ref.slot); }
 
   RarWriter writer;
-  MemoryArchive archive;
+  MediaArchive media;
   std::unique_ptr<ClockSceneCore> scene;
 };
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "memory_archive.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
+#include "scene_media.h"
 #include "sky_box.h"
 
 namespace {
@@ -73,13 +73,14 @@ TEST_F(Sky, LoadsEachSetsPicturesByNameAndLeavesMissingOnesUntextured) {
   RarWriter writer;
   writer.AddFile("Texture/SkyBox/day_5.jpg", {'c'});
   writer.AddFile("Texture/SkyBox/day34_2.jpg", {'z'});
-  MemoryArchive archive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
+  const MediaArchive media =
+      SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0});
   sky.setCount = 2;
   const char* names[6] = {"Texture/SkyBox/mpcarentan_dn.jpg", "Texture/SkyBox/day_5.jpg",
                           "Texture/SkyBox/day34_2.jpg",       "Texture/SkyBox/day12_1.jpg",
                           "Texture/SkyBox/day34_1.jpg",       "Texture/SkyBox/day12_2.jpg"};
   for (int r = 0; r < 6; ++r) CopyTextureName(sky.sets[1].references[r].name, names[r]);
-  sky.LoadSkyTextures(context, &archive);
+  sky.LoadSkyTextures(context, media);
   EXPECT_LE(0, sky.sets[1].references[1].slot);
   EXPECT_LE(0, sky.sets[1].references[2].slot);
   EXPECT_EQ(-1, sky.sets[1].references[0].slot);

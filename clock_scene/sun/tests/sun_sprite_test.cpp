@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "geometry.h"
-#include "memory_archive.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ class Sun : public PieceFixture<SpriteDevice> {
     for (const char* name : {"corona.tga", "coronacircle.tga", "coronaringa.tga", "moon.tga"})
       writer.AddFile(std::string("Texture\\") + name, std::vector<uint8_t>(name, name + std::strlen(name)));
     archive = writer.Bytes();
-    MemoryArchive media{archive.data(), static_cast<uint32_t>(archive.size()), 0};
-    sun.LoadSunTextures(context, &media);
+    sun.LoadSunTextures(context, SceneMedia({archive.data(), static_cast<uint32_t>(archive.size()), 0}));
     sun.CreateSunQuad(device);
     device.SetTransform(TransformType::Projection, SceneProjection());
   }
@@ -99,8 +98,7 @@ TEST_F(Sun, AMissingPictureLeavesItsReferenceEmpty) {
   RarWriter writer;
   writer.AddFile("Texture\\corona.tga", {'c'});
   const std::vector<uint8_t> bytes = writer.Bytes();
-  MemoryArchive media{bytes.data(), static_cast<uint32_t>(bytes.size()), 0};
-  bare.LoadSunTextures(context, &media);
+  bare.LoadSunTextures(context, SceneMedia({bytes.data(), static_cast<uint32_t>(bytes.size()), 0}));
   EXPECT_LE(0, bare.coronas[0].slot);
   EXPECT_EQ(-1, bare.coronas[2].slot);
   EXPECT_EQ(-1, bare.moon.slot);

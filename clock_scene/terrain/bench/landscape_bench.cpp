@@ -13,7 +13,7 @@
 
 #include "device_stage.h"
 #include "landscape_stage.h"
-#include "media_data.h"
+#include "scene_media.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ int main(int argc, char** argv) {
   }
   auto* engine = new d3dtest::DeviceStage(test);
   RenderDevice& device = engine->device;
-  MemoryArchive archive;
-  LoadMediaData(&archive, 453);
+  const MediaArchive media = LoadSceneMedia();
 
   std::vector<double> tracksMs, terrainMs, mapMs;
   LandscapeStage* stage = nullptr;
@@ -80,21 +79,21 @@ int main(int argc, char** argv) {
     }
     stage = new LandscapeStage(engine->context);
     stage->Prepare();
-    uint8_t* data;
-    uint32_t size;
     double t0 = Now();
-    if (!RarExtract(&data, &size, "Data/Cam_Tracks.evd", &archive, kSceneArchivePassword)) return 1;
-    stage->tracks.LoadTracks(nullptr, data, size);
-    std::free(data);
+    const MediaFile trackFile = media.Read("Data/Cam_Tracks.evd");
+    if (!trackFile) return 1;
+    stage->tracks.LoadTracks(nullptr, trackFile.data(), trackFile.size());
     double t1 = Now();
-    if (!RarExtract(&data, &size, "Data/Land.eld", &archive, kSceneArchivePassword)) return 1;
-    stage->terrain.LoadLand(device, nullptr, data, size);
-    stage->terrain.LoadTerrainTexturesFrom(engine->context, &archive);
+    MediaFile land = media.Read("Data/Land.eld");
+    if (!land) return 1;
+    const uint32_t landSize = land.size();
+    stage->terrain.LoadLand(device, nullptr, land.Release(), landSize);
+    stage->terrain.LoadTerrainTextures(engine->context, media);
     double t2 = Now();
-    if (!RarExtract(&data, &size, "Data/Map.emp", &archive, kSceneArchivePassword)) return 1;
+    const MediaFile map = media.Read("Data/Map.emp");
+    if (!map) return 1;
     stage->objects.trackSet = &stage->tracks;
-    stage->objects.LoadMapFrom(engine->context, &archive, nullptr, data, size);
-    std::free(data);
+    stage->objects.LoadMap(engine->context, media, nullptr, map.data(), map.size());
     double t3 = Now();
     tracksMs.push_back(t1 - t0);
     terrainMs.push_back(t2 - t1);

@@ -82,6 +82,10 @@ TEST(LandFile, HostileFilesAreRefusedWhole) {
       {"a grid whose record count overflows", WriteLand(huge)},
       {"a texture index below 0", WithInt(kFirst, -1)},
       {"a texture index past the names", WithInt(kFirst + 16 * 5, 3)},
+      {"a position that is not a number",
+       WithFloat(kFirst + 16 * 4 + 4, std::numeric_limits<float>::quiet_NaN())},
+      {"an infinite height", WithFloat(kFirst + 16 * 7 + 8, std::numeric_limits<float>::infinity())},
+      {"an infinite depth", WithFloat(kFirst + 16 * 11 + 12, -std::numeric_limits<float>::infinity())},
       {"cut inside the header", std::vector<uint8_t>(good.begin(), good.begin() + kNZ)},
       {"cut inside the last record", std::vector<uint8_t>(good.begin(), good.end() - 1)},
   };

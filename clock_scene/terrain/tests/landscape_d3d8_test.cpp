@@ -15,7 +15,7 @@
 #include "device_stage.h"
 #include "landscape_map.h"
 #include "landscape_stage.h"
-#include "media_data.h"
+#include "scene_media.h"
 #include "uidriver.h"
 
 namespace {
@@ -32,9 +32,7 @@ class LandscapeDeviceTest : public ::testing::Test {
     device_ = new d3dtest::DeviceStage(test_);
     stage_ = new LandscapeStage(device_->context);
     stage_->Prepare();
-    MemoryArchive archive;
-    LoadMediaData(&archive, 453);
-    loaded_ = stage_->Load(&archive);
+    loaded_ = stage_->Load(LoadSceneMedia());
   }
   static void TearDownTestSuite() {
     delete stage_;

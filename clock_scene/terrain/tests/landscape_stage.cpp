@@ -1,21 +1,16 @@
 #include "landscape_stage.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "camera_playlist.h"
 #include "clock_scene_core.h"
 #include "geometry.h"
 #include "geometry_device.h"
-#include "memory_archive.h"
+#include "media_archive.h"
 
 namespace {
 
 constexpr float kFrameStep = 0.5f;  // 50 ms
-
-bool Extract(MemoryArchive* archive, const char* name, uint8_t** data, uint32_t* size) {
-  return RarExtract(data, size, name, archive, kSceneArchivePassword) == 1;
-}
 
 }  // namespace
 
@@ -45,20 +40,16 @@ void LandscapeStage::Prepare() {
   d.SetLight(0, sun);
 }
 
-bool LandscapeStage::Load(MemoryArchive* archive) {
-  uint8_t* data = nullptr;
-  uint32_t size = 0;
-  if (!Extract(archive, "Data/Cam_Tracks.evd", &data, &size)) return false;
-  const int32_t tracksLoaded = tracks.LoadTracks(nullptr, data, size);
-  std::free(data);
-  if (tracksLoaded != 0 || !Extract(archive, "Data/Land.eld", &data, &size)) return false;
-  if (terrain.LoadLand(device, "Data/Land.eld", data, size) != 0) return false;
-  terrain.LoadTerrainTexturesFrom(context, archive);
-  if (!Extract(archive, "Data/Map.emp", &data, &size)) return false;
+bool LandscapeStage::Load(const MediaArchive& media) {
+  const MediaFile trackFile = media.Read("Data/Cam_Tracks.evd");
+  if (!trackFile || tracks.LoadTracks(nullptr, trackFile.data(), trackFile.size()) != 0) return false;
+  MediaFile land = media.Read("Data/Land.eld");
+  const uint32_t landSize = land.size();
+  if (!land || terrain.LoadLand(device, "Data/Land.eld", land.Release(), landSize) != 0) return false;
+  terrain.LoadTerrainTextures(context, media);
+  const MediaFile map = media.Read("Data/Map.emp");
   objects.trackSet = &tracks;
-  const int32_t mapLoaded = objects.LoadMapFrom(context, archive, "Data/Map.emp", data, size);
-  std::free(data);
-  if (mapLoaded != 0) return false;
+  if (!map || objects.LoadMap(context, media, "Data/Map.emp", map.data(), map.size()) != 0) return false;
   for (int i = 0; i < objects.instanceCount; ++i) objects.StartInstanceTrack(i);
   objects.tracksOn = 1;
   return true;

@@ -1,6 +1,6 @@
-// LandscapeStage: the terrain, tracks and placed objects loaded from this program's "MediaData" 453
-// archive onto a real device, lit as the scene lights them at noon, seen from a camera track: what
-// the landscape's Wine test and benchmark draw.
+// LandscapeStage: the terrain, tracks and placed objects loaded from the scene's media archive, as
+// this program carries it, onto a real device, lit as the scene lights them at noon, seen from a
+// camera track: what the landscape's Wine test and benchmark draw.
 #pragma once
 
 #include "scene_objects.h"
@@ -8,7 +8,7 @@
 #include "terrain.h"
 #include "track_set.h"
 
-struct MemoryArchive;
+struct MediaArchive;
 
 class LandscapeStage {
  public:
@@ -21,7 +21,7 @@ class LandscapeStage {
   void Prepare();
   // Tracks, terrain with its textures, and the map with its models, from the archive; the flying
   // instances started on their tracks. False when a file is missing or refused.
-  bool Load(MemoryArchive* archive);
+  bool Load(const MediaArchive& media);
   // The camera flown `seconds` along a track as the scene flies it (anchor targets on, the fixed
   // views of tracks 17 to 19), the butterflies the same time along theirs.
   void FlyTo(int track, float seconds);

@@ -62,8 +62,8 @@ TEST_F(TerrainEditor, BrushesLoadFromTextAndABadFileLeavesThem) {
 TEST_F(TerrainEditor, TheBrushCentresOnThePickedVertexAndStaysInTheGrid) {
   ASSERT_EQ(0,
             terrain.LoadTerrainBrushes(WriteBrushes("1\n3 1 1 1 1 1 1 1 1 1 1 1 0 1 1 1 1 1 1\n").c_str()));
-  terrain.selectionCount = 0;
-  terrain.selection[terrain.selectionCount++] = SelectedVertex{0, 0, 1, 1};
+  terrain.selection = {SelectedVertex{0, 0, 1, 1}};
+  terrain.selectionCount = 1;
   terrain.ApplyTerrainBrush();
   // Corner vertex (0, 0): only the 2 x 2 entries that fall inside.
   ASSERT_EQ(4, terrain.selectionCount);
@@ -103,7 +103,7 @@ TEST_F(TerrainEditor, DeletingATextureShiftsTheEntriesAndTheVertices) {
 }
 
 TEST_F(TerrainEditor, MovingTheSelectionMovesOnlyItsVertices) {
-  terrain.selection[0] = SelectedVertex{1, 2, 1, 1};
+  terrain.selection = {SelectedVertex{1, 2, 1, 1}};
   terrain.selectionCount = 1;
   terrain.MoveSelectedVertices(0, 3, -1);
   EXPECT_EQ(8.0f, terrain.vertices[9].y);
@@ -116,6 +116,7 @@ TEST_F(TerrainEditor, ARectangleSelectsTheVerticesWhollyInsideIt) {
   // The whole viewport holds every vertex; a rectangle round the middle only the middle ones.
   terrain.SelectVerticesInRect(device, 0, 0, 0, 800, 600);
   EXPECT_EQ(12, terrain.selectionCount);
+  EXPECT_EQ(48u, terrain.selection.size());  // room for 4 x the vertices, from the first selection on
   terrain.SelectVerticesInRect(device, 0, 0, 0, 800, 600);
   EXPECT_EQ(12, terrain.selectionCount);
   terrain.SelectVerticesInRect(device, 0, 390, 0, 800, 600);

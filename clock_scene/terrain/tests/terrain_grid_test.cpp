@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -94,6 +95,28 @@ TEST(TerrainGrid, APlaneThroughTheOriginFallsBackToTheCornerHeight) {
   float y;
   grid.TerrainHeightAt(3, &y, 4, 1);
   EXPECT_NEAR(0.17f, y, 1e-6f);
+}
+
+TEST(TerrainGrid, AnUprightTriangleFallsBackToTheCornerHeight) {
+  // Corner (1, 1) pulled up onto the row before: the triangle (0, 0), (1, 0), (1, 1) stands in the
+  // plane z = 5, upright over its own edge.
+  TerrainGrid grid = Grid(
+      2, 2, 10, [](float, float) { return 1.0f; }, One);
+  grid.vertices[3].z = 5;
+  grid.vertices[3].y = 9;
+  EXPECT_NEAR(1.085f, Height(grid, 4, 3), 1e-6f);
+}
+
+TEST(TerrainGrid, EveryPointHasAFiniteHeight) {
+  const float big = std::numeric_limits<float>::max(), inf = std::numeric_limits<float>::infinity(),
+              nan = std::numeric_limits<float>::quiet_NaN();
+  const TerrainGrid steep = Grid(
+      3, 3, 20, [](float x, float z) { return 1e6f * x - 3e5f * z + 7; }, One);
+  for (float x : {0.0f, 1e20f, -big, big, inf, nan}) {
+    for (float z : {0.0f, -1e25f, big, -inf, nan}) {
+      EXPECT_TRUE(std::isfinite(Height(steep, x, z))) << x << ", " << z;
+    }
+  }
 }
 
 TEST(TerrainGrid, WithoutAGridTheGroundLiesAtZero) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "memory_archive.h"
 #include "piece_fixture.h"
 #include "rar_writer.h"
 #include "scene_fixtures.h"
+#include "scene_media.h"
 #include "terrain.h"
 
 namespace {
@@ -53,7 +53,8 @@ TEST_F(TerrainTest, LoadLandBuildsTheGridTexturesAndManagedListsOfTheWorstCaseRo
   EXPECT_EQ(10, terrain.tiling);
   EXPECT_FLOAT_EQ(40.0f / 3, terrain.cellX);
   EXPECT_FLOAT_EQ(10.0f, terrain.cellZ);
-  EXPECT_EQ(48u, terrain.selection.size());
+  // The editor's selection table is not made for the running saver.
+  EXPECT_EQ(0u, terrain.selection.capacity());
   ASSERT_EQ(6u, device.vertexBuffers.size());
   for (const auto& buffer : device.vertexBuffers) {
     EXPECT_EQ(kPoolManaged, buffer->pool);
@@ -107,8 +108,8 @@ TEST_F(TerrainTest, DrawTerrainDrawsOpaqueListsThenAddsTheBlendLists) {
   RarWriter writer;
   writer.AddFile("Texture\\Terra\\grass.jpg", {'g'});
   writer.AddFile("Texture/Terra/Black.bmp", {'b'});
-  MemoryArchive archive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
-  terrain.LoadTerrainTexturesFrom(context, &archive);
+  terrain.LoadTerrainTextures(
+      context, SceneMedia({writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0}));
   EXPECT_LE(0, terrain.textures[0].texture.slot);
   EXPECT_LE(0, terrain.textures[1].texture.slot);
   EXPECT_EQ(-1, terrain.textures[2].texture.slot);

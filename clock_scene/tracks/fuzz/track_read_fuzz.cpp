@@ -1,5 +1,7 @@
-// Reads any bytes as a track file and as its text form; what either reader accepts must write back
-// to a file or text that reads again to the same tracks.
+// Reads any bytes as a track file and as its text form; what either reader accepts must hold only
+// finite numbers, speeds and pauses in the editor's ranges, and write back to a file or text that
+// reads again to the same tracks.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,6 +10,17 @@
 #include "track_file.h"
 
 namespace {
+
+void CheckValues(const std::vector<TrackRecord>& tracks) {
+  for (const TrackRecord& track : tracks) {
+    for (const TrackPoint& p : track.points) {
+      for (float v : {p.x, p.y, p.z, p.tx, p.ty, p.tz, p.speed, p.pause})
+        if (!std::isfinite(v)) std::abort();
+      if (!(p.speed >= 0 && p.speed <= kMaxTrackSpeed && p.pause >= 0 && p.pause <= kMaxTrackPause))
+        std::abort();
+    }
+  }
+}
 
 void CheckBinary(const std::vector<TrackRecord>& tracks) {
   const std::vector<uint8_t> written = WriteTracks(tracks);
@@ -29,10 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   std::vector<TrackRecord> tracks;
   if (ReadTracks(data, size, &tracks) == kTrackFileOk) {
+    CheckValues(tracks);
     CheckBinary(tracks);
     CheckText(tracks);
   }
   if (ReadTracksText(std::string(reinterpret_cast<const char*>(data), size), &tracks) == kTrackFileOk) {
+    CheckValues(tracks);
     CheckBinary(tracks);
     CheckText(tracks);
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,67 @@ TEST(TrackFile, HostileFilesAreRefusedWhole) {
   }
 }
 
+// The bytes of the small tracks with one float changed at its byte offset.
+std::vector<uint8_t> WithFloat(size_t offset, float value) {
+  std::vector<uint8_t> bytes = WriteTracks(SmallTracks());
+  std::memcpy(&bytes[offset], &value, 4);
+  return bytes;
+}
+
+// Track 0's first point (no target) and its second anchor (with one), after the count and header.
+constexpr size_t kPoint0 = 4 + 7, kAnchor1 = kPoint0 + 3 * 21;
+constexpr size_t kSpeed0 = kPoint0 + 13, kPause0 = kPoint0 + 17, kTargetZ1 = kAnchor1 + 21,
+                 kSpeed1 = kAnchor1 + 25, kPause1 = kAnchor1 + 29;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(TrackFile, ValuesThatAreNotNumbersAreRefusedWhole) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"a position that is not a number", WithFloat(kPoint0, kNaN)},
+      {"an infinite height", WithFloat(kPoint0 + 4, kInfinity)},
+      {"an infinite target", WithFloat(kTargetZ1, -kInfinity)},
+      {"a speed that is not a number", WithFloat(kSpeed0, kNaN)},
+      {"an infinite speed", WithFloat(kSpeed1, kInfinity)},
+      {"an infinite pause", WithFloat(kPause1, kInfinity)},
+      {"a pause that is not a number", WithFloat(kPause0, kNaN)},
+  };
+  for (const Case& c : cases) {
+    std::vector<TrackRecord> read = SmallTracks();
+    EXPECT_EQ(kTrackFileFail, ReadTracks(c.bytes.data(), c.bytes.size(), &read)) << c.what;
+    EXPECT_EQ(WriteTracks(SmallTracks()), WriteTracks(read)) << c.what << ": the output was touched";
+  }
+}
+
+TEST(TrackFile, SpeedsAndPausesComeInTheEditorsRanges) {
+  struct Case {
+    const char* what;
+    size_t offset;
+    float value, read;
+  } cases[] = {
+      {"a huge speed", kSpeed1, 3e38f, 35},          {"a speed past the range", kSpeed0, 35.5f, 35},
+      {"a negative speed", kSpeed0, -2, 0},          {"a huge pause", kPause1, 1e30f, 100},
+      {"a pause past the range", kPause0, 101, 100}, {"a negative pause", kPause1, -0.5f, 0},
+      {"the longest pause", kPause1, 100, 100},      {"the fastest speed", kSpeed1, 35, 35},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> bytes = WithFloat(c.offset, c.value);
+    std::vector<TrackRecord> read;
+    ASSERT_EQ(kTrackFileOk, ReadTracks(bytes.data(), bytes.size(), &read)) << c.what;
+    const TrackPoint& p = read[0].points[c.offset < kAnchor1 ? 0 : 3];
+    EXPECT_EQ(c.read, c.offset == kSpeed0 || c.offset == kSpeed1 ? p.speed : p.pause) << c.what;
+  }
+  std::vector<TrackRecord> read;
+  ASSERT_EQ(kTrackFileOk,
+            ReadTracksText("1 4 0 0 0  0 0 0 0 99 1e30  1 0 0 0 1 0  2 0 0 0 1 0  3 0 0 0 -4 -7", &read));
+  EXPECT_EQ(35.0f, read[0].points[0].speed);
+  EXPECT_EQ(100.0f, read[0].points[0].pause);
+  EXPECT_EQ(0.0f, read[0].points[3].speed);
+  EXPECT_EQ(0.0f, read[0].points[3].pause);
+}
+
 TEST(TrackFile, LimitsThemselvesAreRead) {
   std::vector<TrackRecord> fifty(50), longest(1);
   longest[0].points.resize(150);
@@ -127,7 +189,11 @@ TEST(TrackFile, HostileTextsAreRefused) {
                          "1 1 0 0 0 1 2",
                          "1 1 0 0 0 1 2 x 0 1 0",
                          "two",
-                         "1 1 0 0 0 1 2 3 1 4 5 6 1"};
+                         "1 1 0 0 0 1 2 3 1 4 5 6 1",
+                         "1 1 0 0 0 nan 2 3 0 1 0",
+                         "1 1 0 0 0 1 2 3 1 4 inf 6 1 0",
+                         "1 1 0 0 0 1 2 3 0 inf 0",
+                         "1 1 0 0 0 1 2 3 0 1 -inf"};
   for (const char* text : cases) {
     std::vector<TrackRecord> read;
     EXPECT_EQ(kTrackFileFail, ReadTracksText(text, &read)) << text;

@@ -201,6 +201,33 @@ TEST_F(Tracks, PauseHoldsTheMoverAndHandsOnTheRestOfTheStep) {
   EXPECT_NEAR(2.0f, set.distance, 1e-5f);
 }
 
+TEST_F(Tracks, NoPauseOrSpeedInAFileHoldsTheMoverForEver) {
+  // Held by the longest pause the editor gives, then off at the fastest speed it gives.
+  TrackRecord track = Straight(2, 3e38f);
+  track.points[0].pause = 1e30f;
+  Load({track});
+  ASSERT_EQ(0, set.StartTrack(0, 0));
+  EXPECT_EQ(100.0f, set.pause);
+  for (int i = 0; i < 99; ++i) set.AdvanceTrack(1);
+  EXPECT_EQ(0.0f, set.distance);
+  set.AdvanceTrack(1.5f);  // the pause's last unit, then half a unit of travel
+  EXPECT_NEAR(17.5f, set.distance, 1e-4f);
+  set.AdvanceTrack(0.5f);
+  EXPECT_NEAR(5.0f, set.distance, 1e-3f);  // 35 units along: segment 1, 5 in
+  EXPECT_EQ(1, set.segment);
+  // Without a number to clamp, the file is not taken.
+  for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    TrackRecord endless = Straight(2);
+    endless.points[3].pause = bad;
+    TrackRecord racing = Straight(2);
+    racing.points[0].speed = bad;
+    for (const TrackRecord& t : {endless, racing}) {
+      const std::vector<uint8_t> bytes = WriteTracks({t});
+      EXPECT_EQ(kErrFail, set.LoadTracks(nullptr, bytes.data(), static_cast<uint32_t>(bytes.size()))) << bad;
+    }
+  }
+}
+
 TEST_F(Tracks, ALongStepCrossesSegmentsAndTakesTheLastAnchorsPause) {
   TrackRecord track = Straight(3);
   track.points[3].pause = 7;

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "memory_archive.h"
+#include "media_archive.h"
 #include "model_test_support.h"
 #include "rar_writer.h"
 #include "sample_models.h"
@@ -101,8 +101,8 @@ TEST_F(LoadModelTextures, LoadsEachMaterialsTextureFromTheArchive) {
   RarWriter writer;
   writer.AddFile("Texture\\green.bmp", {'g', 'r', 'e', 'e', 'n'});
   writer.AddFile("Texture\\other.tga", {'o'});
-  MemoryArchive archive{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0};
-  model.LoadModelTexturesFrom(context, &archive);
+  const MediaArchive media{{writer.Bytes().data(), static_cast<uint32_t>(writer.Bytes().size()), 0}, nullptr};
+  model.LoadModelTextures(context, media);
   EXPECT_EQ(textures.slotCount() - 1, model.materials[0].texture.slot);
   EXPECT_LE(0, model.materials[0].texture.slot);
   EXPECT_STREQ("green.bmp", model.materials[0].texture.name);

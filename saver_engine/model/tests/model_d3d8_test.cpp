@@ -1,4 +1,4 @@
-// A model with textures from this program's own "MediaData" 453 archive, drawn on a real Direct3D 8
+// A model with textures from this program's own "MediaData" archive, drawn on a real Direct3D 8
 // device: the opaque and the blended group both show, and a model outside the frustum draws nothing.
 #include <gtest/gtest.h>
 
@@ -8,12 +8,15 @@
 #include "device_stage.h"
 #include "emd_model.h"
 #include "geometry_device.h"
+#include "media_archive.h"
 #include "media_data.h"
 #include "render_device_d3d8.h"
 
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
+// The test program's archive (model_test_media.rc); it is not encrypted.
+constexpr int kModelTestArchiveId = 460;
 constexpr D3DCOLOR kClear = 0xFF0000FF;
 
 using d3dtest::Rgb;
@@ -45,13 +48,13 @@ class ModelDeviceTest : public ::testing::Test {
     stage_->device.SetTransform(TransformType::Projection, projection);
     ExtractFrustumPlanes(stage_->device, FrustumPlanes);
 
-    MemoryArchive archive;
-    LoadMediaData(&archive, 453);
-    uint8_t* image = nullptr;
-    uint32_t size = 0;
-    ASSERT_EQ(1, RarExtract(&image, &size, "Data\\quads.emd", &archive, nullptr));
-    ASSERT_EQ(0, model_.LoadEmd(stage_->context, nullptr, image, size));
-    model_.LoadModelTextures(stage_->context);
+    MediaArchive media;
+    LoadMediaData(&media.archive, kModelTestArchiveId);
+    MediaFile image = media.Read("Data\\quads.emd");
+    ASSERT_TRUE(image);
+    const uint32_t size = image.size();
+    ASSERT_EQ(0, model_.LoadEmd(stage_->context, nullptr, image.Release(), size));
+    model_.LoadModelTextures(stage_->context, media);
     ASSERT_LE(0, model_.materials[0].texture.slot);
     ASSERT_LE(0, model_.materials[1].texture.slot);
     // The quads span x -3 .. 3 and y -1 .. 1 about their box centre; placed 5 ahead.
