@@ -70,9 +70,19 @@ bool Win32FileSystem::WriteTemporary(const std::string& folder, const std::strin
   return true;
 }
 
+// A scanner or indexer that has the target open for a moment makes the rename fail with a sharing or
+// access error; it is tried again, waiting a little longer each time (1.4 s in all), as SQLite does
+// for its files, before the save is given up.
 bool Win32FileSystem::Replace(const std::string& source, const std::string& target) {
-  return MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
-         FALSE;
+  for (DWORD attempt = 0;; ++attempt) {
+    if (MoveFileExA(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    const DWORD error = GetLastError();
+    const bool held =
+        error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+    if (!held || attempt == 10) return false;
+    Sleep(25 * (attempt + 1));
+  }
 }
 
 bool Win32FileSystem::Remove(const std::string& path) {

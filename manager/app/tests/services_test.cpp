@@ -1,6 +1,10 @@
 // The Win32 backings of the core's services, against the real registry and file system.
 #include <gtest/gtest.h>
 #include <tinyxml.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <thread>
 
 #include "manager_app.h"
 #include "registry_path.h"
@@ -103,6 +107,40 @@ TEST_F(Win32FileSystemTest, TemporaryFileReplacesTheTargetWhole) {
   EXPECT_EQ("new document", ReadFileText(target));
   EXPECT_FALSE(files_.Exists(temp));
   EXPECT_EQ(std::vector<std::string>{"configuration.xml"}, FolderFiles(folder_));
+}
+
+// On Windows a reader that has the document open without sharing its deletion (a virus scanner, the
+// search indexer, another program reading it) makes the rename fail for as long as it holds it; a
+// save that meets such a reader waits for it a little rather than being lost.
+TEST_F(Win32FileSystemTest, AReaderHoldingTheTargetBrieflyDelaysTheReplaceButDoesNotFailIt) {
+  const std::string target = folder_ + "configuration.xml";
+  WriteFileText(target, "old document");
+  std::string temp;
+  ASSERT_TRUE(files_.WriteTemporary(folder_, "new document", temp));
+  FILE* reader = std::fopen(target.c_str(), "rb");
+  ASSERT_NE(nullptr, reader);
+  std::thread release([reader] {
+    Sleep(300);
+    std::fclose(reader);
+  });
+  const bool replaced = files_.Replace(temp, target);
+  release.join();
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ("new document", ReadFileText(target));
+  EXPECT_EQ(std::vector<std::string>{"configuration.xml"}, FolderFiles(folder_));
+}
+
+TEST_F(Win32FileSystemTest, AReaderThatKeepsTheTargetOpenFailsTheReplaceAndLeavesTheTarget) {
+  const std::string target = folder_ + "configuration.xml";
+  WriteFileText(target, "old document");
+  std::string temp;
+  ASSERT_TRUE(files_.WriteTemporary(folder_, "new document", temp));
+  FILE* reader = std::fopen(target.c_str(), "rb");
+  ASSERT_NE(nullptr, reader);
+  EXPECT_FALSE(files_.Replace(temp, target));
+  std::fclose(reader);
+  EXPECT_EQ("old document", ReadFileText(target));
+  EXPECT_EQ("new document", ReadFileText(temp));
 }
 
 TEST_F(Win32FileSystemTest, TemporaryFileInAMissingFolderFailsAndLeavesNothing) {
