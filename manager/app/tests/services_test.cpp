@@ -89,23 +89,30 @@ TEST(Win32RegistryTest, InstalledVersionIsWrittenWhenMissingThenCompared) {
 
 class Win32FileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = MakeScratchFolder("rotaver_files_test"); }
+  void SetUp() override {
+    folder_ = MakeScratchFolder("rotaver_files_test");
+    target_ = folder_ + "configuration.xml";
+  }
   void TearDown() override { RemoveTree(folder_.substr(0, folder_.size() - 1)); }
+  // "old document" saved as configuration.xml, and "new document" in a temporary file beside it.
+  void SaveOldWriteNew() {
+    WriteFileText(target_, "old document");
+    ASSERT_TRUE(files_.WriteTemporary(folder_, "new document", temp_));
+  }
   std::string folder_;
+  std::string target_;
+  std::string temp_;
   Win32FileSystem files_;
 };
 
 TEST_F(Win32FileSystemTest, TemporaryFileReplacesTheTargetWhole) {
-  const std::string target = folder_ + "configuration.xml";
-  WriteFileText(target, "old document");
-  std::string temp;
-  ASSERT_TRUE(files_.WriteTemporary(folder_, "new document", temp));
-  EXPECT_EQ(folder_, temp.substr(0, folder_.size()));
-  EXPECT_EQ("new document", ReadFileText(temp));
-  EXPECT_EQ("old document", ReadFileText(target));
-  ASSERT_TRUE(files_.Replace(temp, target));
-  EXPECT_EQ("new document", ReadFileText(target));
-  EXPECT_FALSE(files_.Exists(temp));
+  ASSERT_NO_FATAL_FAILURE(SaveOldWriteNew());
+  EXPECT_EQ(folder_, temp_.substr(0, folder_.size()));
+  EXPECT_EQ("new document", ReadFileText(temp_));
+  EXPECT_EQ("old document", ReadFileText(target_));
+  ASSERT_TRUE(files_.Replace(temp_, target_));
+  EXPECT_EQ("new document", ReadFileText(target_));
+  EXPECT_FALSE(files_.Exists(temp_));
   EXPECT_EQ(std::vector<std::string>{"configuration.xml"}, FolderFiles(folder_));
 }
 
@@ -113,34 +120,28 @@ TEST_F(Win32FileSystemTest, TemporaryFileReplacesTheTargetWhole) {
 // search indexer, another program reading it) makes the rename fail for as long as it holds it; a
 // save that meets such a reader waits for it a little rather than being lost.
 TEST_F(Win32FileSystemTest, AReaderHoldingTheTargetBrieflyDelaysTheReplaceButDoesNotFailIt) {
-  const std::string target = folder_ + "configuration.xml";
-  WriteFileText(target, "old document");
-  std::string temp;
-  ASSERT_TRUE(files_.WriteTemporary(folder_, "new document", temp));
-  FILE* reader = std::fopen(target.c_str(), "rb");
+  ASSERT_NO_FATAL_FAILURE(SaveOldWriteNew());
+  FILE* reader = std::fopen(target_.c_str(), "rb");
   ASSERT_NE(nullptr, reader);
   std::thread release([reader] {
     Sleep(300);
     std::fclose(reader);
   });
-  const bool replaced = files_.Replace(temp, target);
+  const bool replaced = files_.Replace(temp_, target_);
   release.join();
   ASSERT_TRUE(replaced);
-  EXPECT_EQ("new document", ReadFileText(target));
+  EXPECT_EQ("new document", ReadFileText(target_));
   EXPECT_EQ(std::vector<std::string>{"configuration.xml"}, FolderFiles(folder_));
 }
 
 TEST_F(Win32FileSystemTest, AReaderThatKeepsTheTargetOpenFailsTheReplaceAndLeavesTheTarget) {
-  const std::string target = folder_ + "configuration.xml";
-  WriteFileText(target, "old document");
-  std::string temp;
-  ASSERT_TRUE(files_.WriteTemporary(folder_, "new document", temp));
-  FILE* reader = std::fopen(target.c_str(), "rb");
+  ASSERT_NO_FATAL_FAILURE(SaveOldWriteNew());
+  FILE* reader = std::fopen(target_.c_str(), "rb");
   ASSERT_NE(nullptr, reader);
-  EXPECT_FALSE(files_.Replace(temp, target));
+  EXPECT_FALSE(files_.Replace(temp_, target_));
   std::fclose(reader);
-  EXPECT_EQ("old document", ReadFileText(target));
-  EXPECT_EQ("new document", ReadFileText(temp));
+  EXPECT_EQ("old document", ReadFileText(target_));
+  EXPECT_EQ("new document", ReadFileText(temp_));
 }
 
 TEST_F(Win32FileSystemTest, TemporaryFileInAMissingFolderFailsAndLeavesNothing) {
