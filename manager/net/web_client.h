@@ -10,8 +10,8 @@
 // what nothing means (a download refuses it, a form post does not understand it). Every request
 // reads no more than its limit: a reply whose Content-Length is larger is refused before it is
 // read, one that brings more fails at the chunk that passes the limit, so no server can fill the
-// memory or the disk. Nothing here answers differently by thread: the download's file belongs to
-// its task, which gives its path to whoever runs it.
+// memory, nor the disk beyond what the catalog announced. Nothing here answers differently by
+// thread: the download's file belongs to its task, which gives its path to whoever runs it.
 #pragma once
 
 #include <cstdint>

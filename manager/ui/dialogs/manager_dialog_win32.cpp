@@ -41,6 +41,15 @@ const char kNotDefaultText[] =
     "of "
     "Display Properties.";
 
+// The entries of one pane (My Screensavers, or More Screensavers), and the state a row of that
+// pane takes for an entry.
+const ScreensaverList& PaneEntries(bool my) {
+  return my ? theApp.m_installedList : theApp.m_downloadableList;
+}
+RowState PaneRowState(bool my, TiXmlElement* entry) {
+  return my ? MyRowState(ScreensaverEntry(entry).IsActive()) : RowState::More;
+}
+
 // A font from the LOGFONT with one change made by `change`.
 template <typename Change>
 void MakeFont(CFont& font, LOGFONTA logFont, Change change) {
@@ -255,21 +264,20 @@ bool CManagerDialog::IsCurrentEntry(TiXmlElement* entry) const {
 }
 
 int CManagerDialog::RowsBottom(bool my) {
-  const ScreensaverList& list = my ? theApp.m_installedList : theApp.m_downloadableList;
+  const ScreensaverList& list = PaneEntries(my);
   if (list.empty() || CMyScreensaverDialog::Height() == 0) return 0;
   TiXmlElement* last = list.back();
-  const RowState state = my ? MyRowState(ScreensaverEntry(last).IsActive()) : RowState::More;
-  return CMyScreensaverDialog::SlotTop(*this, last, state, static_cast<int>(list.size()) - 1) +
+  return CMyScreensaverDialog::SlotTop(*this, last, PaneRowState(my, last),
+                                       static_cast<int>(list.size()) - 1) +
          CMyScreensaverDialog::Height();
 }
 
 void CManagerDialog::MakeRows(bool my, const Band& band) {
-  const ScreensaverList& list = my ? theApp.m_installedList : theApp.m_downloadableList;
   int index = 0;
-  for (TiXmlElement* entry : list) {
-    const RowState state = my ? MyRowState(ScreensaverEntry(entry).IsActive()) : RowState::More;
-    if (!RowOf(entry) && RowInBand(CMyScreensaverDialog::SlotTop(*this, entry, state, index),
-                                   CMyScreensaverDialog::Height(), band)) {
+  for (TiXmlElement* entry : PaneEntries(my)) {
+    if (!RowOf(entry) &&
+        RowInBand(CMyScreensaverDialog::SlotTop(*this, entry, PaneRowState(my, entry), index),
+                  CMyScreensaverDialog::Height(), band)) {
       if (my)
         AddMyRow(entry, index);
       else
