@@ -1,5 +1,6 @@
 #include "screensavers.h"
 
+#include <cstring>
 #include <string_view>
 
 #include <tinyxml.h>
@@ -13,15 +14,22 @@ ScreensaverEntry View(const TiXmlElement& entry) {
   return ScreensaverEntry(const_cast<TiXmlElement*>(&entry));
 }
 
-// CON, PRN, AUX, NUL, COM1-9 and LPT1-9 name devices in every folder, with any extension.
+// CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-9 and LPT1-9 name devices in every folder, with any
+// extension; so do COM and LPT followed by a superscript one, two or three, which the manager's
+// 8-bit names carry as 0xB9, 0xB2, 0xB3, or as 0xC2 and one of those where the code page is UTF-8.
 bool IsDeviceName(const std::string& name) {
   std::string base = name.substr(0, name.find('.'));
   base.erase(base.find_last_not_of(' ') + 1);
   for (char& c : base)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-         base[3] >= '1' && base[3] <= '9';
+  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" ||
+      base == "CONOUT$")
+    return true;
+  if (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0) return false;
+  const std::string number = base.substr(3);
+  if (number.size() == 1 && number[0] >= '1' && number[0] <= '9') return true;
+  const std::string superscript = number.size() == 2 && number[0] == '\xC2' ? number.substr(1) : number;
+  return superscript == "\xB9" || superscript == "\xB2" || superscript == "\xB3";
 }
 
 bool IsDigit(char c) {
@@ -56,15 +64,28 @@ std::string_view NextPart(std::string_view& rest) {
 bool IsPlainFileName(const std::string& name) {
   if (name.empty() || name.find("..") != std::string::npos) return false;
   for (const char c : name)
-    if (c == '\\' || c == '/' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
-  // Windows drops trailing dots and blanks, so a name of only those would name the folder.
-  if (name.find_first_not_of(". ") == std::string::npos) return false;
+    if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\\/:<>\"|?*", c)) return false;
+  // Windows drops trailing dots and blanks, so the name would not be the one checked here (and a
+  // name of only those would name the folder).
+  if (name.back() == '.' || name.back() == ' ') return false;
   return !IsDeviceName(name);
+}
+
+bool IsScreensaverFileName(const std::string& name) {
+  static const char kExtension[] = ".scr";
+  const std::size_t length = sizeof kExtension - 1;
+  if (!IsPlainFileName(name) || name.size() < length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    char c = name[name.size() - length + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kExtension[i]) return false;
+  }
+  return true;
 }
 
 bool GetScreensaverPath(const TiXmlElement& entry, const std::string& systemFolder, std::string& path) {
   const std::string name = View(entry).FileName();
-  if (!IsPlainFileName(name)) return false;
+  if (!IsScreensaverFileName(name)) return false;
   path = systemFolder + "\\" + name;
   return true;
 }
@@ -125,7 +146,7 @@ bool BuildScreensaverLists(CConfiguration& configuration, const std::string& sys
     const ScreensaverEntry view(entry);
     const std::string program = view.FileName();
     const std::string screenshot = view.ScreenshotFileName();
-    if (!IsPlainFileName(program) || !IsPlainFileName(screenshot)) {
+    if (!IsScreensaverFileName(program) || !IsPlainFileName(screenshot)) {
       configuration.Log("Screensaver `" + view.Ident() + "' skipped: unsafe file name `" + program +
                         "' or `" + screenshot + "'");
       continue;

@@ -2,8 +2,11 @@
 // SaveConfiguration and BuildScreensaverLists.
 //
 // filename and screenshot_filename come from the catalog and are joined to folders, so only plain
-// names count: an entry whose name holds a path separator, a drive or "..", or names a device
-// (CON, NUL, COM1 ...), has no program and no screenshot, and is left out of both lists (logged).
+// names count: an entry whose name holds a path separator, a drive, "..", a character Windows
+// refuses in names, a trailing dot or blank, or names a device (CON, NUL, COM1 ...), has no program
+// and no screenshot, and is left out of both lists (logged). A program is a screensaver only when
+// its name ends in ".scr": an entry naming any other program is left out the same way, and nothing
+// starts it.
 // register_path is only followed when it names a key under "Software" of HKCU or HKLM.
 #pragma once
 
@@ -18,10 +21,13 @@ class TiXmlElement;
 
 using ScreensaverList = std::list<TiXmlElement*>;
 
-// A file name that stays inside the folder it is joined to.
+// A file name that stays inside the folder it is joined to and names a file there, not a device.
 bool IsPlainFileName(const std::string& name);
+// A plain file name ending in ".scr" (in any letter case): the only programs the manager starts.
+bool IsScreensaverFileName(const std::string& name);
 
-// systemFolder has no trailing backslash (as GetSystemDirectory gives it). False for an unsafe name.
+// systemFolder has no trailing backslash (as GetSystemDirectory gives it). False for an unsafe name
+// or one that names no screensaver.
 bool GetScreensaverPath(const TiXmlElement& entry, const std::string& systemFolder, std::string& path);
 bool IsScreensaverInstalled(const TiXmlElement& entry, const std::string& systemFolder, FileSystem& files);
 // installPath ends with a backslash; the screenshot is in its "Screenshots\".

@@ -116,7 +116,10 @@ class AlertAnswer {
 };
 
 TEST_F(LaunchTest, ProgramThatCannotStartGivesTheAlertBox) {
-  const struct { const char* filename; } cases[] = {{"rotmissing.scr"}, {"..\\rotlaunch.scr"}};
+  // notepad.exe is in the system folder, but it is no screensaver.
+  const struct {
+    const char* filename;
+  } cases[] = {{"rotmissing.scr"}, {"..\\rotlaunch.scr"}, {"notepad.exe"}};
   for (const auto& c : cases) {
     TiXmlElement entry("Screensaver");
     entry.SetAttribute("filename", c.filename);

@@ -83,6 +83,43 @@ TEST(IsPlainFileName, KeepsNamesInsideTheirFolder) {
     EXPECT_FALSE(IsPlainFileName(name)) << name;
 }
 
+// Names that Windows reads as another file (it drops trailing dots and blanks), as a pattern, or
+// as a device: the superscript digits come from "&#185;" and the like in a catalog reply.
+TEST(IsPlainFileName, RefusesWhatWindowsTakesForAnotherNameOrADevice) {
+  for (const char* name :
+       {"COM\xB9", "com\xB2.scr", "LPT\xB3.jpg", "lpt\xB9 .x", "COM\xC2\xB9.scr", "CONIN$", "conout$.scr",
+        "a<b.scr", "a>b.scr", "a\"b.scr", "a|b.scr", "a?.scr", "*.scr", "x.scr.", "x.scr ", "x. "})
+    EXPECT_FALSE(IsPlainFileName(name)) << name;
+}
+
+TEST(IsScreensaverFileName, TakesOnlyPlainNamesOfScreensavers) {
+  for (const char* name : {"zentrel.scr", "ZENTREL.SCR", "QUILLM~1.SCR", "a b.Scr", "x.exe.scr", "\xFF.scr"})
+    EXPECT_TRUE(IsScreensaverFileName(name)) << name;
+  for (const char* name : {"notepad.exe", "zentrel.scr.exe", "zentrel", "scr", "zentrel.sc", "zentrel.scr.",
+                           "zentrel.scr ", "..\\zentrel.scr", "C:zentrel.scr", "con.scr", "COM\xB9.scr", ""})
+    EXPECT_FALSE(IsScreensaverFileName(name)) << name;
+}
+
+TEST_F(ManagerTest, AStoredEntryNamingAnotherProgramIsNeitherListedNorStarted) {
+  DocumentFields fields;
+  fields.current = "pad";
+  fields.screensavers =
+      "<Screensaver LMD=\"x\" version=\"1\" order=\"1\" active=\"true\" ident=\"pad\" title=\"t\" "
+      "filename=\"notepad.exe\" install_href=\"h\" install_size=\"1\" screenshot_filename=\"pad.jpg\" "
+      "screenshot_href=\"h\"/>";
+  Install("notepad.exe");
+  Screenshot("pad.jpg");
+  LoadValid(Document(fields));
+  BuildLists();
+  EXPECT_TRUE(installed.empty());
+  EXPECT_TRUE(downloadable.empty());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("`notepad.exe'"), std::string::npos) << log[0];
+  std::string path;
+  EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("pad"), kSystem, path));
+  EXPECT_FALSE(IsScreensaverInstalled(*config.FindScreensaver("pad"), kSystem, files));
+}
+
 struct CurrentCase {
   const char* current;
   bool firstActive;
