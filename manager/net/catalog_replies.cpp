@@ -1,5 +1,6 @@
 #include "catalog_replies.h"
 
+#include <cstdint>
 #include <initializer_list>
 
 #include <tinyxml.h>
@@ -97,11 +98,18 @@ bool ParseEntryReply(const std::string& text, const std::string& ident, Attribut
     why = "ident " + Text(entry, "ident") + " where " + ident + " was asked for";
     return false;
   }
-  for (const char* name : {"filename", "screenshot_filename"}) {
-    if (!IsPlainFileName(Text(entry, name))) {
-      why = std::string("unsafe ") + name + " " + Text(entry, name);
-      return false;
-    }
+  if (!IsScreensaverFileName(Text(entry, "filename"))) {
+    why = "no screensaver in filename " + Text(entry, "filename");
+    return false;
+  }
+  if (!IsPlainFileName(Text(entry, "screenshot_filename"))) {
+    why = "unsafe screenshot_filename " + Text(entry, "screenshot_filename");
+    return false;
+  }
+  std::int64_t size = 0;
+  if (!ReadInstallSize(Text(entry, "install_size"), size)) {
+    why = "no installer size in install_size " + Text(entry, "install_size");
+    return false;
   }
   for (const char* name : {"install_href", "screenshot_href"}) {
     HttpUrl url;

@@ -36,7 +36,9 @@ bool ParseScreensaversReply(const std::string& text, std::vector<CatalogListEntr
                             std::string& why);
 
 // "screensavers/<ident>.xml": root Screensaver with every entry attribute the document requires
-// (those the update sets itself aside), plain file names, HTTP addresses, and no other ident.
+// (those the update sets itself aside), a screensaver's plain file name (".scr") as its program, a
+// plain screenshot name, an install_size that ReadInstallSize takes, HTTP addresses, and no other
+// ident.
 bool ParseEntryReply(const std::string& text, const std::string& ident, AttributeList& attributes,
                      std::string& why);
 

@@ -1,5 +1,6 @@
 #include "net_text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,13 +36,20 @@ std::string Trim(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The catalog's install_size: false when it gives none or none that reads as a number.
-bool AnnouncedSize(const std::string& installSize, double& bytes) {
-  const std::string size = Trim(installSize);
-  if (size.empty()) return false;
-  char* end = nullptr;
-  bytes = std::strtod(size.c_str(), &end);
-  return end != size.c_str() && *end == '\0';
+// Blanks around the digits aside, a number of decimal digits; a number above cap reads as cap.
+bool ReadDigits(const std::string& text, std::int64_t cap, std::int64_t& value) {
+  const std::string digits = Trim(text);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = 0;
+  for (const char c : digits) {
+    const int digit = c - '0';
+    if (value > (cap - digit) / 10) {
+      value = cap;
+      break;
+    }
+    value = value * 10 + digit;
+  }
+  return true;
 }
 
 }  // namespace
@@ -149,13 +157,20 @@ ReplyLimit SmallReplyLimit() {
   return {kMaxSmallReplyBytes, ReplyTooLargeText(kMaxSmallReplyBytes)};
 }
 
+bool ReadInstallSize(const std::string& installSize, std::int64_t& bytes) {
+  return ReadDigits(installSize, kMaxAnnouncedInstallerBytes + 1, bytes) &&
+         bytes <= kMaxAnnouncedInstallerBytes;
+}
+
 ReplyLimit InstallerLimit(const std::string& installSize) {
-  double announced = 0;
-  if (!AnnouncedSize(installSize, announced) || !(announced >= 0))
+  std::int64_t announced = 0;
+  if (!ReadInstallSize(installSize, announced))
     return {kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)};
-  // Past the counters' range any size is as good as none.
-  const double most = 9.0e18;
-  return {static_cast<std::int64_t>(announced < most ? announced : most), kNotTheAnnouncedFile};
+  return {announced, kNotTheAnnouncedFile};
+}
+
+bool ReadContentLength(const std::string& value, std::int64_t& bytes) {
+  return ReadDigits(value, INT64_MAX, bytes);
 }
 
 std::string ReplyTooLargeText(std::int64_t limitBytes) {
@@ -171,9 +186,8 @@ std::string DownloadProblem(std::int64_t downloaded, bool sizeKnown, std::int64_
                             const std::string& installSize) {
   if (downloaded <= 0 || (sizeKnown && downloaded != total)) return kConnectionProblem;
   if (Trim(installSize).empty()) return "";
-  double announced = 0;
-  if (!AnnouncedSize(installSize, announced) || announced != static_cast<double>(downloaded))
-    return kNotTheAnnouncedFile;
+  std::int64_t announced = 0;
+  if (!ReadInstallSize(installSize, announced) || announced != downloaded) return kNotTheAnnouncedFile;
   return "";
 }
 

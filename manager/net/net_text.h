@@ -1,5 +1,6 @@
 // net_text.h: EncodeFormValue, HttpUrl and ParseHttpUrl, FindRedirectLocation, ResolveLocation,
-// ReplyLimit with SmallReplyLimit and InstallerLimit, DownloadPercent, FormatDownloadProgress,
+// ReplyLimit with SmallReplyLimit and InstallerLimit, ReadInstallSize, ReadContentLength,
+// DownloadPercent, FormatDownloadProgress,
 // DownloadProblem, IsNewerStamp, IsManagerUpdateOffered, CatalogEntryPath, and the failure texts
 // they give: the pure text rules of the manager's HTTP traffic.
 #pragma once
@@ -47,11 +48,22 @@ constexpr std::int64_t kMaxSmallReplyBytes = 4 * 1048576;
 // An installer whose size the catalog does not announce: the manager's own.
 constexpr std::int64_t kMaxInstallerBytes = 32 * 1048576;
 ReplyLimit SmallReplyLimit();
-// An installer: the install_size the catalog announced (bytes, a decimal number), since a larger
-// file is not the announced one; without a readable size, kMaxInstallerBytes.
+// The largest installer a catalog entry may announce: far more than any screensaver needs.
+constexpr std::int64_t kMaxAnnouncedInstallerBytes = 256 * 1048576;
+// The catalog's install_size in bytes: decimal digits only (blanks around them aside), at most
+// kMaxAnnouncedInstallerBytes. False for anything else ("1e3", "1000.5", "inf", "0x10", "-5", or
+// nothing), which no download can match.
+bool ReadInstallSize(const std::string& installSize, std::int64_t& bytes);
+// An installer: the install_size the catalog announced, since a larger file is not the announced
+// one; without a readable size, kMaxInstallerBytes.
 ReplyLimit InstallerLimit(const std::string& installSize);
 // "The server sent more than N MB in reply, ...".
 std::string ReplyTooLargeText(std::int64_t limitBytes);
+
+// A Content-Length header's value: decimal digits only (blanks around them aside). A length past
+// the counters' range reads as the largest count, which every reply limit refuses. False for any
+// other value: the reply's end could not be checked, so the reply is damaged.
+bool ReadContentLength(const std::string& value, std::int64_t& bytes);
 
 // downloaded x 100 / total in 0..100; 0 when the total is not known (0 or -1).
 int DownloadPercent(std::int64_t downloaded, std::int64_t total);

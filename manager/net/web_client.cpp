@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -105,9 +104,13 @@ bool OpenUrl(std::string url, std::string body, ReplyLimit limit, bool sameServe
       c.request->QueryInfoStatusCode(status);
       if (status == 200) {
         std::string length;
-        if (c.request->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, length) && !length.empty() &&
-            length.size() < 19 && length.find_first_not_of("0123456789") == std::string::npos) {
-          c.total = std::strtoll(length.c_str(), nullptr, 10);
+        if (c.request->QueryInfo(HTTP_QUERY_CONTENT_LENGTH, length)) {
+          std::int64_t total = 0;
+          if (!ReadContentLength(length, total)) {
+            SetLastWebError(kConnectionProblem);
+            return true;
+          }
+          c.total = total;
           c.sizeKnown = true;
           if (c.total > c.limit.bytes) SetLastWebError(c.limit.tooLarge);
         }

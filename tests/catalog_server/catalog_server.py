@@ -11,6 +11,8 @@ is set, else a few bytes that only begin and end like a JPEG. Takes the form pos
 form, the vote, the poll results and, as the site server, the newsletter subscription. Faults:
 redirects with and without Location, 404, 500, a stalled reply, a reply cut off mid-body, empty
 replies (the catalog's and a screenshot), malformed XML, missing attributes, hostile file names,
+an entry naming a program that is no screensaver, an entry announcing an endless installer as "inf"
+bytes, a Content-Length of more digits than a count holds and one that is no number,
 replies without end and replies larger than any the manager takes (the catalog's, the form posts'
 and the installers'), an installer that is no program, and for the form posts each subscription
 answer, near-miss answers, empty answers, slow answers and 500.
@@ -174,6 +176,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return 200, self.entry("fresh", "2.0", filename=None)
             if scenario == "hostile-name":
                 return 200, self.entry("fresh", "2.0", screenshot_filename="..\\..\\evil.jpg")
+            if scenario == "program-name":
+                return 200, self.entry("fresh", "2.0", filename="notepad.exe")
+            if scenario == "endless-size":
+                return 200, self.entry("fresh", "2.0", install_href=self.base() + "/installers/endless.exe",
+                                       install_size="inf")
             return 200, self.entry("fresh", "2.0")
         if path == "/manager/xml/screensavers/changed.xml":
             return 200, self.entry("changed", "1.1")
@@ -215,6 +222,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return 200, self.installer_bytes(ident, "2.0")
         if path in FORMS and self.command == "POST":
             return 200, FORMS[path]
+        if path == "/bodies/overlong-length":
+            return self.stated_length("9" * 24)
+        if path == "/bodies/damaged-length":
+            return self.stated_length("11abc")
         if path.startswith("/bodies/"):
             size = {"0": 0, "4096": 4096, "1m": 1048576}.get(path[len("/bodies/"):])
             if size is not None:
@@ -278,6 +289,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Connection", "close")
         self.end_headers()
         self.wfile.write(data[:len(data) // 2])
+        self.wfile.flush()
+        self.close_connection = True
+        self.connection.shutdown(2)
+        return HANDLED
+
+    def stated_length(self, length):
+        # A Content-Length that is no count the client can check, over a few bytes that end with the
+        # connection.
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", length)
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.wfile.write(b"a few bytes")
         self.wfile.flush()
         self.close_connection = True
         self.connection.shutdown(2)

@@ -74,6 +74,24 @@ TEST(ParseScreensaversReply, ReadsEntriesInOrderAndRefusesMissingAttributes) {
   for (const char* text : bad) EXPECT_FALSE(ParseScreensaversReply(text, entries, why)) << text;
 }
 
+TEST(ParseEntryReply, TakesAScreensaverInAnyLetterCaseAndAnyInstallerUpToTheLimit) {
+  const struct {
+    const char* from;
+    const char* to;
+  } cases[] = {
+      {"filename=\"aqua.scr\"", "filename=\"AQUA.SCR\""},
+      {"filename=\"aqua.scr\"", "filename=\"Aqua Falls.Scr\""},
+      {"install_size=\"100\"", "install_size=\"268435456\""},
+      {"install_size=\"100\"", "install_size=\"0\""},
+  };
+  for (const auto& c : cases) {
+    AttributeList attributes;
+    std::string why;
+    EXPECT_TRUE(ParseEntryReply(Replace(kEntry, c.from, c.to), "aqua", attributes, why))
+        << c.to << ": " << why;
+  }
+}
+
 TEST(ParseEntryReply, KeepsEveryAttributeInOrder) {
   AttributeList attributes;
   std::string why;
@@ -101,6 +119,21 @@ TEST(ParseEntryReply, RefusesWhatWouldDamageTheDocumentOrLeaveItsFolder) {
       {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"..\\..\\win.ini\""},
       {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"\""},
       {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"CON\""},
+      // A program that is no screensaver, and names Windows takes for another file or a device.
+      {"filename=\"aqua.scr\"", "filename=\"notepad.exe\""},
+      {"filename=\"aqua.scr\"", "filename=\"aqua.scr.exe\""},
+      {"filename=\"aqua.scr\"", "filename=\"aqua.scr.\""},
+      {"filename=\"aqua.scr\"", "filename=\"COM&#185;.scr\""},
+      {"filename=\"aqua.scr\"", "filename=\"CONOUT$.scr\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"LPT&#179;.jpg\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"a?.jpg\""},
+      // Sizes no installer can match, or that would let a download fill the disk.
+      {"install_size=\"100\"", "install_size=\"inf\""},
+      {"install_size=\"100\"", "install_size=\"1e18\""},
+      {"install_size=\"100\"", "install_size=\"0x7fffffff\""},
+      {"install_size=\"100\"", "install_size=\"1000.5\""},
+      {"install_size=\"100\"", "install_size=\"268435457\""},
+      {"install_size=\"100\"", "install_size=\"\""},
       {"install_href=\"http://h/aqua.exe\"", "install_href=\"https://h/aqua.exe\""},
       {"screenshot_href=\"http://h/aqua.jpg\"", "screenshot_href=\"file:///c:/x\""},
       {"ident=\"aqua\"", "ident=\"other\""},

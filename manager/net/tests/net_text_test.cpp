@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <initializer_list>
+
 TEST(EncodeFormValue, KeepsOnlyLettersDigitsUnderscoreAndDash) {
   const struct {
     std::string in, out;
@@ -127,8 +130,8 @@ TEST(DownloadProblem, NeedsEveryByteThatWasAnnounced) {
       {1000, true, 1000, "1000", ""},
       {1000, false, -1, "1000", ""},
       {1000, true, 1000, "", ""},
-      {1000, true, 1000, "1e3", ""},
       {1000, true, 1000, " 1000 ", ""},
+      {1000, true, 1000, "0001000", ""},
       {999, true, 1000, "1000", kConnectionProblem},
       {0, true, 0, "", kConnectionProblem},
       {0, false, -1, "0", kConnectionProblem},
@@ -137,6 +140,10 @@ TEST(DownloadProblem, NeedsEveryByteThatWasAnnounced) {
       {2000, true, 2000, "1000", kNotTheAnnouncedFile},
       {999, false, -1, "1000", kNotTheAnnouncedFile},
       {1000, true, 1000, "abc", kNotTheAnnouncedFile},
+      // Sizes that read as a number to strtod but are no byte count.
+      {1000, true, 1000, "1e3", kNotTheAnnouncedFile},
+      {1000, true, 1000, "1000.0", kNotTheAnnouncedFile},
+      {16, true, 16, "0x10", kNotTheAnnouncedFile},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DownloadProblem(c.downloaded, c.sizeKnown, c.total, c.installSize), c.problem)
@@ -155,12 +162,17 @@ TEST(ReplyLimit, FitsWhatIsRead) {
     std::string tooLarge;
   } cases[] = {
       {"1572864", 1572864, kNotTheAnnouncedFile},
-      {" 1e3 ", 1000, kNotTheAnnouncedFile},
       {"0", 0, kNotTheAnnouncedFile},
       {"", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
       {"abc", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
       {"-5", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
-      {"1e300", 9000000000000000000LL, kNotTheAnnouncedFile},
+      // An endless installer announced as "inf" or an exabyte stops where an unannounced one does.
+      {" 1e3 ", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
+      {"1e300", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
+      {"inf", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
+      {"1e18", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
+      {"0x7fffffff", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
+      {"268435457", kMaxInstallerBytes, ReplyTooLargeText(kMaxInstallerBytes)},
   };
   for (const auto& c : cases) {
     const ReplyLimit limit = InstallerLimit(c.installSize);
@@ -168,6 +180,71 @@ TEST(ReplyLimit, FitsWhatIsRead) {
     EXPECT_EQ(limit.tooLarge, c.tooLarge) << c.installSize;
   }
   EXPECT_EQ(ReplyTooLargeText(kMaxInstallerBytes).rfind("The server sent more than 32 MB in reply,", 0), 0u);
+}
+
+namespace {
+
+// A text, whether it reads as a count, and the count it reads as.
+struct CountCase {
+  const char* text;
+  bool read;
+  long long bytes;
+};
+
+void ExpectCounts(bool (*read)(const std::string&, std::int64_t&), std::initializer_list<CountCase> cases) {
+  for (const CountCase& c : cases) {
+    std::int64_t bytes = -1;
+    EXPECT_EQ(read(c.text, bytes), c.read) << c.text;
+    if (c.read) {
+      EXPECT_EQ(bytes, c.bytes) << c.text;
+    }
+  }
+}
+
+}  // namespace
+
+TEST(ReadInstallSize, TakesDecimalBytesUpToTheLargestInstaller) {
+  ExpectCounts(ReadInstallSize, {{"1048576", true, 1048576},
+                                 {"0", true, 0},
+                                 {" 100\t", true, 100},
+                                 {"00000000000000000000000000042", true, 42},
+                                 {"268435456", true, kMaxAnnouncedInstallerBytes},
+                                 {"268435457", false, 0},
+                                 {"99999999999999999999999999999", false, 0},
+                                 {"", false, 0},
+                                 {"  ", false, 0},
+                                 {"inf", false, 0},
+                                 {"INF", false, 0},
+                                 {"nan", false, 0},
+                                 {"1e18", false, 0},
+                                 {"1e3", false, 0},
+                                 {"0x7fffffff", false, 0},
+                                 {"1000.5", false, 0},
+                                 {"1000.", false, 0},
+                                 {"-5", false, 0},
+                                 {"+5", false, 0},
+                                 {"1 000", false, 0},
+                                 {"12abc", false, 0}});
+}
+
+TEST(ReadContentLength, TakesDigitsOfAnyLengthAndRefusesTheRest) {
+  ExpectCounts(ReadContentLength, {{"0", true, 0},
+                                   {"4096", true, 4096},
+                                   {" 4096 ", true, 4096},
+                                   {"999999999999999999", true, 999999999999999999LL},
+                                   // Lengths the counters cannot hold read as the largest count, which
+                                   // every limit refuses.
+                                   {"1000000000000000000", true, 1000000000000000000LL},
+                                   {"9223372036854775807", true, INT64_MAX},
+                                   {"9223372036854775808", true, INT64_MAX},
+                                   {"99999999999999999999999999999", true, INT64_MAX},
+                                   {"0000000000000000000000012", true, 12},
+                                   {"", false, 0},
+                                   {"-1", false, 0},
+                                   {"12abc", false, 0},
+                                   {"1e3", false, 0},
+                                   {"0x10", false, 0},
+                                   {"12, 12", false, 0}});
 }
 
 TEST(IsNewerStamp, ComparesAsBytes) {

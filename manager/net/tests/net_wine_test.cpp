@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -438,6 +439,44 @@ TEST_F(NetWineTest, RefusedDownloadsRunNothing) {
   }
 }
 
+// The box that ends a web update, answered; or "summary" when the update ended in its summary
+// dialog instead, which is closed too, so that an update that took what it should not ends the test.
+std::wstring AnswerTheUpdatesEnd(DWORD timeoutMs) {
+  for (auto end = Clock::now() + std::chrono::milliseconds(timeoutMs); Clock::now() < end; Sleep(20)) {
+    if (uidriver::WaitForMessageBox(kBoxCaption, 0, GetCurrentProcessId())) return AnswerBox(1000);
+    for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", GetCurrentProcessId())) {
+      if (uidriver::Item(w, 1082) && IsWindowVisible(uidriver::Item(w, 1082))) {
+        uidriver::Click(w, 1074);
+        return L"summary";
+      }
+    }
+  }
+  return L"";
+}
+
+// A catalog entry is a screensaver whose installer has a size a download can match: an entry that
+// names another program (one that exists in the system folder) or announces an endless installer
+// is refused like a damaged reply, and neither the document nor its saved copy takes it.
+TEST_F(NetWineTest, AnEntryThatIsNoScreensaverOrHasNoInstallerSizeIsRefused) {
+  ASSERT_TRUE(Exists(SystemFolder() + "\\notepad.exe"));
+  for (const char* scenario : {"program-name", "endless-size"}) {
+    Scenario(scenario);
+    std::wstring text;
+    {
+      User user([&] { text = AnswerTheUpdatesEnd(30000); });
+      RunWebUpdate(net);
+    }
+    EXPECT_EQ(Narrow(text), DamagedReplyText("screensavers/fresh.xml")) << scenario;
+    EXPECT_EQ(config.FindScreensaver("fresh"), nullptr) << scenario;
+    for (const TiXmlElement* entry : installed) EXPECT_STRNE(entry->Attribute("ident"), "fresh") << scenario;
+    const std::string saved = SavedDocument();
+    EXPECT_EQ(saved.find("fresh"), std::string::npos) << scenario;
+    EXPECT_EQ(saved.find("notepad.exe"), std::string::npos) << scenario;
+    EXPECT_EQ(Count(Log(), "/installers/"), 0) << scenario;
+    EXPECT_EQ(LeftoverDownloads(), 0) << scenario;
+  }
+}
+
 TEST_F(NetWineTest, ANewerManagerIsDownloadedAndStartedSilently) {
   Scenario("manager-update");
   std::wstring question;
@@ -536,6 +575,10 @@ TEST_F(NetWineTest, WebClientReadsRepliesInChunksAndChecksTheirEnd) {
       // read until the chunk that passes the limit.
       {server + "/bodies/1m", tenThousand, 0, false, 1048576, tenThousand.tooLarge},
       {server + "/installers/endless.exe", tenThousand, -1, false, -1, tenThousand.tooLarge},
+      // A length of more digits than a count holds announces more than any limit; one that is no
+      // number leaves the reply's end unchecked, so it is a broken reply.
+      {server + "/bodies/overlong-length", small, 0, false, INT64_MAX, small.tooLarge},
+      {server + "/bodies/damaged-length", small, 0, false, -2, kConnectionProblem},
   };
   for (const auto& c : cases) {
     SetLastWebError("");
