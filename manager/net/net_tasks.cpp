@@ -52,15 +52,16 @@ class WorkerTransport final : public CatalogTransport {
     return IsDownloadFinished() && GetLastWebError().empty() && !IsCancelled();
   }
 
-  bool FetchFile(const std::string& url, std::string& tempPath) override {
+  bool FetchFile(const std::string& url, const std::string& folder, std::string& tempPath) override {
     if (IsCancelled()) return false;
     DownloadFile file;
-    file.Prepare("");
+    file.Prepare("", folder);
     if (!OpenUrl(url, "", SmallReplyLimit())) {
       SetLastWebError(kBusy);
     } else {
       ReadReply(net_.progress, ticket_, file);
     }
+    file.Flush();
     file.Close();
     // A screenshot of no bytes is no picture: it is refused like a download cut short.
     if (IsDownloadFinished() && GetLastWebError().empty())
@@ -94,7 +95,7 @@ class WorkerTransport final : public CatalogTransport {
     return IsPlainFileName(fileName) && net_.files.Exists(net_.systemFolder + "\\" + fileName);
   }
   bool MoveIntoPlace(const std::string& from, const std::string& to) override {
-    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != FALSE;
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
   }
   void Sleep(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds)); }
 
