@@ -14,6 +14,8 @@
 
 const char kInstallerDidNotStart[] =
     "The installer was downloaded, but Windows could not start it, so nothing was installed.";
+const char kWebUpdateNotSaved[] = "The changes from the web update could not be saved:";
+const char kChangesKept[] = "They are kept, and Apply saves them once the file can be written.";
 
 namespace {
 
@@ -226,7 +228,13 @@ void RunWebUpdate(ManagerNet& net) {
     net.results.Prepare(net.configuration.InstallPath(), net.owner);
     net.results.DoModal();
   }
-  SaveConfiguration(net.configuration, net.modified);
+  // The update lives in the document in memory until a save puts it on disk: a save that fails
+  // leaves the window's changes unsaved (Apply on), and the user learns why.
+  if (!SaveConfiguration(net.configuration, net.modified)) {
+    const std::string text =
+        std::string(kWebUpdateNotSaved) + "\n" + net.configuration.LastError() + "\n" + kChangesKept;
+    ::MessageBoxA(net.owner, text.c_str(), kManagerBoxCaption, MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& caption,
