@@ -5,16 +5,18 @@
 #include <io.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "file.h"
 
-bool Win32FileSystem::ReadWhole(const std::string& path, std::string& bytes) {
+ReadResult Win32FileSystem::ReadWhole(const std::string& path, std::uint64_t maxBytes, std::string& bytes) {
   CFile file;
-  if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite)) return false;
+  if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite)) return ReadResult::Unreadable;
   try {
     const ULONGLONG length = file.GetLength();
-    if (length > 0x7FFFFFFF) return false;
+    if (length > maxBytes || length > 0x7FFFFFFF) return ReadResult::TooLarge;
     bytes.assign(static_cast<size_t>(length), '\0');
     UINT done = 0;
     while (done < bytes.size()) {
@@ -23,9 +25,9 @@ bool Win32FileSystem::ReadWhole(const std::string& path, std::string& bytes) {
       done += read;
     }
     bytes.resize(done);
-    return true;
+    return ReadResult::Read;
   } catch (const CFileException&) {
-    return false;
+    return ReadResult::Unreadable;
   }
 }
 
@@ -48,12 +50,13 @@ std::vector<std::string> Win32FileSystem::ListFiles(const std::string& pattern) 
 bool Win32FileSystem::WriteTemporary(const std::string& folder, const std::string& bytes,
                                      std::string& tempPath) {
   char name[MAX_PATH] = {};
-  if (!GetTempFileNameA(folder.c_str(), "cfg", 0, name)) return false;
+  if (!GetTempFileNameA(folder.c_str(), "cfg", 0, name)) return Failed(GetLastError());
   try {
     CFile file;
     if (!file.Open(name, CFile::modeCreate | CFile::modeWrite | CFile::osWriteThrough)) {
+      const DWORD error = GetLastError();
       DeleteFileA(name);
-      return false;
+      return Failed(error);
     }
     size_t done = 0;
     while (done < bytes.size()) {
@@ -62,9 +65,9 @@ bool Win32FileSystem::WriteTemporary(const std::string& folder, const std::strin
       done += chunk;
     }
     file.Flush();
-  } catch (const CFileException&) {
+  } catch (const CFileException& e) {
     DeleteFileA(name);
-    return false;
+    return Failed(static_cast<DWORD>(e.m_lOsError));
   }
   tempPath = name;
   return true;
@@ -80,13 +83,24 @@ bool Win32FileSystem::Replace(const std::string& source, const std::string& targ
     const DWORD error = GetLastError();
     const bool held =
         error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-    if (!held || attempt == 10) return false;
+    if (!held || attempt == 10) return Failed(error);
     Sleep(25 * (attempt + 1));
   }
 }
 
 bool Win32FileSystem::Remove(const std::string& path) {
   return DeleteFileA(path.c_str()) != FALSE;
+}
+
+bool Win32FileSystem::Failed(unsigned long error) {
+  char text[512] = {};
+  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                      error, 0, text, sizeof text, nullptr);
+  m_lastFailure.assign(text, length);
+  while (!m_lastFailure.empty() && std::isspace(static_cast<unsigned char>(m_lastFailure.back())))
+    m_lastFailure.pop_back();
+  if (m_lastFailure.empty()) m_lastFailure = "system error " + std::to_string(error);
+  return false;
 }
 
 namespace {

@@ -5,12 +5,19 @@
 
 class Win32FileSystem final : public FileSystem {
  public:
-  bool ReadWhole(const std::string& path, std::string& bytes) override;
+  ReadResult ReadWhole(const std::string& path, std::uint64_t maxBytes, std::string& bytes) override;
   bool Exists(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& pattern) override;
   bool WriteTemporary(const std::string& folder, const std::string& bytes, std::string& tempPath) override;
   bool Replace(const std::string& source, const std::string& target) override;
   bool Remove(const std::string& path) override;
+  std::string LastFailure() override { return m_lastFailure; }
+
+ private:
+  // Keeps the system's text for the error that ended a step, and fails the step.
+  bool Failed(unsigned long error);
+
+  std::string m_lastFailure;
 };
 
 class Win32Registry final : public Registry {

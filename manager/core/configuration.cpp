@@ -19,6 +19,15 @@ std::string NewScreensaversFolder(const std::string& installPath) {
   return installPath + "NewScreensavers\\";
 }
 
+std::string MegabytesText(std::uint64_t bytes) {
+  return std::to_string(bytes / 1048576) + " MB";
+}
+
+// ": " and the system's reason, when it gave one.
+std::string WithReason(const std::string& reason) {
+  return reason.empty() ? "" : ": " + reason;
+}
+
 std::string Quoted(const char* name) {
   return std::string("`") + name + "'";
 }
@@ -88,9 +97,15 @@ bool CConfiguration::Load(const std::string& installPath) {
   const std::string path = ConfigurationPath(installPath);
   m_document = std::make_unique<TiXmlDocument>(path.c_str());
   std::string text;
-  if (!m_files.ReadWhole(path, text)) {
-    m_lastError = "Failed to open file";
-    return false;
+  switch (m_files.ReadWhole(path, kMaxDocumentBytes, text)) {
+    case ReadResult::Read:
+      break;
+    case ReadResult::Unreadable:
+      m_lastError = "Failed to open file";
+      return false;
+    case ReadResult::TooLarge:
+      m_lastError = "File is larger than " + MegabytesText(kMaxDocumentBytes);
+      return false;
   }
   return ParseXmlText(std::move(text), *m_document, m_lastError);
 }
@@ -104,14 +119,18 @@ bool CConfiguration::Save(const std::string& installPath) {
   printer.SetLineBreak("\r\n");
   m_document->Accept(&printer);
   const std::string target = ConfigurationPath(installPath);
+  if (printer.Size() > kMaxDocumentBytes) {
+    m_lastError = "The document would be larger than " + MegabytesText(kMaxDocumentBytes);
+    return false;
+  }
   std::string temporary;
   if (!m_files.WriteTemporary(XmlFolder(installPath), printer.Str(), temporary)) {
-    m_lastError = "Failed to write a temporary copy of " + target;
+    m_lastError = "Failed to write a temporary copy of " + target + WithReason(m_files.LastFailure());
     return false;
   }
   if (!m_files.Replace(temporary, target)) {
+    m_lastError = "Failed to replace " + target + WithReason(m_files.LastFailure());
     m_files.Remove(temporary);
-    m_lastError = "Failed to replace " + target;
     return false;
   }
   // Only now are the merged entries on disk, so their files may go.
@@ -208,7 +227,8 @@ void CConfiguration::MergeNewScreensaver(const std::string& fileName) {
   TiXmlDocument file;
   std::string text;
   std::string error;
-  if (!m_files.ReadWhole(path, text) || !ParseXmlText(std::move(text), file, error)) {
+  if (m_files.ReadWhole(path, kMaxDocumentBytes, text) != ReadResult::Read ||
+      !ParseXmlText(std::move(text), file, error)) {
     Log("Entry file " + path + " not merged: " + (error.empty() ? "unreadable" : error));
     return;
   }

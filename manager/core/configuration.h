@@ -9,6 +9,7 @@
 // files are deleted only once a save has put their entries on disk.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -20,6 +21,15 @@ class TiXmlDocument;
 class TiXmlElement;
 class TiXmlNode;
 
+// The largest document the manager writes or loads. What it writes grows only from the catalog's
+// replies, each read up to 4 MB: news and poll keep only their items' attributes, which printing
+// makes at most six times longer (a control character becomes "&#x01;"), so 24 MB each at the
+// very worst, while a real entry takes a few hundred bytes, a thousand of them under 1 MB. As no
+// limit bounds how many entries gather over the years, Save refuses a larger document rather than
+// write one that the next start would refuse. Load refuses a larger file as damaged without reading
+// it: its text and parsed tree could exhaust the memory of a 32-bit process.
+constexpr std::uint64_t kMaxDocumentBytes = 64 * 1048576;
+
 class CConfiguration {
  public:
   explicit CConfiguration(FileSystem& files, LogSink log = {});
@@ -28,10 +38,12 @@ class CConfiguration {
   CConfiguration& operator=(const CConfiguration&) = delete;
 
   // installPath ends with a backslash. False, with LastError() set, when the file cannot be read or
-  // parsed; the document is then empty and Validate fails at its first check.
+  // parsed, or is larger than kMaxDocumentBytes; the document is then empty and Validate fails at
+  // its first check.
   bool Load(const std::string& installPath);
-  // False, with LastError() set, when the document could not be written or put in place; the
-  // document on disk is then unchanged.
+  // False, with LastError() set (the system's reason included), when the document could not be
+  // written or put in place, or would be larger than kMaxDocumentBytes; the document on disk is
+  // then unchanged.
   bool Save(const std::string& installPath);
   // True when every required element and attribute is there. Sets the element pointers, resets
   // the stamps of entries whose screenshot is missing and merges "NewScreensavers\*.xml".

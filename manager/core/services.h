@@ -8,6 +8,7 @@
 //   FileSystem::WriteTemporary   GetTempFileNameA in the folder, WriteFile, FlushFileBuffers
 //   FileSystem::Replace          MoveFileExA(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
 //   FileSystem::Remove           DeleteFileA
+//   FileSystem::LastFailure      FormatMessageA of the GetLastError that ended the step
 //   Registry                     RegOpenKeyA (never RegCreateKey), RegQueryValueExA, RegSetValueExA
 // Method names avoid the Win32 macro names (DeleteFile, ReplaceFile ...) so that a backing that
 // includes <windows.h> overrides the same names as the core sees.
@@ -22,11 +23,13 @@
 // Receives one diagnostic line (an entry skipped for an unsafe name, a merge file left behind).
 using LogSink = std::function<void(const std::string& line)>;
 
+enum class ReadResult { Read, Unreadable, TooLarge };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
-  // The whole file; false when it cannot be opened or read.
-  virtual bool ReadWhole(const std::string& path, std::string& bytes) = 0;
+  // The whole file, when it holds at most maxBytes; a larger one is not read at all.
+  virtual ReadResult ReadWhole(const std::string& path, std::uint64_t maxBytes, std::string& bytes) = 0;
   virtual bool Exists(const std::string& path) = 0;
   // Bare names of the plain files that match a pattern such as "C:\x\NewScreensavers\*.xml".
   virtual std::vector<std::string> ListFiles(const std::string& pattern) = 0;
@@ -36,6 +39,8 @@ class FileSystem {
   // Puts source in place of target in one step; until it succeeds target keeps its old content.
   virtual bool Replace(const std::string& source, const std::string& target) = 0;
   virtual bool Remove(const std::string& path) = 0;
+  // Why the last WriteTemporary or Replace failed, in the system's words; empty when not known.
+  virtual std::string LastFailure() = 0;
 };
 
 enum class RegistryRoot { CurrentUser, LocalMachine };

@@ -39,6 +39,25 @@ bool RequireChildren(const TiXmlElement* parent, const char* child, std::initial
   return true;
 }
 
+void CopyAttributes(const TiXmlElement& from, TiXmlElement& to) {
+  for (const TiXmlAttribute* a = from.FirstAttribute(); a; a = a->Next())
+    to.SetAttribute(a->Name(), a->Value());
+}
+
+// The element with its attributes and, of its children, only the items of that name with their
+// attributes: all the document keeps of a news or poll reply. Whatever else a reply carries
+// (deeper elements, text, comments) would be saved and loaded again at every start.
+std::unique_ptr<TiXmlElement> CopyItems(const TiXmlElement& reply, const char* item) {
+  auto copy = std::make_unique<TiXmlElement>(reply.Value());
+  CopyAttributes(reply, *copy);
+  for (const TiXmlElement* e = reply.FirstChildElement(item); e; e = e->NextSiblingElement(item)) {
+    TiXmlElement kept(item);
+    CopyAttributes(*e, kept);
+    copy->InsertEndChild(kept);
+  }
+  return copy;
+}
+
 std::string Text(const TiXmlElement* element, const char* name) {
   const char* value = element->Attribute(name);
   return value ? value : "";
@@ -130,7 +149,7 @@ std::unique_ptr<TiXmlElement> ParseNewsReply(const std::string& text, std::strin
   if (!Parse(text, document, "News", news, why) ||
       !RequireChildren(news, "Piece", {"date", "text", "href", "type"}, why))
     return nullptr;
-  return std::unique_ptr<TiXmlElement>(news->Clone()->ToElement());
+  return CopyItems(*news, "Piece");
 }
 
 std::unique_ptr<TiXmlElement> ParsePollReply(const std::string& text, std::string& why) {
@@ -139,7 +158,7 @@ std::unique_ptr<TiXmlElement> ParsePollReply(const std::string& text, std::strin
   if (!Parse(text, document, "Poll", poll, why) || !Require(poll, {"id", "question"}, why) ||
       !RequireChildren(poll, "Case", {"id", "label"}, why))
     return nullptr;
-  std::unique_ptr<TiXmlElement> copy(poll->Clone()->ToElement());
+  std::unique_ptr<TiXmlElement> copy = CopyItems(*poll, "Case");
   // The document requires idanswer; a poll that was never voted on has it empty.
   if (!copy->Attribute("idanswer")) copy->SetAttribute("idanswer", "");
   return copy;

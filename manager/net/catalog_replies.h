@@ -42,8 +42,9 @@ bool ParseScreensaversReply(const std::string& text, std::vector<CatalogListEntr
 bool ParseEntryReply(const std::string& text, const std::string& ident, AttributeList& attributes,
                      std::string& why);
 
-// "news.xml": root News whose Piece children carry date, text, href and type.
+// "news.xml": root News whose Piece children carry date, text, href and type. The copy keeps News
+// and its Piece children with their attributes, nothing else.
 std::unique_ptr<TiXmlElement> ParseNewsReply(const std::string& text, std::string& why);
 // "poll.xml": root Poll with id and question (an empty idanswer is added when missing) whose Case
-// children carry id and label.
+// children carry id and label. The copy keeps Poll and its Case children with their attributes.
 std::unique_ptr<TiXmlElement> ParsePollReply(const std::string& text, std::string& why);

@@ -86,8 +86,8 @@ class UpdateRun {
     return false;
   }
 
-  bool FetchFile(const std::string& url, std::string& tempPath) {
-    if (t_.FetchFile(url, tempPath)) return true;
+  bool FetchFile(const std::string& url, const std::string& folder, std::string& tempPath) {
+    if (t_.FetchFile(url, folder, tempPath)) return true;
     Fail(t_.LastError());
     return false;
   }
@@ -179,9 +179,13 @@ class UpdateRun {
 
   bool DownloadScreenshot(const std::string& title, const std::string& href, const std::string& fileName) {
     t_.SetStatus("Downloading a screenshot for " + title);
+    // The picture is downloaded beside its place and renamed into it, so that a screenshot is
+    // either whole or absent: a present file counts as the screenshot and is never fetched again,
+    // and a move from another volume would be a copy that a power cut can leave short.
+    const std::string folder = snapshot_.installPath + "Screenshots\\";
     std::string temp;
-    if (!FetchFile(href, temp)) return false;
-    const std::string target = snapshot_.installPath + "Screenshots\\" + fileName;
+    if (!FetchFile(href, folder, temp)) return false;
+    const std::string target = folder + fileName;
     // An existing screenshot is never replaced.
     if (files_.Exists(target)) {
       files_.Remove(temp);

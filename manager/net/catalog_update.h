@@ -31,9 +31,9 @@ class CatalogTransport {
   // GET of a path on the catalog server ("/manager/xml/main.xml") into text; false after a
   // failure (LastError says which) or a cancel.
   virtual bool FetchCatalogText(const std::string& path, std::string& text) = 0;
-  // GET of an absolute address into a new temporary file; false after a failure or a cancel, with
-  // the temporary file already removed.
-  virtual bool FetchFile(const std::string& url, std::string& tempPath) = 0;
+  // GET of an absolute address into a new temporary file in folder (which ends with a backslash),
+  // flushed to disk; false after a failure or a cancel, with the temporary file already removed.
+  virtual bool FetchFile(const std::string& url, const std::string& folder, std::string& tempPath) = 0;
   virtual std::string LastError() = 0;
   virtual bool IsCancelled() = 0;
   virtual void SetStatus(const std::string& text) = 0;
@@ -46,7 +46,7 @@ class CatalogTransport {
   virtual void MarkFirstWebUpdateDone() = 0;
   // Whether a screensaver program of that file name is installed in the system folder.
   virtual bool IsInstalled(const std::string& fileName) = 0;
-  // Moves a file to a name that does not exist, across volumes too.
+  // Renames a file to a name in the same folder that does not exist: one step, never a copy.
   virtual bool MoveIntoPlace(const std::string& from, const std::string& to) = 0;
   virtual void Sleep(int milliseconds) = 0;
 };

@@ -14,6 +14,8 @@
 
 const char kInstallerDidNotStart[] =
     "The installer was downloaded, but Windows could not start it, so nothing was installed.";
+const char kWebUpdateNotSaved[] = "The changes from the web update could not be saved:";
+const char kChangesKept[] = "They are kept, and Apply saves them once the file can be written.";
 
 namespace {
 
@@ -52,15 +54,16 @@ class WorkerTransport final : public CatalogTransport {
     return IsDownloadFinished() && GetLastWebError().empty() && !IsCancelled();
   }
 
-  bool FetchFile(const std::string& url, std::string& tempPath) override {
+  bool FetchFile(const std::string& url, const std::string& folder, std::string& tempPath) override {
     if (IsCancelled()) return false;
     DownloadFile file;
-    file.Prepare("");
+    file.Prepare("", folder);
     if (!OpenUrl(url, "", SmallReplyLimit())) {
       SetLastWebError(kBusy);
     } else {
       ReadReply(net_.progress, ticket_, file);
     }
+    file.Flush();
     file.Close();
     // A screenshot of no bytes is no picture: it is refused like a download cut short.
     if (IsDownloadFinished() && GetLastWebError().empty())
@@ -94,7 +97,7 @@ class WorkerTransport final : public CatalogTransport {
     return IsPlainFileName(fileName) && net_.files.Exists(net_.systemFolder + "\\" + fileName);
   }
   bool MoveIntoPlace(const std::string& from, const std::string& to) override {
-    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != FALSE;
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
   }
   void Sleep(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds)); }
 
@@ -225,7 +228,13 @@ void RunWebUpdate(ManagerNet& net) {
     net.results.Prepare(net.configuration.InstallPath(), net.owner);
     net.results.DoModal();
   }
-  SaveConfiguration(net.configuration, net.modified);
+  // The update lives in the document in memory until a save puts it on disk: a save that fails
+  // leaves the window's changes unsaved (Apply on), and the user learns why.
+  if (!SaveConfiguration(net.configuration, net.modified)) {
+    const std::string text =
+        std::string(kWebUpdateNotSaved) + "\n" + net.configuration.LastError() + "\n" + kChangesKept;
+    ::MessageBoxA(net.owner, text.c_str(), kManagerBoxCaption, MB_OK | MB_ICONEXCLAMATION);
+  }
 }
 
 INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& caption,

@@ -52,6 +52,10 @@ struct DownloadJob {
 
 // What the user is told when a downloaded installer does not start.
 extern const char kInstallerDidNotStart[];
+// What the user is told when the document cannot be saved after a web update: the first line,
+// then the reason, then what becomes of the changes.
+extern const char kWebUpdateNotSaved[];
+extern const char kChangesKept[];
 
 // On a worker: downloads the installer into a ".exe" temporary file with the progress texts, and
 // ends the dialog (with the error box on failure). A download that is not whole, or was
@@ -67,7 +71,8 @@ struct WebUpdateJob {
 };
 void WebUpdateTask(ManagerNet& net, unsigned ticket, WebUpdateJob& job);
 
-// The Web Update command: runs the task, applies what it found, offers the results and saves.
+// The Web Update command: runs the task, applies what it found, offers the results and saves; a
+// failed save is told, and leaves the changes pending for Apply.
 void RunWebUpdate(ManagerNet& net);
 
 // An installer started from a downloaded file; the file goes once the installer has ended.

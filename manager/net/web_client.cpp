@@ -19,6 +19,7 @@ const char kPostHeaders[] =
     "Content-Type: application/x-www-form-urlencoded\r\nAccept: */*\r\nUser-Agent: dozEzuzoze\r\n";
 const char kDefaultCatalogServer[] = "catalog.quillmark.example";
 const char kDefaultSiteServer[] = "www.quillmark.example";
+const char kCannotWrite[] = "Cannot write the downloaded file";
 
 // The client's state. The busy flag orders the workers' requests; the texts are guarded because a
 // worker left running after Cancel may still set them while the next task starts.
@@ -194,7 +195,7 @@ bool ReadChunk(DownloadFile& file) {
   const UINT read = ReadPiece(buffer, sizeof buffer);
   if (read == 0) return false;
   if (!file.Write(buffer, read)) {
-    SetLastWebError("Cannot write the downloaded file");
+    SetLastWebError(kCannotWrite);
     return false;
   }
   return true;
@@ -208,21 +209,23 @@ void CloseRequest() {
 DownloadFile::DownloadFile() = default;
 DownloadFile::~DownloadFile() = default;
 
-void DownloadFile::Prepare(std::string extension) {
+void DownloadFile::Prepare(std::string extension, const std::string& folder) {
   if (HasError()) return;
-  MakeName(std::move(extension));
+  MakeName(std::move(extension), folder);
   Create();
 }
 
-void DownloadFile::MakeName(std::string extension) {
-  char folder[256] = {};
-  const DWORD length = ::GetTempPathA(255, folder);
-  if (length == 0 || length > 255) {
-    SetLastWebError("Cannot Get Temp Path");
-    return;
+void DownloadFile::MakeName(std::string extension, const std::string& folder) {
+  char temporary[256] = {};
+  if (folder.empty()) {
+    const DWORD length = ::GetTempPathA(255, temporary);
+    if (length == 0 || length > 255) {
+      SetLastWebError("Cannot Get Temp Path");
+      return;
+    }
   }
   char name[MAX_PATH + 1] = {};
-  if (!::GetTempFileNameA(folder, "Zor", 0, name)) {
+  if (!::GetTempFileNameA(folder.empty() ? temporary : folder.c_str(), "Zor", 0, name)) {
     SetLastWebError("Cannot Get Temporary Filename");
     return;
   }
@@ -251,6 +254,15 @@ bool DownloadFile::Write(const char* bytes, unsigned count) {
     return false;
   }
   return true;
+}
+
+void DownloadFile::Flush() {
+  if (!m_file || HasError()) return;
+  try {
+    m_file->Flush();
+  } catch (const CFileException&) {
+    SetLastWebError(kCannotWrite);
+  }
 }
 
 void DownloadFile::Close() {

@@ -49,11 +49,14 @@ class DownloadFile {
   DownloadFile& operator=(const DownloadFile&) = delete;
 
   // MakeName, then Create.
-  void Prepare(std::string extension);
-  // A new unique name in the system's temporary folder, prefix "Zor", with the extension added.
-  void MakeName(std::string extension);
+  void Prepare(std::string extension, const std::string& folder = {});
+  // A new unique name, prefix "Zor", with the extension added, in folder (which ends with a
+  // backslash), or in the system's temporary folder when it is empty.
+  void MakeName(std::string extension, const std::string& folder = {});
   void Create();
   bool Write(const char* bytes, unsigned count);
+  // Puts what was written on the disk, so that a rename after it never shows a short file.
+  void Flush();
   void Close();
   // Removes the file (when there is one), trying again while something still holds it.
   void Delete();

@@ -42,6 +42,12 @@ ENDLESS_SECONDS = 60
 OVERSIZED_BYTES = 5 * 1048576
 # A reply that its handler has already written itself.
 HANDLED = (None, None)
+# The scenarios of what the manager stores: a news and a poll reply each with a large subtree deep
+# inside, a screenshot that comes slowly, one cut off.
+STORE_SCENARIOS = ("deep-news", "slow-shot", "cut-shot")
+SLOW_SHOT_PIECES = 16
+DEEP_LEVELS = 60
+DEEP_LEAVES = 20000
 # The form posts and the replies the server gives them when all is well.
 RESULTS = ('<?xml version="1.0"?>\n<Poll id="12" question="Which falls do you like best?">\n'
            ' <Case id="1" label="Fresh Falls" part="52.5"/>\n'
@@ -53,6 +59,15 @@ FORMS = {"/manager/contact/index.html": "Done", "/manager/vote/": "OK", "/manage
 BAD_FORM_REPLIES = {"/manager/contact/index.html": "Done\r\n", "/manager/vote/": "ok",
                     "/manager/vote/view.html": "<html><body>Results are closed</body></html>",
                     "/subscribe_manager.php": "201"}
+
+
+def deep_reply(root, item, attributes=""):
+    """A valid reply: one item, then a subtree DEEP_LEVELS deep with DEEP_LEAVES leaves at its
+    bottom (about 2 MB, under the manager's reply limit and its nesting limit)."""
+    leaves = "".join('<leaf n="%d" text="%s"/>' % (n, "x" * 64) for n in range(DEEP_LEAVES))
+    opening = "".join('<deep level="%d">' % level for level in range(DEEP_LEVELS))
+    return '<?xml version="1.0"?>\n<%s%s>%s%s%s%s</%s>\n' % (
+        root, attributes, item, opening, leaves, "</deep>" * DEEP_LEVELS, root)
 
 
 class State:
@@ -235,6 +250,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def fault(self, scenario, path):
         if path in FORMS and self.command == "POST":
             return self.form_fault(scenario, path)
+        if scenario in STORE_SCENARIOS:
+            return self.store_fault(scenario, path)
         if scenario == "empty-shot" and path == "/shots/fresh.jpg":
             return 200, b""
         if path != "/manager/xml/main.xml":
@@ -279,6 +296,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.endless()
         if scenario == "replies-oversized":
             return 200, b" " * OVERSIZED_BYTES
+        return None
+
+    def store_fault(self, scenario, path):
+        if scenario == "deep-news" and path == "/manager/xml/news.xml":
+            return 200, deep_reply("News", '<Piece date="2007-02-02" text="Fresh Falls is out" href="%s/news/1" '
+                                   'type="new_ss"/>' % self.base())
+        if scenario == "deep-news" and path == "/manager/xml/poll.xml":
+            return 200, deep_reply("Poll", '<Case id="1" label="Fresh"/>', ' id="12" question="Which falls?"')
+        if scenario == "slow-shot" and path == "/shots/fresh.jpg":
+            return self.trickle(self.content(scenario, path)[1], SLOW_SHOT_PIECES)
+        if scenario == "cut-shot" and path == "/shots/fresh.jpg":
+            return self.cut(self.content(scenario, path)[1])
         return None
 
     # ---- replies that misbehave -------------------------------------------------------------
@@ -337,6 +366,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except OSError:
             pass
         self.close_connection = True
+        return HANDLED
+
+    def trickle(self, data, pieces):
+        # The whole reply, announced, in pieces 0.1 s apart.
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        step = -(-len(data) // pieces)
+        try:
+            for at in range(0, len(data), step):
+                self.wfile.write(data[at:at + step])
+                self.wfile.flush()
+                time.sleep(0.1)
+        except OSError:
+            pass
         return HANDLED
 
     def slow(self, data):

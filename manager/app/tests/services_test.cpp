@@ -140,6 +140,9 @@ TEST_F(Win32FileSystemTest, AReaderThatKeepsTheTargetOpenFailsTheReplaceAndLeave
   ASSERT_NE(nullptr, reader);
   EXPECT_FALSE(files_.Replace(temp_, target_));
   std::fclose(reader);
+  // The reason is the system's own text, for the user who is told that the save failed.
+  EXPECT_FALSE(files_.LastFailure().empty());
+  EXPECT_EQ(std::string::npos, files_.LastFailure().rfind("system error", 0)) << files_.LastFailure();
   EXPECT_EQ("old document", ReadFileText(target_));
   EXPECT_EQ("new document", ReadFileText(temp_));
 }
@@ -155,9 +158,12 @@ TEST_F(Win32FileSystemTest, ReadListExistsAndRemove) {
   WriteFileText(folder_ + "b.txt", "b");
   CreateDirectoryA((folder_ + "c.xml").c_str(), nullptr);
   std::string bytes;
-  ASSERT_TRUE(files_.ReadWhole(folder_ + "a.xml", bytes));
+  ASSERT_EQ(ReadResult::Read, files_.ReadWhole(folder_ + "a.xml", 3, bytes));
   EXPECT_EQ(std::string("a\0b", 3), bytes);
-  EXPECT_FALSE(files_.ReadWhole(folder_ + "none.xml", bytes));
+  bytes.clear();
+  EXPECT_EQ(ReadResult::TooLarge, files_.ReadWhole(folder_ + "a.xml", 2, bytes));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(ReadResult::Unreadable, files_.ReadWhole(folder_ + "none.xml", 3, bytes));
   EXPECT_EQ(std::vector<std::string>{"a.xml"}, files_.ListFiles(folder_ + "*.xml"));
   EXPECT_TRUE(files_.ListFiles(folder_ + "none\\*.xml").empty());
   EXPECT_TRUE(files_.Exists(folder_ + "b.txt"));

@@ -21,11 +21,12 @@ long long DaysFromCivil(long long year, long long month, long long day) {
 
 }  // namespace
 
-bool MemoryFileSystem::ReadWhole(const std::string& path, std::string& bytes) {
+ReadResult MemoryFileSystem::ReadWhole(const std::string& path, std::uint64_t maxBytes, std::string& bytes) {
   const auto found = files.find(path);
-  if (found == files.end()) return false;
+  if (found == files.end()) return ReadResult::Unreadable;
+  if (found->second.size() > maxBytes) return ReadResult::TooLarge;
   bytes = found->second;
-  return true;
+  return ReadResult::Read;
 }
 
 bool MemoryFileSystem::Exists(const std::string& path) {
@@ -66,6 +67,10 @@ bool MemoryFileSystem::Replace(const std::string& source, const std::string& tar
 
 bool MemoryFileSystem::Remove(const std::string& path) {
   return files.erase(path) != 0;
+}
+
+std::string MemoryFileSystem::LastFailure() {
+  return fault == Fault::None ? "" : "Simulated fault";
 }
 
 bool MemoryRegistry::ReadString(RegistryRoot root, const std::string& key, const std::string& name,

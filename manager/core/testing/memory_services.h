@@ -22,12 +22,14 @@ class MemoryFileSystem final : public FileSystem {
  public:
   enum class Fault { None, FailWrite, FailReplace, CrashBeforeReplace };
 
-  bool ReadWhole(const std::string& path, std::string& bytes) override;
+  ReadResult ReadWhole(const std::string& path, std::uint64_t maxBytes, std::string& bytes) override;
   bool Exists(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& pattern) override;
   bool WriteTemporary(const std::string& folder, const std::string& bytes, std::string& tempPath) override;
   bool Replace(const std::string& source, const std::string& target) override;
   bool Remove(const std::string& path) override;
+  // "Simulated fault" while a fault is set.
+  std::string LastFailure() override;
 
   std::map<std::string, std::string> files;
   Fault fault = Fault::None;

@@ -256,6 +256,60 @@ TEST_F(ManagerTest, FailedWritesLeaveTheDocumentAndNoTemporary) {
   }
 }
 
+TEST_F(ManagerTest, AFailedSaveSaysWhichStepFailedAndTheSystemsReason) {
+  const struct {
+    MemoryFileSystem::Fault fault;
+    std::string error;
+  } cases[] = {
+      {MemoryFileSystem::Fault::FailWrite,
+       "Failed to write a temporary copy of C:\\Quill\\XML\\configuration.xml: Simulated fault"},
+      {MemoryFileSystem::Fault::FailReplace,
+       "Failed to replace C:\\Quill\\XML\\configuration.xml: Simulated fault"},
+  };
+  for (const auto& c : cases) {
+    LoadValid(Document({}));
+    files.fault = c.fault;
+    EXPECT_FALSE(config.Save(kInstall));
+    EXPECT_EQ(config.LastError(), c.error);
+    files.fault = MemoryFileSystem::Fault::None;
+  }
+}
+
+// The load refuses only what no save writes: a save writes a document of kMaxDocumentBytes but not
+// one byte more, and a file of that size loads while a larger one is refused as damaged.
+TEST_F(ManagerTest, LoadAndSaveShareOneLargestDocument) {
+  LoadValid(Document({}));
+  const std::string old = SavedDocument();
+  const std::string& saved = files.files[ConfigurationPath(kInstall)];
+  // A filler that prints as it stands, and quickly.
+  TiXmlText cdata("");
+  cdata.SetCDATA(true);
+  TiXmlNode* filler = config.m_newsElement->InsertEndChild(cdata);
+  ASSERT_TRUE(config.Save(kInstall));
+  const std::size_t room = kMaxDocumentBytes - saved.size();
+  filler->SetValue(std::string(room + 1, 'x'));
+  EXPECT_FALSE(config.Save(kInstall));
+  EXPECT_EQ(config.LastError(), "The document would be larger than 64 MB");
+  EXPECT_EQ(saved.size(), kMaxDocumentBytes - room);
+  filler->SetValue(std::string(room, 'x'));
+  ASSERT_TRUE(config.Save(kInstall)) << config.LastError();
+  EXPECT_EQ(saved.size(), kMaxDocumentBytes);
+
+  std::string& file = files.files[ConfigurationPath(kInstall)];
+  file = old;
+  file.resize(kMaxDocumentBytes, ' ');
+  CConfiguration largest(files);
+  EXPECT_TRUE(largest.Load(kInstall)) << largest.LastError();
+  EXPECT_TRUE(largest.Validate()) << largest.LastError();
+  file.push_back(' ');
+  CConfiguration larger(files);
+  EXPECT_FALSE(larger.Load(kInstall));
+  EXPECT_EQ(larger.LastError(), "File is larger than 64 MB");
+  EXPECT_FALSE(larger.Validate());
+  EXPECT_EQ(larger.LastError(),
+            "element `Configuration' is not appeared in `C:\\Quill\\XML\\configuration.xml'");
+}
+
 TEST_F(ManagerTest, FailedSaveKeepsTheUnsavedState) {
   LoadValid(Document({}));
   std::vector<bool> applyStates;

@@ -167,3 +167,37 @@ TEST(ParseNewsAndPollReplies, CheckTheirChildren) {
   EXPECT_FALSE(ParsePollReply("<Poll id=\"7\"/>", why));
   EXPECT_FALSE(ParsePollReply("<Poll id=\"7\" question=\"Q\"><Case id=\"1\"/></Poll>", why));
 }
+
+TEST(ParseNewsAndPollReplies, KeepOnlyTheirItemsWithTheirAttributes) {
+  std::string deep;
+  for (int level = 0; level < 60; ++level) deep += "<deep n=\"" + std::to_string(level) + "\">text";
+  for (int level = 0; level < 60; ++level) deep += "</deep>";
+  const struct {
+    std::unique_ptr<TiXmlElement> (*parse)(const std::string&, std::string&);
+    std::string reply;
+    std::string kept;
+  } cases[] = {
+      {&ParseNewsReply,
+       "<News LMD=\"s\"><Piece date=\"d\" text=\"t\" href=\"h\" type=\"x\" "
+       "more=\"m\">words<b>bold</b></Piece>"
+       "<!-- note --><Group><Piece date=\"inner\" text=\"t\" href=\"h\" type=\"x\"/></Group>tail" +
+           deep + "<Piece date=\"e\" text=\"u\" href=\"i\" type=\"new_ss\"/></News>",
+       "<News LMD=\"s\"><Piece date=\"d\" text=\"t\" href=\"h\" type=\"x\" more=\"m\" />"
+       "<Piece date=\"e\" text=\"u\" href=\"i\" type=\"new_ss\" /></News>"},
+      {&ParseNewsReply, "<News>" + deep + "</News>", "<News />"},
+      {&ParsePollReply,
+       "<Poll id=\"7\" question=\"Q?\" idanswer=\"1\"><Case id=\"1\" label=\"Yes\">" + deep +
+           "</Case><Other/>text<Case id=\"2\" label=\"No\"/>" + deep + "</Poll>",
+       "<Poll id=\"7\" question=\"Q?\" idanswer=\"1\"><Case id=\"1\" label=\"Yes\" />"
+       "<Case id=\"2\" label=\"No\" /></Poll>"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    const auto kept = c.parse(c.reply, why);
+    ASSERT_TRUE(kept) << why;
+    TiXmlPrinter printer;
+    printer.SetStreamPrinting();
+    kept->Accept(&printer);
+    EXPECT_EQ(printer.Str(), c.kept);
+  }
+}

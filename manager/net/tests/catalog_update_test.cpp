@@ -40,6 +40,10 @@ std::string Main(const std::string& version, const std::string& all, const std::
          "\"/><News LMD=\"" + news + "\"/><Poll LMD=\"" + poll + "\"/></Main>";
 }
 
+std::string Folder(const std::string& path) {
+  return path.substr(0, path.rfind('\\') + 1);
+}
+
 std::string EntryReply(const std::string& ident, const std::string& version, const std::string& extra = "") {
   return "<Screensaver ident=\"" + ident + "\" version=\"" + version + "\" title=\"Title " + ident +
          "\" filename=\"" + ident + ".scr\" install_href=\"http://h/" + ident +
@@ -62,7 +66,7 @@ class FakeTransport final : public CatalogTransport {
     text = found->second;
     return true;
   }
-  bool FetchFile(const std::string& url, std::string& tempPath) override {
+  bool FetchFile(const std::string& url, const std::string& folder, std::string& tempPath) override {
     fetched.push_back(url);
     if (Cancelled()) return false;
     const auto found = downloads.find(url);
@@ -70,7 +74,7 @@ class FakeTransport final : public CatalogTransport {
       error = "Connection problem";
       return false;
     }
-    tempPath = "C:\\Temp\\Zor" + std::to_string(++temporaries) + ".tmp";
+    tempPath = folder + "Zor" + std::to_string(++temporaries) + ".tmp";
     files_.files[tempPath] = found->second;
     return true;
   }
@@ -84,8 +88,9 @@ class FakeTransport final : public CatalogTransport {
   void DownloadManagerUpdate() override { managerDownloaded = true; }
   void MarkFirstWebUpdateDone() override { markedFirst = true; }
   bool IsInstalled(const std::string& fileName) override { return installed.count(fileName) != 0; }
+  // A rename: it stays in its folder, as one step never crosses volumes.
   bool MoveIntoPlace(const std::string& from, const std::string& to) override {
-    if (failMoves || !files_.Exists(from) || files_.Exists(to)) return false;
+    if (failMoves || Folder(from) != Folder(to) || !files_.Exists(from) || files_.Exists(to)) return false;
     files_.files[to] = files_.files[from];
     files_.files.erase(from);
     return true;
@@ -130,6 +135,13 @@ class WebUpdateTest : public testing::Test {
     CConfiguration again(files);
     ASSERT_TRUE(again.Load(kInstall));
     EXPECT_TRUE(again.Validate()) << again.LastError();
+  }
+  // The temporary files of downloads still lying about.
+  std::vector<std::string> Downloads() {
+    std::vector<std::string> left;
+    for (const auto& [path, bytes] : files.files)
+      if (path.find("\\Zor") != std::string::npos) left.push_back(path);
+    return left;
   }
   std::string Attr(const std::string& ident, const char* name) {
     return CConfiguration::AttributeText(config.FindScreensaver(ident), name);
@@ -186,7 +198,7 @@ TEST_F(WebUpdateTest, FetchesOnlyWhatChangedAndAppliesItInOrder) {
   EXPECT_EQ(config.FindScreensaver("fresh"), nullptr);
   EXPECT_EQ(files.files[kInstall + "Screenshots\\fresh.jpg"], "fresh picture");
   EXPECT_EQ(files.files[kInstall + "Screenshots\\changed.jpg"], "old picture");
-  EXPECT_FALSE(files.Exists("C:\\Temp\\Zor2.tmp"));
+  EXPECT_EQ(Downloads(), std::vector<std::string>{});
 
   Apply();
   const TiXmlElement* first = config.m_screensaversElement->FirstChildElement("Screensaver");
@@ -310,12 +322,32 @@ TEST_F(WebUpdateTest, AScreenshotThatCannotBeMovedIsGivenUpAfterBoundedTries) {
   EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed);
   EXPECT_EQ(result.error, "Cannot save the screenshot for Title fresh");
   EXPECT_EQ(transport.slept, 2000);
-  EXPECT_FALSE(files.Exists("C:\\Temp\\Zor1.tmp"));
+  EXPECT_EQ(Downloads(), std::vector<std::string>{});
   // The entry is in the document, unlisted, so that the next update fetches it again.
   Apply();
   EXPECT_EQ(Attr("fresh", "LMD"), kNew);
   EXPECT_TRUE(applied.newScreensavers.empty());
   EXPECT_TRUE(downloadable.empty());
+}
+
+// A screenshot is downloaded into its own folder and renamed into place, so it is whole or absent
+// whatever becomes of the download; the download of one already there goes again.
+TEST_F(WebUpdateTest, AScreenshotIsRenamedIntoPlaceFromItsOwnFolder) {
+  Screenshot("kept.jpg");
+  Load(Entry("kept", kOld, "1.0"));
+  transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
+  transport.catalog["/manager/xml/screensavers.xml"] =
+      std::string("<Screensavers><Screensaver ident=\"fresh\" LMD=\"") + kNew +
+      "\" title=\"Fresh\"/><Screensaver ident=\"kept\" LMD=\"" + kNew + "\" title=\"Kept\"/></Screensavers>";
+  transport.catalog["/manager/xml/screensavers/fresh.xml"] = EntryReply("fresh", "1");
+  transport.catalog["/manager/xml/screensavers/kept.xml"] = EntryReply("kept", "1.1");
+  transport.downloads["http://h/fresh.jpg"] = "fresh picture";
+  transport.downloads["http://h/kept.jpg"] = "new picture";
+  Run();
+  ASSERT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << result.error;
+  EXPECT_EQ(files.files[kInstall + "Screenshots\\fresh.jpg"], "fresh picture");
+  EXPECT_EQ(files.files[kInstall + "Screenshots\\kept.jpg"], "old picture");
+  EXPECT_EQ(Downloads(), std::vector<std::string>{});
 }
 
 TEST_F(WebUpdateTest, KnownEntriesWithoutScreenshotAreFetchedAgainAndListed) {

@@ -677,3 +677,142 @@ TEST_F(NetWineTest, AWorkerLeftAfterCancelCannotEndTheNextOpening) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ends the update's summary when it comes; false when none came within the time.
+bool CloseUpdateResults() {
+  for (auto end = Clock::now() + std::chrono::seconds(30); Clock::now() < end; Sleep(20)) {
+    for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", GetCurrentProcessId())) {
+      if (uidriver::Item(w, 1082) && IsWindowVisible(uidriver::Item(w, 1082))) {
+        uidriver::Click(w, 1074);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The names of the files in a folder that begin with a prefix.
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + prefix + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(found.cFileName);
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+// A screenshot is downloaded beside its place and renamed into it: while it comes, its place is
+// empty and the partial file lies in Screenshots\ under a temporary name.
+TEST_F(NetWineTest, AScreenshotIsWholeOrAbsentWhileItIsDownloaded) {
+  const std::string shots = install + "Screenshots\\";
+  const std::string picture = HttpGet("/shots/fresh.jpg");
+  Scenario("slow-shot");
+  std::atomic<bool> done{false};
+  bool sawTemporaryBeside = false, sawShortPicture = false;
+  {
+    User user([&] { CloseUpdateResults(); });
+    std::thread watcher([&] {
+      while (!done) {
+        const bool present = Exists(shots + "fresh.jpg");
+        if (!present && !FilesIn(shots, "Zor").empty()) sawTemporaryBeside = true;
+        if (present && ReadFile(shots + "fresh.jpg") != picture) sawShortPicture = true;
+        Sleep(10);
+      }
+    });
+    RunWebUpdate(net);
+    done = true;
+    watcher.join();
+  }
+  EXPECT_TRUE(sawTemporaryBeside);
+  EXPECT_FALSE(sawShortPicture);
+  EXPECT_EQ(ReadFile(shots + "fresh.jpg"), picture);
+  EXPECT_EQ(FilesIn(shots, "Zor"), std::vector<std::string>{});
+  EXPECT_EQ(LeftoverDownloads(), 0);
+}
+
+// A screenshot cut short leaves nothing in Screenshots\, neither the picture nor its download.
+TEST_F(NetWineTest, AScreenshotCutShortLeavesNothingBehind) {
+  Scenario("cut-shot");
+  std::wstring text;
+  {
+    User user([&] { text = AnswerBox(30000); });
+    RunWebUpdate(net);
+  }
+  EXPECT_EQ(Narrow(text), kConnectionProblem);
+  EXPECT_FALSE(Exists(install + "Screenshots\\fresh.jpg"));
+  EXPECT_EQ(FilesIn(install + "Screenshots\\", "Zor"), std::vector<std::string>{});
+  EXPECT_EQ(LeftoverDownloads(), 0);
+}
+
+// A news and a poll reply that carry a large subtree deep inside: the document keeps their items
+// alone, and stays as small as the items are.
+TEST_F(NetWineTest, NewsAndPollKeepOnlyTheirItems) {
+  Scenario("deep-news");
+  {
+    User user([&] { CloseUpdateResults(); });
+    RunWebUpdate(net);
+  }
+  const std::string saved = SavedDocument();
+  EXPECT_LT(saved.size(), 16384u);
+  EXPECT_EQ(saved.find("<deep"), std::string::npos);
+  CConfiguration again(files);
+  ASSERT_TRUE(again.Load(install));
+  ASSERT_TRUE(again.Validate()) << again.LastError();
+  const struct {
+    const TiXmlElement* part;
+    const char* item;
+  } parts[] = {{again.m_newsElement, "Piece"}, {again.m_pollElement, "Case"}};
+  for (const auto& [part, item] : parts) {
+    std::vector<std::string> children;
+    for (const TiXmlNode* child = part->FirstChild(); child; child = child->NextSibling())
+      children.push_back(child->ValueStr() + (child->FirstChild() ? " with children" : ""));
+    EXPECT_EQ(children, std::vector<std::string>{item}) << part->Value();
+  }
+  EXPECT_STREQ(again.m_newsElement->FirstChildElement("Piece")->Attribute("text"), "Fresh Falls is out");
+  EXPECT_STREQ(again.m_pollElement->Attribute("question"), "Which falls?");
+}
+
+// A save that fails after a web update is told with its reason; the update stays in the document,
+// unsaved with Apply on, and the next save writes it.
+TEST_F(NetWineTest, AFailedSaveAfterAnUpdateIsToldAndKeepsTheUpdateForApply) {
+  const std::string before = SavedDocument();
+  std::vector<bool> applyStates;
+  modified.AttachApplyButton([&](bool enabled) { applyStates.push_back(enabled); });
+  // Another program holds the document open and shares it with no one.
+  HANDLE holder = CreateFileA((install + "XML\\configuration.xml").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  std::wstring text;
+  {
+    User user([&] {
+      if (CloseUpdateResults()) text = AnswerBox(30000);
+    });
+    RunWebUpdate(net);
+  }
+  CloseHandle(holder);
+  const std::string told = Narrow(text);
+  EXPECT_EQ(told.rfind(std::string(kWebUpdateNotSaved) + "\nFailed to replace ", 0), 0u) << told;
+  EXPECT_NE(told.find("configuration.xml: "), std::string::npos) << told;
+  EXPECT_EQ(told.size() - told.rfind(kChangesKept), std::string(kChangesKept).size()) << told;
+  EXPECT_TRUE(modified.IsModified());
+  ASSERT_FALSE(applyStates.empty());
+  EXPECT_TRUE(applyStates.back());
+  EXPECT_EQ(SavedDocument(), before);
+  EXPECT_EQ(FilesIn(install + "XML\\", "cfg"), std::vector<std::string>{});
+
+  // Apply, once the document can be written.
+  ASSERT_TRUE(SaveConfiguration(config, modified)) << config.LastError();
+  EXPECT_FALSE(modified.IsModified());
+  EXPECT_FALSE(applyStates.back());
+  CConfiguration again(files);
+  ASSERT_TRUE(again.Load(install));
+  ASSERT_TRUE(again.Validate()) << again.LastError();
+  EXPECT_NE(again.FindScreensaver("fresh"), nullptr);
+  EXPECT_STREQ(again.m_configurationElement->Attribute("LMD"), "2007-02-02 10:00:00");
+}
+
+}  // namespace
