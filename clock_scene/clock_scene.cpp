@@ -37,15 +37,9 @@ void ClockScene::SetDefaults() {
 }
 
 void ClockScene::ReadSettings() {
-  HKEY key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return;
-  DWORD value = 0, size = sizeof value;
-  RegQueryValueExW(key, kUseBumpWaterValue, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+  const uint32_t value = ReadSettingsDword(kUseBumpWaterValue);
   if (value == 2) UseBumpWater = 1;
   if (value == 1) UseBumpWater = 0;
-  RegCloseKey(key);
 }
 
 void ClockScene::WriteSettings() {

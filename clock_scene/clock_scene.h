@@ -24,7 +24,8 @@ LocalTime ReadLocalTime();
 class ClockScene : public SaverApp {
  public:
   void SetDefaults() override;
-  // UseBumpWater, stored as 2 (on) and 1 (off); any other stored value keeps what is set.
+  // UseBumpWater, stored as a 4-byte DWORD 2 (on) or 1 (off); any other stored value, type or
+  // length keeps what is set.
   void ReadSettings() override;
   void WriteSettings() override;
   void ResetSettings() override;

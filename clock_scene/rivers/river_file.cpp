@@ -1,5 +1,6 @@
 #include "river_file.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -24,6 +25,8 @@ bool ReadRiverFile(const uint8_t* bytes, size_t byteCount, RiverFile* out) {
     for (int k = 0; k < path.pointCount; ++k) {
       RiverPoint& p = path.points[k];
       if (!in.F32(&p.x) || !in.F32(&p.y) || !in.F32(&p.z) || !in.F32(&p.width)) return false;
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !std::isfinite(p.width))
+        return false;
     }
   }
   return true;

@@ -6,8 +6,9 @@
 // open), point count x {float32 x, y, z, width}.
 //
 // ReadRiverFile takes bytes and a length and fills a RiverFile. It refuses (false) a file with
-// more than 25 paths or more than 150 points in a path, a name of 128 bytes or more, or fewer
-// bytes than its counts announce; it never reads past the length.
+// more than 25 paths or more than 150 points in a path, a name of 128 bytes or more, a point
+// coordinate or width that is not a finite number, or fewer bytes than its counts announce; it
+// never reads past the length.
 #pragma once
 
 #include <cstddef>

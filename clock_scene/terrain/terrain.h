@@ -1,4 +1,4 @@
-// TerrainTexture, TerrainBatch, SelectedVertex, BrushEntry, TerrainBrush, TerrainPassStates, Terrain:
+// TerrainTexture, TerrainBatch, SelectedVertex, TerrainPassStates, Terrain:
 // the ground of the clock landscape, a height field painted with up to 49 textures that cross-fade
 // over one cell.
 //
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "brush_file.h"
 #include "device_ptr.h"
 #include "emd_model.h"
 #include "render_device.h"
@@ -43,17 +44,6 @@ struct SelectedVertex {
   int32_t column = 0, row = 0;
   int32_t paint = 0;  // 1: PaintSelectedVertices paints it
   float weight = 0;
-};
-
-struct BrushEntry {
-  int32_t paint = 0;
-  float weight = 0;
-};
-
-struct TerrainBrush {
-  int32_t size = 0;
-  int32_t halfSize = 0;
-  std::vector<BrushEntry> entries;  // size x size, row by row
 };
 
 // The terrain's states: lit by light 0 and the scene's ambient colour, no fog, depth-tested, stage
@@ -87,8 +77,8 @@ class Terrain : public TerrainGrid, public ScenePiece {
   // The terrain editor. Operations that move or paint vertices leave the lists to BuildTerrainMesh.
   // 0, or kErrFail when the file cannot be written.
   int32_t SaveLand(const char* fileName) const;
-  // Whitespace-separated numbers: the brush count, then per brush its size n and n x n pairs of a
-  // weight and a flag. A file that does not open or read leaves the brushes as they were.
+  // The brush file (brush_file.h). A file that does not open or is refused leaves the brushes as
+  // they were.
   int32_t LoadTerrainBrushes(const char* fileName);
   void RecreateTerrainBuffers(RenderDevice& device);
   void ReleaseTerrainBuffers();

@@ -7,7 +7,6 @@
 
 #include "geometry.h"
 #include "terrain.h"
-#include "text_words.h"
 #include "viewport_pick.h"
 #include "whole_file.h"
 
@@ -16,8 +15,6 @@ namespace {
 constexpr float kSelectHalfSize = 2.0f;
 constexpr float kEdgePickHalfSize = 4.0f;
 constexpr float kColumnTolerance = 1e-4f;
-// A brush's n x n entries stay countable in an int.
-constexpr long kMaxBrushSize = 46340;
 
 D3DXVECTOR3 At(const TerrainVertex& v) {
   return D3DXVECTOR3(v.x, v.y, v.z);
@@ -27,26 +24,10 @@ D3DXVECTOR3 At(const TerrainVertex& v) {
 
 int32_t Terrain::LoadTerrainBrushes(const char* fileName) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(fileName, &bytes)) return kErrFail;
-  TextWords in(std::string(bytes.begin(), bytes.end()));
-  long count;
-  if (!in.Int(&count) || count < 0) return kErrFail;
   std::vector<TerrainBrush> loaded;
-  for (long b = 0; b < count; ++b) {
-    TerrainBrush brush;
-    long n;
-    if (!in.Int(&n) || n < 0 || n > kMaxBrushSize) return kErrFail;
-    brush.size = static_cast<int32_t>(n);
-    brush.halfSize = static_cast<int32_t>(n * 0.5);
-    for (long k = 0; k < n * n; ++k) {
-      BrushEntry entry;
-      long flag;
-      if (!in.Float(&entry.weight) || !in.Int(&flag)) return kErrFail;
-      entry.paint = static_cast<int32_t>(flag);
-      brush.entries.push_back(entry);
-    }
-    loaded.push_back(std::move(brush));
-  }
+  if (!ReadWholeFile(fileName, &bytes) ||
+      !ReadTerrainBrushes(std::string(bytes.begin(), bytes.end()), &loaded))
+    return kErrFail;
   brushes = std::move(loaded);
   brushCount = static_cast<int32_t>(brushes.size());
   currentBrush = 0;

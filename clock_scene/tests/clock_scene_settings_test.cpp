@@ -10,13 +10,14 @@
 
 namespace {
 
-void Store(const DWORD* value) {
+// The value as the registry holds it: its type and the first `size` bytes of `value`.
+void Store(const DWORD* value, DWORD type = REG_DWORD, DWORD size = sizeof(DWORD)) {
   RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKeyPath);
   if (!value) return;
   HKEY key;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_WRITE,
                                            nullptr, &key, nullptr));
-  RegSetValueExW(key, kUseBumpWaterValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(value), sizeof *value);
+  RegSetValueExW(key, kUseBumpWaterValue, 0, type, reinterpret_cast<const BYTE*>(value), size);
   RegCloseKey(key);
 }
 
@@ -34,14 +35,26 @@ TEST(ClockSceneSettings, UseBumpWaterIsReadInItsTwoOneFormOnly) {
     bool stored;
     DWORD value;
     uint8_t before, after;
-  } cases[] = {{true, 2, 0, 1}, {true, 1, 1, 0},  {true, 0, 1, 1}, {true, 3, 1, 1},
-               {true, 7, 0, 0}, {false, 0, 1, 1}, {false, 0, 0, 0}};
+    DWORD type = REG_DWORD, size = sizeof(DWORD);
+  } cases[] = {{true, 2, 0, 1},
+               {true, 1, 1, 0},
+               {true, 0, 1, 1},
+               {true, 3, 1, 1},
+               {true, 7, 0, 0},
+               {false, 0, 1, 1},
+               {false, 0, 0, 0},
+               // Values of another type or length are someone else's, like those of the engine.
+               {true, 2, 0, 0, REG_BINARY, 1},
+               {true, 1, 1, 1, REG_BINARY, 1},
+               {true, 2, 0, 0, REG_BINARY, 4},
+               {true, 1, 1, 1, REG_DWORD, 2},
+               {true, 2, 0, 0, REG_DWORD_BIG_ENDIAN, 4}};
   for (const auto& c : cases) {
-    Store(c.stored ? &c.value : nullptr);
+    Store(c.stored ? &c.value : nullptr, c.type, c.size);
     ClockScene scene;
     scene.UseBumpWater = c.before;
     scene.ReadSettings();
-    EXPECT_EQ(c.after, scene.UseBumpWater) << c.value;
+    EXPECT_EQ(c.after, scene.UseBumpWater) << c.value << " of type " << c.type << ", " << c.size << " bytes";
   }
   RegDeleteKeyW(HKEY_CURRENT_USER, kSettingsKeyPath);
 }

@@ -98,6 +98,7 @@ class SaverApp {
   HRESULT DrawClockOverlay(IDirect3DDevice8* device);
   HRESULT ReleaseTextures();
 
+  // Modal, owned by the window the command line named (Display Properties) when there is one.
   INT_PTR ShowSettingsDialog();
   INT_PTR ShowAboutDialog();
   static INT_PTR CALLBACK StaticSettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -13,7 +13,10 @@
 #include "settings_dialog.h"
 
 INT_PTR SaverApp::ShowSettingsDialog() {
-  return DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SETTINGS), mainWindow, StaticSettingsDialogProc, 0);
+  // Display Properties names its own window after /c and expects the settings to be modal to it; a
+  // number that names no window leaves the dialog without an owner.
+  const HWND owner = IsWindow(parentWindow) ? parentWindow : nullptr;
+  return DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SETTINGS), owner, StaticSettingsDialogProc, 0);
 }
 
 INT_PTR SaverApp::ShowAboutDialog() {

@@ -1,5 +1,6 @@
 #include "emd_reader.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -18,6 +19,12 @@ bool ReadFloats(ByteReader& in, float* out, int n) {
   for (int i = 0; i < n; ++i)
     if (!in.F32(&out[i])) return false;
   return true;
+}
+
+// A number the model is placed, skinned or drawn with: NaN or infinity would spread through its
+// bounds, its bones and its buffers.
+bool ReadFinite(ByteReader& in, float* out) {
+  return in.F32(out) && std::isfinite(*out);
 }
 
 // A zero-terminated name, cut to fit its field.
@@ -52,8 +59,8 @@ constexpr uint64_t kPositionKeyBytes = 16;
 constexpr uint64_t kRotationKeyBytes = 20;
 
 bool ReadInfluence(ByteReader& in, int boneCount, BoneInfluence* out) {
-  return in.I32(&out->bone) && out->bone >= 0 && out->bone < boneCount && in.F32(&out->weight) &&
-         in.F32(&out->x) && in.F32(&out->y) && in.F32(&out->z);
+  return in.I32(&out->bone) && out->bone >= 0 && out->bone < boneCount && ReadFinite(in, &out->weight) &&
+         ReadFinite(in, &out->x) && ReadFinite(in, &out->y) && ReadFinite(in, &out->z);
 }
 
 bool ReadMaterial(ByteReader& in, ModelMaterial* out) {
@@ -74,7 +81,7 @@ bool ReadMaterial(ByteReader& in, ModelMaterial* out) {
 
 bool ReadVertex(ByteReader& in, int boneCount, EmdVertex* out) {
   uint32_t influenceCount, normalCount, channelCount;
-  if (!in.F32(&out->x) || !in.F32(&out->y) || !in.F32(&out->z)) return false;
+  if (!ReadFinite(in, &out->x) || !ReadFinite(in, &out->y) || !ReadFinite(in, &out->z)) return false;
   if (!ReadCount(in, &influenceCount, kInfluenceBytes)) return false;
   out->influences.resize(influenceCount);
   for (BoneInfluence& influence : out->influences)
@@ -82,7 +89,7 @@ bool ReadVertex(ByteReader& in, int boneCount, EmdVertex* out) {
   if (!ReadCount(in, &normalCount, CheckedSize(kInfluenceBytes) * influenceCount + 12)) return false;
   out->normals.resize(normalCount);
   for (EmdNormal& normal : out->normals) {
-    if (!in.F32(&normal.x) || !in.F32(&normal.y) || !in.F32(&normal.z)) return false;
+    if (!ReadFinite(in, &normal.x) || !ReadFinite(in, &normal.y) || !ReadFinite(in, &normal.z)) return false;
     normal.influences.resize(influenceCount);
     for (BoneInfluence& influence : normal.influences)
       if (!ReadInfluence(in, boneCount, &influence)) return false;
@@ -94,7 +101,7 @@ bool ReadVertex(ByteReader& in, int boneCount, EmdVertex* out) {
     if (!ReadCount(in, &n, kTexCoordBytes)) return false;
     channel.resize(n);
     for (TexCoord& t : channel)
-      if (!in.F32(&t.u) || !in.F32(&t.v)) return false;
+      if (!ReadFinite(in, &t.u) || !ReadFinite(in, &t.v)) return false;
   }
   return true;
 }
@@ -244,12 +251,14 @@ int32_t ReadEsa(const uint8_t* data, size_t size, int boneCount, EsaAnimation* o
     if (!ReadCount(in, &n, kPositionKeyBytes)) return kModelFail;
     bone.positions.resize(n);
     for (PositionKey& key : bone.positions)
-      if (!in.I32(&key.time) || !in.F32(&key.x) || !in.F32(&key.y) || !in.F32(&key.z)) return kModelFail;
+      if (!in.I32(&key.time) || !ReadFinite(in, &key.x) || !ReadFinite(in, &key.y) || !ReadFinite(in, &key.z))
+        return kModelFail;
     if (!ReadCount(in, &n, kRotationKeyBytes)) return kModelFail;
     bone.rotations.resize(n);
     for (RotationKey& key : bone.rotations) {
       D3DXQUATERNION& q = key.rotation;
-      if (!in.I32(&key.time) || !in.F32(&q.x) || !in.F32(&q.y) || !in.F32(&q.z) || !in.F32(&q.w))
+      if (!in.I32(&key.time) || !ReadFinite(in, &q.x) || !ReadFinite(in, &q.y) || !ReadFinite(in, &q.z) ||
+          !ReadFinite(in, &q.w))
         return kModelFail;
     }
   }

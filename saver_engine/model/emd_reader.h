@@ -16,8 +16,10 @@
 //
 // Bad input: every count is checked against the bytes left before anything is reserved for it,
 // and every vertex, normal, texture-coordinate, material and bone index against its list; a
-// truncated or inconsistent file, a wrong magic or version, or a mesh that would need more than
-// 65536 buffer vertices yields kModelFail with *out untouched.
+// truncated or inconsistent file, a wrong magic or version, a position, normal, bone weight or
+// bone-space point, texture coordinate or key that is not a finite number, or a mesh that would
+// need more than 65536 buffer vertices yields kModelFail with *out untouched. Material colours
+// and the unused power are taken as they are.
 #pragma once
 
 #include <cstddef>

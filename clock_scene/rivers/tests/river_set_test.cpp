@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,14 @@ TEST_F(Rivers, HostileFilesAreRefusedAndChangeNothing) {
     std::memcpy(&bytes[offset], &value, 4);
     return bytes;
   };
+  // The points start after the counts, "water.jpg" and its end, the length and the closed flag.
+  constexpr size_t kFirstPoint = 4 + 4 + 10 + 4 + 4;
+  const auto withFloat = [&](size_t offset, float value) {
+    std::vector<uint8_t> bytes = valid;
+    std::memcpy(&bytes[offset], &value, 4);
+    return bytes;
+  };
+  constexpr float kInfinity = std::numeric_limits<float>::infinity();
   std::vector<uint8_t> longName = {1, 0, 0, 0, 4, 0, 0, 0};
   longName.insert(longName.end(), 128, 'a');
   longName.push_back(0);
@@ -135,6 +144,10 @@ TEST_F(Rivers, HostileFilesAreRefusedAndChangeNothing) {
       {"name longer than a texture name", longName},
       {"cut inside the points", std::vector<uint8_t>(valid.begin(), valid.end() - 1)},
       {"second path missing", withInt(0, 2)},
+      {"x not a number", withFloat(kFirstPoint, std::nanf(""))},
+      {"infinite y", withFloat(kFirstPoint + 16 + 4, kInfinity)},
+      {"infinite z", withFloat(kFirstPoint + 2 * 16 + 8, -kInfinity)},
+      {"width not a number", withFloat(kFirstPoint + 3 * 16 + 12, std::nanf(""))},
   };
   for (const auto& c : cases) {
     auto set = std::make_unique<RiverSet>();

@@ -52,7 +52,9 @@ TEST_F(TerrainEditor, BrushesLoadFromTextAndABadFileLeavesThem) {
   EXPECT_EQ(1, terrain.brushes[1].halfSize);
   EXPECT_EQ(0, terrain.brushes[1].entries[1].paint);
   EXPECT_EQ(0, terrain.brushes[1].entries[8].paint);
-  for (const char* bad : {"1\n2 1 1 1", "x", "1\n-3", "3\n1 1 1"}) {
+  // Weights that are not finite numbers: strtof reads them, and too large a number as infinity.
+  for (const char* bad : {"1\n2 1 1 1", "x", "1\n-3", "3\n1 1 1", "1\n1 nan 1", "1\n1 NAN(1) 0", "1\n1 inf 1",
+                          "1\n1 -Infinity 1", "1\n1 1e39 1", "1\n2 1 1 1 1 -1e39 1 1 1"}) {
     EXPECT_EQ(kErrFail, terrain.LoadTerrainBrushes(WriteBrushes(bad).c_str())) << bad;
     EXPECT_EQ(2, terrain.brushCount) << bad;
   }

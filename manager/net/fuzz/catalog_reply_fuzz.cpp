@@ -1,4 +1,6 @@
-// Every reader of the catalog's replies over one input; whatever they accept is read through.
+// Every reader of the catalog's replies over one input; whatever they accept is read through, and
+// an entry they accept names a screensaver program and a plain screenshot file, never another
+// screensaver than the one asked for; news and poll keep only their items.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +10,24 @@
 #include <tinyxml.h>
 
 #include "catalog_replies.h"
+#include "screensavers.h"
+
+namespace {
+
+// The attribute's value; aborts when the entry lacks it.
+const std::string& Value(const AttributeList& attributes, const std::string& name) {
+  for (const auto& [key, value] : attributes)
+    if (key == name) return value;
+  std::abort();
+}
+
+bool Has(const AttributeList& attributes, const std::string& name) {
+  for (const auto& attribute : attributes)
+    if (attribute.first == name) return true;
+  return false;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;
@@ -17,10 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ParseMainReply(text, main, why) && main.lmd.size() + main.version.size() == SIZE_MAX) return 1;
   std::vector<CatalogListEntry> entries;
   if (ParseScreensaversReply(text, entries, why))
-    for (const CatalogListEntry& e : entries) (void)(e.ident.size() + e.lmd.size() + e.title.size());
+    for (const CatalogListEntry& e : entries)
+      if (e.ident.empty()) std::abort();
   AttributeList attributes;
-  if (ParseEntryReply(text, "aqua", attributes, why))
-    for (const auto& [name, value] : attributes) (void)(name.size() + value.size());
+  if (ParseEntryReply(text, "aqua", attributes, why)) {
+    if (!IsScreensaverFileName(Value(attributes, "filename"))) std::abort();
+    if (!IsPlainFileName(Value(attributes, "screenshot_filename"))) std::abort();
+    if (Has(attributes, "ident") && Value(attributes, "ident") != "aqua") std::abort();
+  }
   const std::pair<decltype(&ParseNewsReply), const char*> parts[] = {{&ParseNewsReply, "Piece"},
                                                                      {&ParsePollReply, "Case"}};
   for (const auto& [parse, item] : parts) {

@@ -65,7 +65,68 @@ class SettingsDialog : public ::testing::Test {
   HWND dialog_ = nullptr;
 };
 
+// A top-level window whose own thread answers what other processes send it (the disabling of a
+// modal dialog's owner among them), as Display Properties does while a screensaver's settings are
+// open.
+class DisplayPropertiesWindow {
+ public:
+  DisplayPropertiesWindow() {
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+    WaitForSingleObject(ready_, 10000);
+  }
+  ~DisplayPropertiesWindow() {
+    if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread_, 10000);
+    CloseHandle(thread_);
+    CloseHandle(ready_);
+  }
+  DisplayPropertiesWindow(const DisplayPropertiesWindow&) = delete;
+  DisplayPropertiesWindow& operator=(const DisplayPropertiesWindow&) = delete;
+
+  HWND window() const { return window_; }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  static DWORD WINAPI Run(void* self) {
+    auto* host = static_cast<DisplayPropertiesWindow*>(self);
+    WNDCLASSW windowClass = {};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"DisplayPropertiesHost";
+    RegisterClassW(&windowClass);
+    host->window_ =
+        CreateWindowExW(0, windowClass.lpszClassName, L"Display Properties", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        40, 40, 400, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+    SetEvent(host->ready_);
+    MSG msg;
+    while (host->window_ && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return 0;
+  }
+
+  HANDLE ready_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE thread_ = nullptr;
+  HWND window_ = nullptr;
+};
+
 }  // namespace
+
+TEST(SettingsDialogOwner, IsModalToTheWindowTheCommandLineNames) {
+  ResetSettingsKey();
+  DisplayPropertiesWindow properties;
+  const HWND host = properties.window();
+  ASSERT_NE(nullptr, host);
+  RunningZentrel saver(L"/c:" + std::to_wstring(reinterpret_cast<UINT_PTR>(host)));
+  const HWND dialog = uidriver::WaitForWindow(L"#32770", kSettingsTitle, 20000, saver.process.Id());
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ(host, GetWindow(dialog, GW_OWNER));
+  EXPECT_TRUE(WaitUntil([host] { return !IsWindowEnabled(host); }, 10000));
+  uidriver::Click(dialog, IDCANCEL);
+  EXPECT_TRUE(saver.EndsCleanly(10000));
+  EXPECT_TRUE(IsWindowEnabled(host));
+}
 
 TEST_F(SettingsDialog, ShowsEveryCaptionAndTheBuiltInDefaults) {
   const struct {

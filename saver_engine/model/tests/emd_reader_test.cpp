@@ -5,12 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "model_writer.h"
 #include "sample_models.h"
 
 namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// A damaged file is refused and the output stays as it was.
+void ExpectRefused(const EmdFile& file, const char* what) {
+  const std::vector<uint8_t> bytes = WriteEmd(file);
+  EmdFile read;
+  read.meshes.resize(2);
+  EXPECT_EQ(kModelFail, ReadEmd(bytes.data(), bytes.size(), &read)) << what;
+  EXPECT_EQ(2u, read.meshes.size()) << what;
+}
+
+// One row of a table of damaged files: what is damaged, and how.
+template <typename File>
+struct Damage {
+  const char* what;
+  void (*damage)(File&);
+};
 
 EmdFile Read(const std::vector<uint8_t>& bytes) {
   EmdFile file;
@@ -194,10 +214,7 @@ TEST(ReadEmd, MeshesOf65536BufferVerticesAreTheLimit) {
 
 // A file whose one field is damaged is refused and the output stays as it was.
 TEST(ReadEmd, DamagedIndicesAreRefused) {
-  struct Case {
-    const char* what;
-    void (*damage)(EmdFile&);
-  } cases[] = {
+  const Damage<EmdFile> cases[] = {
       {"vertex index past the list", [](EmdFile& f) { f.meshes[0].groups[0].vertices[0].index[1] = 3; }},
       {"negative vertex index", [](EmdFile& f) { f.meshes[0].groups[0].vertices[0].index[2] = -1; }},
       {"normal index past the vertex's normals",
@@ -219,7 +236,7 @@ TEST(ReadEmd, DamagedIndicesAreRefused) {
          f.meshes[0].vertices[0].normals[0].influences.push_back(BoneInfluence{-1, 1, 0, 0, 0});
        }},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     EmdFile file;
     file.materials = {MakeMaterial("a.jpg")};
     file.bones = {MakeBone("only", -1)};
@@ -232,12 +249,32 @@ TEST(ReadEmd, DamagedIndicesAreRefused) {
       ASSERT_EQ(kModelOk, ReadEmd(good.data(), good.size(), &read)) << c.what;
     }
     c.damage(file);
-    const std::vector<uint8_t> bytes = WriteEmd(file);
-    EmdFile read;
-    read.meshes.resize(2);
-    EXPECT_EQ(kModelFail, ReadEmd(bytes.data(), bytes.size(), &read)) << c.what;
-    EXPECT_EQ(2u, read.meshes.size()) << c.what;
+    ExpectRefused(file, c.what);
   }
+}
+
+// NaN or infinity in a number the model is placed, skinned or drawn with.
+TEST(ReadEmd, NonFiniteNumbersAreRefused) {
+  const Damage<EmdFile> cases[] = {
+      {"position x", [](EmdFile& f) { f.meshes[0].vertices[0].x = kNaN; }},
+      {"position y", [](EmdFile& f) { f.meshes[0].vertices[1].y = kInfinity; }},
+      {"position z", [](EmdFile& f) { f.meshes[0].vertices[3].z = -kInfinity; }},
+      {"bone weight", [](EmdFile& f) { f.meshes[0].vertices[0].influences[0].weight = kNaN; }},
+      {"point in the bone's space", [](EmdFile& f) { f.meshes[0].vertices[1].influences[0].y = kInfinity; }},
+      {"normal", [](EmdFile& f) { f.meshes[0].vertices[2].normals[0].z = kNaN; }},
+      {"normal in the bone's space",
+       [](EmdFile& f) { f.meshes[0].vertices[2].normals[0].influences[0].x = -kInfinity; }},
+      {"texture u", [](EmdFile& f) { f.meshes[0].vertices[3].channels[0][0].u = kInfinity; }},
+      {"texture v", [](EmdFile& f) { f.meshes[0].vertices[0].channels[0][0].v = kNaN; }},
+  };
+  for (const auto& c : cases) {
+    EmdFile file = GridModel(2);
+    c.damage(file);
+    ExpectRefused(file, c.what);
+  }
+  const std::vector<uint8_t> good = WriteEmd(GridModel(2));
+  EmdFile read;
+  EXPECT_EQ(kModelOk, ReadEmd(good.data(), good.size(), &read));
 }
 
 TEST(ReadEmd, CountsBeyondTheBytesLeftAreRefused) {
@@ -342,6 +379,25 @@ TEST(ReadEsa, NoBonesReadsOnlyTheHeader) {
   ASSERT_EQ(kModelOk, ReadEsa(bytes.data(), bytes.size(), 0, &read));
   EXPECT_EQ(466, read.length);
   EXPECT_TRUE(read.bones.empty());
+}
+
+TEST(ReadEsa, NonFiniteKeysAreRefused) {
+  const Damage<EsaAnimation> cases[] = {
+      {"position x", [](EsaAnimation& a) { a.bones[0].positions[1].x = kNaN; }},
+      {"position y", [](EsaAnimation& a) { a.bones[1].positions[0].y = kInfinity; }},
+      {"position z", [](EsaAnimation& a) { a.bones[1].positions[2].z = -kInfinity; }},
+      {"rotation x", [](EsaAnimation& a) { a.bones[0].rotations[2].rotation.x = kNaN; }},
+      {"rotation w", [](EsaAnimation& a) { a.bones[1].rotations[1].rotation.w = kInfinity; }},
+  };
+  for (const auto& c : cases) {
+    EsaAnimation animation = TwoBoneAnimation();
+    c.damage(animation);
+    const std::vector<uint8_t> bytes = WriteEsa(animation);
+    EsaAnimation read;
+    read.length = 7;
+    EXPECT_EQ(kModelFail, ReadEsa(bytes.data(), bytes.size(), 2, &read)) << c.what;
+    EXPECT_EQ(7, read.length) << c.what;
+  }
 }
 
 TEST(ReadEsa, TruncatedHugeOrForeignFilesAreRefused) {

@@ -23,9 +23,19 @@ for mode in "" "--compress" "--solid" "--password pw" "--solid --password pw"; d
   [ -d out/x/Shaders ]
 done
 
-# Refusals: a missing file, a bad entry, an unknown option; no archive is left behind.
-! "$rarpack" out/b.rar missing=in/none 2> /dev/null
-! "$rarpack" out/b.rar justaname 2> /dev/null
-! "$rarpack" out/b.rar --fast a=in/moon.tga 2> /dev/null
-[ ! -e out/b.rar ]
+# refused STATUS ARGS...: rarpack refuses with that exit status and leaves no archive behind. Each
+# status is checked by hand: set -e takes no notice of a command negated with "!".
+refused() {
+  local want=$1 status=0
+  shift
+  "$rarpack" out/b.rar "$@" 2> /dev/null || status=$?
+  if [ "$status" -ne "$want" ] || [ -e out/b.rar ] || [ -e out/b.rar.partial ]; then
+    echo "rarpack $*: exit status $status, wanted $want and no archive" >&2
+    exit 1
+  fi
+}
+# A missing file and a bad entry fail the packing; an unknown option is a usage error.
+refused 1 missing=in/none
+refused 1 justaname
+refused 2 --fast a=in/moon.tga
 echo "rarpack: all modes extract"
