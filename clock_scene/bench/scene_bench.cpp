@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
     device.SetTextureStageState(1, StageState::ColorOp, kTopAddSmooth);
     device.SetTextureStageState(1, StageState::TexCoordIndex, kTexCoordCameraSpaceNormal);
     stage->textures.BindTexture(0, picture);
-    stage->textures.BindTexture(1, SphereMapTexture);
+    stage->textures.BindTexture(1, scene.clock.sphereMap);
     stage->buffers.BindPooledVertexBuffer(0, synthetic);
     device.DrawPrimitive(PrimitiveType::TriangleList, 0, static_cast<int>(triangles));
     device.SetTextureStageState(1, StageState::ColorOp, kTopModulate);

@@ -5,8 +5,6 @@
 #include "media_archive.h"
 #include "texture_stages.h"
 
-TextureRef SphereMapTexture;
-
 namespace {
 
 // Where each numeral stands on the dial (x, z), and how much higher than the others it is lifted.
@@ -86,7 +84,7 @@ void ClockFace::LoadHands(SceneContext& context, const MediaArchive& media) {
 }
 
 void ClockFace::LoadSphereMap(SceneContext& context, const MediaArchive& media) {
-  context.textures.LoadTextureFromArchive(media, "Texture\\", "spheremap2.bmp", &SphereMapTexture);
+  context.textures.LoadTextureFromArchive(media, "Texture\\", "spheremap2.bmp", &sphereMap);
 }
 
 void ClockFace::SetHandAngles(const HandAngles& angles) {
@@ -97,7 +95,7 @@ void ClockFace::SetHandAngles(const HandAngles& angles) {
 
 void ClockFace::Render(SceneContext& context) {
   ReflectionStage(context.device, 1);
-  context.textures.BindTexture(1, SphereMapTexture);
+  context.textures.BindTexture(1, sphereMap);
 
   for (int k = 1; k < kNumeralCount; ++k) {
     EmdModel& digit = DigitModels[kNumeralDigit[k]];

@@ -1,4 +1,4 @@
-// NumeralPlacement, ClockHand, ClockFace, SphereMapTexture, kNumeralDigit: the clock's fifteen
+// NumeralPlacement, ClockHand, ClockFace, kNumeralDigit: the clock's fifteen
 // numerals, its three hands and the rod they turn on, drawn with a reflection map.
 #pragma once
 
@@ -29,9 +29,6 @@ struct ClockHand {
   float angle = 0;  // degrees about the vertical, before the tilt
 };
 
-// The reflection picture of the clock's metal, shared with the placed objects that reflect.
-extern TextureRef SphereMapTexture;
-
 class ClockFace : public ScenePiece {
  public:
   // "Models/0.emd" ... "Models/9.emd", each 3 units thick, with its textures, tilted with the dial.
@@ -43,7 +40,7 @@ class ClockFace : public ScenePiece {
   void PlaceHands(float cellZ);
   // "Models\SecArrow.emd", "MinArrow", "HourArrow" and "Rod" at their thicknesses and heights.
   void LoadHands(SceneContext& context, const MediaArchive& media);
-  // "Texture\spheremap2.bmp" into SphereMapTexture.
+  // "Texture\spheremap2.bmp" into sphereMap.
   void LoadSphereMap(SceneContext& context, const MediaArchive& media);
   void SetHandAngles(const HandAngles& angles);
   // The numerals, the hands and the rod in the placed objects' states (the pass right before),
@@ -56,4 +53,6 @@ class ClockFace : public ScenePiece {
   ClockHand SecondHand, MinuteHand, HourHand;
   EmdModel RodModel;
   float cellZ = 0;
+  // The reflection picture of the clock's metal, which the placed objects that reflect share.
+  TextureRef sphereMap;
 };

@@ -99,7 +99,7 @@ void GrassField::BuildGrass(RenderDevice& device, const TerrainGrid& terrain, co
   if (device.CreateVertexBuffer(bytes, kUsageWriteOnly, kFvfGrassVertex, kPoolManaged, buffer.Put(device)) !=
       kD3dOk)
     return;
-  auto* out = static_cast<GrassVertex*>(device.Lock(buffer));
+  auto* out = static_cast<GrassVertex*>(device.Lock(buffer.get()));
   if (!out) {
     buffer.Release();
     return;
@@ -113,7 +113,7 @@ void GrassField::BuildGrass(RenderDevice& device, const TerrainGrid& terrain, co
       out = WriteQuad(out, clump, size, 0);
       out = WriteQuad(out, clump, size, 90);
     }
-  device.Unlock(buffer);
+  device.Unlock(buffer.get());
 }
 
 void GrassField::Render(SceneContext& context) {
@@ -138,8 +138,8 @@ void GrassField::DrawGrass(SceneContext& context, float time) {
   device.SetRenderState(RenderState::AlphaBlendEnable, 0);
   device.SetRenderState(RenderState::Lighting, 0);
   device.SetRenderState(RenderState::AlphaTestEnable, 1);
-  device.SetVertexShader(shader);
-  device.SetStreamSource(0, buffer, sizeof(GrassVertex));
+  device.SetVertexShader(shader.get());
+  device.SetStreamSource(0, buffer.get(), sizeof(GrassVertex));
   int start = 0;
   for (int t = 0; t < kDrawnCellTypes; ++t) {
     if (counts[t] == 0) continue;

@@ -12,8 +12,6 @@
 #include "vertex_records.h"
 #include "whole_file.h"
 
-uint32_t RiverShader = 0;
-
 namespace {
 
 const char kTextureFolder[] = "Texture\\";
@@ -111,8 +109,7 @@ void RiverSet::CreateRiverShader(RenderDevice& device, const MediaArchive& media
   pathCount = 0;
   stepsPerSegment = kRiverStepsPerSegment;
   editing = 0;
-  if (RiverShader) device.DeleteVertexShader(RiverShader);
-  RiverShader = CreateShaderFromMedia(device, media, "shaders\\River.vsh", kRiverDeclaration);
+  shader.Attach(device, CreateShaderFromMedia(device, media, "shaders\\River.vsh", kRiverDeclaration));
 }
 
 void RiverSet::RebuildRivers(SceneContext& context) {
@@ -200,10 +197,10 @@ void RiverSet::DrawRiverSurfaces(SceneContext& context, float time) {
   device.SetVertexShaderConstant(4, &transposed, 4);
   for (int i = 0; i < pathCount; ++i) {
     const RiverPath& path = paths[i];
-    if (path.pointCount <= 1 || path.crossSections < 2 || !RiverShader) continue;
+    if (path.pointCount <= 1 || path.crossSections < 2 || !shader) continue;
     context.textures.BindTexture(0, path.texture);
     context.buffers.BindPooledVertexBuffer(0, path.ribbon);
-    device.SetVertexShader(RiverShader);
+    device.SetVertexShader(shader.get());
     device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2 * path.crossSections - 2);
   }
   device.SetRenderState(RenderState::Lighting, 1);

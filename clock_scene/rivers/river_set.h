@@ -1,4 +1,4 @@
-// RiverPath, RiverSet, RiverShader: rivers as ribbons of rippling water along chains of cubic
+// RiverPath, RiverSet: rivers as ribbons of rippling water along chains of cubic
 // Bezier segments, with their file (river_file.h), their drawing and their editing.
 //
 // The clock scene constructs and destroys one RiverSet and never loads, builds or draws it; the
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "buffer_pool.h"
+#include "device_ptr.h"
 #include "emd_model.h"
 #include "render_device.h"
 #include "river_file.h"
@@ -35,9 +36,6 @@ struct RiverPath {
   TextureRef texture;
 };
 
-// The river shader's handle; 0 until CreateRiverShader made it.
-extern uint32_t RiverShader;
-
 class RiverSet {
  public:
   RiverSet() = default;
@@ -53,8 +51,8 @@ class RiverSet {
   // it was for a file that does not open or that ReadRiverFile refuses.
   int32_t LoadRivers(SceneContext& context, const char* fileName, const uint8_t* bytes, size_t byteCount,
                      const MediaArchive& media);
-  // Empties the set and makes the shader from "shaders\River.vsh" of the archive; without the file,
-  // or when it does not assemble, there is no shader and nothing is drawn.
+  // Empties the set and makes the shader from "shaders\River.vsh" of the archive, in place of the one
+  // it had; without the file, or when it does not assemble, there is no shader and nothing is drawn.
   void CreateRiverShader(RenderDevice& device, const MediaArchive& media);
   // Builds every path's buffers while the rebuild countdown runs (two calls after a change).
   void RebuildRivers(SceneContext& context);
@@ -83,4 +81,6 @@ class RiverSet {
   EmdModel marker;
   int markerHighlight = 0;
   uint8_t moveX = 0, moveY = 0, moveZ = 0, changeWidth = 0;  // the axis switches of the editor
+  // The water's shader, deleted with the set: empty until CreateRiverShader made it.
+  VertexShader shader;
 };

@@ -144,7 +144,7 @@ void ClockSceneCore::LoadScene(SceneContext& context, const MediaArchive& media,
   grass.BuildGrass(device, terrain, random);
 
   objects.trackSet = &tracks;
-  objects.sphereMapTexture = &SphereMapTexture;
+  objects.sphereMapTexture = &clock.sphereMap;
   if (const MediaFile file = media.Read("Data/Map.emp"))
     objects.LoadMap(context, media, "Data/Map.emp", file.data(), file.size());
   objects.display = 0;
@@ -342,7 +342,7 @@ int32_t ClockSceneCore::FrameMove(SceneContext& context, float elapsedMs, const 
   CameraStep(context, dt);
 
   device.SetTransform(TransformType::View, ViewMatrixOf(camera));
-  ExtractFrustumPlanes(device, FrustumPlanes);
+  ExtractFrustumPlanes(device, context.frustum);
   return kD3dOk;
 }
 

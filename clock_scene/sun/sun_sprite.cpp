@@ -53,11 +53,11 @@ void SunSprite::CreateSunQuad(RenderDevice& device) {
   if (device.CreateVertexBuffer(4 * sizeof(ScreenVertex), kUsageWriteOnly, kFvfScreenVertex, kPoolManaged,
                                 quad.Put(device)) != kD3dOk)
     return;
-  auto* corners = static_cast<ScreenVertex*>(device.Lock(quad));
+  auto* corners = static_cast<ScreenVertex*>(device.Lock(quad.get()));
   if (!corners) return;
   const float us[4] = {0, 0, 1, 1}, vs[4] = {1, 0, 1, 0};
   for (int i = 0; i < 4; ++i) corners[i] = ScreenVertex(0, 0, 0.99f, 0.5f, us[i], vs[i], 0xFFFFFFFF);
-  device.Unlock(quad);
+  device.Unlock(quad.get());
 }
 
 void SunSprite::ReleaseSunQuad() {
@@ -115,11 +115,11 @@ float SunSprite::SunSize(float angle) const {
 }
 
 void SunSprite::DrawSprite(RenderDevice& device, const SunProjection& at, float size, uint32_t colour) {
-  if (FillScreenQuad(device, device.GetViewport(), quad, at.x - size * 0.5f * kSpriteAspect,
+  if (FillScreenQuad(device, device.GetViewport(), quad.get(), at.x - size * 0.5f * kSpriteAspect,
                      at.y - size * 0.5f, size * kSpriteAspect, size, colour, 0, 0, 1, 1) != kD3dOk)
     return;
   device.SetVertexShader(kFvfScreenVertex);
-  device.SetStreamSource(0, quad, sizeof(ScreenVertex));
+  device.SetStreamSource(0, quad.get(), sizeof(ScreenVertex));
   device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
 }
 

@@ -117,9 +117,9 @@ void Terrain::BuildTerrainMesh() {
     TerrainBatch& batch = batches[i];
     batch.opaqueCount = batch.blendCount = 0;
     if (i >= textureCount || !device_) continue;
-    opaque[i] = ListWriter{batch.opaque ? static_cast<LitVertex*>(device_->Lock(batch.opaque)) : nullptr,
+    opaque[i] = ListWriter{batch.opaque ? static_cast<LitVertex*>(device_->Lock(batch.opaque.get())) : nullptr,
                            OpaqueRoom(), &batch.opaqueCount};
-    blend[i] = ListWriter{batch.blend ? static_cast<LitVertex*>(device_->Lock(batch.blend)) : nullptr,
+    blend[i] = ListWriter{batch.blend ? static_cast<LitVertex*>(device_->Lock(batch.blend.get())) : nullptr,
                           BlendRoom(), &batch.blendCount};
   }
   ForEachTerrainTriangle([&](int texture, TerrainList list, const LitVertex(&triangle)[3]) {
@@ -127,8 +127,8 @@ void Terrain::BuildTerrainMesh() {
     (list == TerrainList::kOpaque ? opaque : blend)[texture].Append(triangle);
   });
   for (int i = 0; i < textureCount && device_; ++i) {
-    if (opaque[i].out) device_->Unlock(batches[i].opaque);
-    if (blend[i].out) device_->Unlock(batches[i].blend);
+    if (opaque[i].out) device_->Unlock(batches[i].opaque.get());
+    if (blend[i].out) device_->Unlock(batches[i].blend.get());
   }
 }
 
@@ -157,7 +157,7 @@ void Terrain::DrawTerrain(SceneContext& context) {
     for (int i = 0; i < textureCount; ++i) {
       const TerrainBatch& batch = batches[i];
       const int count = pass == 0 ? batch.opaqueCount : batch.blendCount;
-      IDirect3DVertexBuffer8* buffer = pass == 0 ? batch.opaque : batch.blend;
+      IDirect3DVertexBuffer8* buffer = pass == 0 ? batch.opaque.get() : batch.blend.get();
       if (count <= 0 || !buffer) continue;
       device.SetStreamSource(0, buffer, sizeof(LitVertex));
       if (textureCount == 1)

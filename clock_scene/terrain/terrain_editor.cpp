@@ -149,8 +149,7 @@ void Terrain::PreviousPaintTexture() {
 void Terrain::DeleteTerrainTexture() {
   if (paintTexture < 1 || paintTexture >= textureCount) return;
   const int removed = paintTexture;
-  if (device_ && batches[removed].opaque) device_->Release(batches[removed].opaque);
-  if (device_ && batches[removed].blend) device_->Release(batches[removed].blend);
+  // The batches' owners release the removed lists as the later batches move over them.
   std::move(textures + removed + 1, textures + textureCount, textures + removed);
   std::move(batches + removed + 1, batches + textureCount, batches + removed);
   --textureCount;

@@ -68,7 +68,7 @@ class MeadowViews : public ::testing::Test {
     BuildLookAtMatrix(&view, eye, eye + Direction(yaw, pitch), D3DXVECTOR3(0, 1, 0));
     device().SetTransform(TransformType::View, view);
     // The models cull against the view they are drawn with, not the camera's of the frame step.
-    ExtractFrustumPlanes(device(), FrustumPlanes);
+    ExtractFrustumPlanes(device(), stage_->context.frustum);
     scene_->Render(stage_->context, nullptr);
     return test_.Block(0, 0, kWidth, kHeight);
   }

@@ -82,7 +82,7 @@ void TransitionOverlay::DrawTransition(SceneContext& context) {
   device.SetRenderState(RenderState::SrcBlend, kBlendSrcAlpha);
   device.SetRenderState(RenderState::DestBlend, kBlendOne);
   if (buffers.BuildScreenQuad(quad, 0, 0, 1, 1, tint, 0, 0, 1, 1) == 0) {
-    device.SetTexture(0, target);
+    device.SetTexture(0, target.get());
     device.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
   }
   device.SetRenderState(RenderState::ZEnable, 1);
@@ -100,12 +100,12 @@ void TransitionOverlay::CaptureTransition(RenderDevice& device, const std::funct
   device.BeginScene();
   device.GetRenderTarget(keptTarget.Put(device));
   device.GetDepthStencilSurface(keptDepth.Put(device));
-  if (device.GetSurfaceLevel(target, 0, snapshot.Put(device)) >= 0 && snapshot &&
-      device.SetRenderTarget(snapshot, depth) >= 0) {
+  if (device.GetSurfaceLevel(target.get(), 0, snapshot.Put(device)) >= 0 && snapshot &&
+      device.SetRenderTarget(snapshot.get(), depth.get()) >= 0) {
     capturing_ = true;
     draw();
     capturing_ = false;
-    device.SetRenderTarget(keptTarget, keptDepth);
+    device.SetRenderTarget(keptTarget.get(), keptDepth.get());
   }
   device.EndScene();
 }

@@ -8,6 +8,8 @@
 #include <d3d8.h>
 #include <windows.h>
 
+#include <memory>
+
 #include "buffer_pool.h"
 #include "clock_overlay.h"
 #include "display_setup.h"
@@ -91,6 +93,8 @@ class SaverApp {
 
   // 0; 1 when the desktop mode cannot be read; 2 when no device can be made.
   int CreateDevice3D(HWND window);
+  // Empties the texture table and the buffer pool first, so that the device's last Release finds
+  // nothing of the run alive.
   void ReleaseDevice();
   HRESULT StepFrame();
   HRESULT LoadDigitTextures(IDirect3DDevice8* device);
@@ -126,8 +130,12 @@ class SaverApp {
   IDirect3DDevice8* device = nullptr;
   // The device as every piece of drawing sees it.
   D3d8RenderDevice renderDevice;
+  // The texture table and the buffer pool on that device (large: on the heap). They are the app's,
+  // not the process's, so nothing they hold outlives the device that made it.
+  std::unique_ptr<TextureManager> textures = std::make_unique<TextureManager>();
+  std::unique_ptr<BufferPool> buffers = std::make_unique<BufferPool>();
   // What every piece is handed: that device, and the texture table and buffer pool on it.
-  SceneContext sceneContext{renderDevice, TheTextureManager, TheBufferPool};
+  SceneContext sceneContext{renderDevice, *textures, *buffers};
   // The time and frame-rate overlay: its glyph colour, textures, quad and layout.
   ClockOverlay overlay;
   int frameParity = 1;

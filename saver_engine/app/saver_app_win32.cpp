@@ -191,9 +191,6 @@ void SaverApp::ShutdownSaver() {
   if (device) SetGamma(100);
   ReleaseTextures();
   ReleaseScene(0);
-  // Every pooled buffer (the models', the overlay's quad ...) goes too: the device's last Release
-  // must find nothing of the run alive.
-  TheBufferPool.ReleaseAllBuffers();
   ReleaseDevice();
   KillTimer(mainWindow, kFrameRateTimer);
   if (passwordLibrary) {

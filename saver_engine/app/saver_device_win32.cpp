@@ -100,13 +100,13 @@ int SaverApp::CreateDevice3D(HWND window) {
   }
 
   renderDevice.Attach(d3d, device);
-  TheTextureManager.Init(&renderDevice, pp.BackBufferFormat);
-  TheTextureManager.showWarning = [window](const char* text) {
+  textures->Init(&renderDevice, pp.BackBufferFormat);
+  textures->showWarning = [window](const char* text) {
     MessageBoxA(window, text, "Warning!", MB_ICONWARNING);
     // The box brought the pointer back; the saver keeps it hidden.
     SetCursor(nullptr);
   };
-  TheBufferPool.Init(&renderDevice);
+  buffers->Init(&renderDevice);
   SetGamma(settings.GmCntrl);
   log.WriteLog("Create D3D_Device Complete");
   SetupDeviceState(device);
@@ -116,6 +116,8 @@ int SaverApp::CreateDevice3D(HWND window) {
 }
 
 void SaverApp::ReleaseDevice() {
+  textures->ReleaseAllTextures();
+  buffers->ReleaseAllBuffers();
   if (device) device->Release();
   device = nullptr;
   renderDevice.Attach(nullptr, nullptr);
@@ -130,7 +132,7 @@ void SaverApp::HandleLostDevice(HRESULT cooperativeLevel) {
   // A reset fails while anything of the default pool is alive, so everything there goes first.
   if (!deviceObjectsLost_) {
     InvalidateDeviceObjects();
-    TheTextureManager.ReleaseDefaultPoolTextures();
+    textures->ReleaseDefaultPoolTextures();
     deviceObjectsLost_ = true;
   }
   if (FAILED(device->Reset(&presentParameters))) {
@@ -138,7 +140,7 @@ void SaverApp::HandleLostDevice(HRESULT cooperativeLevel) {
     return;
   }
   SetupDeviceState(device);
-  TheTextureManager.RecreateDefaultPoolTextures();
+  textures->RecreateDefaultPoolTextures();
   RestoreDeviceObjects(device);
   deviceObjectsLost_ = false;
   frameParity = 1;

@@ -49,7 +49,7 @@ HRESULT SaverApp::DrawClockOverlay(IDirect3DDevice8*) {
 }
 
 HRESULT SaverApp::ReleaseTextures() {
-  TheTextureManager.ReleaseAllTextures();
+  textures->ReleaseAllTextures();
   return 0;
 }
 

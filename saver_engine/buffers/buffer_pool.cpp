@@ -4,8 +4,6 @@
 
 #include "geometry.h"
 
-BufferPool TheBufferPool;
-
 void BufferPool::Init(RenderDevice* device) {
   if (!device) return;
   device_ = device;
@@ -81,53 +79,53 @@ const PooledIndexBuffer* BufferPool::IndexRecord(ItemHandle handle) const {
 
 void* BufferPool::LockPooledVertexBuffer(ItemHandle handle) {
   PooledVertexBuffer* record = LiveVertexRecord(handle);
-  return record ? device_->Lock(record->buffer) : nullptr;
+  return record ? device_->Lock(record->buffer.get()) : nullptr;
 }
 
 void BufferPool::UnlockPooledVertexBuffer(ItemHandle handle) {
-  if (PooledVertexBuffer* record = LiveVertexRecord(handle)) device_->Unlock(record->buffer);
+  if (PooledVertexBuffer* record = LiveVertexRecord(handle)) device_->Unlock(record->buffer.get());
 }
 
 int32_t BufferPool::FillPooledVertexBuffer(ItemHandle handle, const void* bytes, uint32_t byteCount) {
   PooledVertexBuffer* record = LiveVertexRecord(handle);
   if (!record) return kErrInvalidArg;
   if (byteCount > record->bytes || (byteCount && !bytes)) return kErrInvalidArg;
-  void* data = device_->Lock(record->buffer);
+  void* data = device_->Lock(record->buffer.get());
   if (!data) return kErrFail;
   if (byteCount) std::memcpy(data, bytes, byteCount);
-  device_->Unlock(record->buffer);
+  device_->Unlock(record->buffer.get());
   return 0;
 }
 
 void* BufferPool::LockPooledIndexBuffer(ItemHandle handle) {
   PooledIndexBuffer* record = LiveIndexRecord(handle);
-  return record ? device_->Lock(record->buffer) : nullptr;
+  return record ? device_->Lock(record->buffer.get()) : nullptr;
 }
 
 void BufferPool::UnlockPooledIndexBuffer(ItemHandle handle) {
-  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->Unlock(record->buffer);
+  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->Unlock(record->buffer.get());
 }
 
 int32_t BufferPool::FillPooledIndexBuffer(ItemHandle handle, const void* bytes, uint32_t byteCount) {
   PooledIndexBuffer* record = LiveIndexRecord(handle);
   if (!record) return kErrInvalidArg;
   if (byteCount > record->bytes || (byteCount && !bytes)) return kErrInvalidArg;
-  void* data = device_->Lock(record->buffer);
+  void* data = device_->Lock(record->buffer.get());
   if (!data) return kErrFail;
   if (byteCount) std::memcpy(data, bytes, byteCount);
-  device_->Unlock(record->buffer);
+  device_->Unlock(record->buffer.get());
   return 0;
 }
 
 void BufferPool::BindPooledVertexBuffer(int stream, ItemHandle handle) {
   if (PooledVertexBuffer* record = LiveVertexRecord(handle)) {
     device_->SetVertexShader(record->format);
-    device_->SetStreamSource(stream, record->buffer, record->stride);
+    device_->SetStreamSource(stream, record->buffer.get(), record->stride);
   }
 }
 
 void BufferPool::BindPooledIndexBuffer(ItemHandle handle) {
-  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->SetIndices(record->buffer, 0);
+  if (PooledIndexBuffer* record = LiveIndexRecord(handle)) device_->SetIndices(record->buffer.get(), 0);
 }
 
 void BufferPool::ReleaseAllBuffers() {
@@ -147,11 +145,11 @@ int32_t BufferPool::BuildScreenQuad(ItemHandle handle, float x, float y, float w
   // Four screen vertices are written; any other buffer would be overrun or scrambled.
   if (!record || record->format != kFvfScreenVertex || record->bytes < 4 * sizeof(ScreenVertex))
     return kErrInvalidArg;
-  auto* quad = static_cast<ScreenVertex*>(device_->Lock(record->buffer));
+  auto* quad = static_cast<ScreenVertex*>(device_->Lock(record->buffer.get()));
   if (!quad) return kErrFail;
   const ViewportRect view{static_cast<float>(viewport_.x), static_cast<float>(viewport_.y),
                           static_cast<float>(viewport_.width), static_cast<float>(viewport_.height)};
   WriteScreenQuad(quad, view, x, y, w, h, colour, uLeft, vTop, uRight, vBottom);
-  device_->Unlock(record->buffer);
+  device_->Unlock(record->buffer.get());
   return 0;
 }

@@ -1,4 +1,4 @@
-// ItemHandle, PooledVertexBuffer, PooledIndexBuffer, BufferPool, TheBufferPool.
+// ItemHandle, PooledVertexBuffer, PooledIndexBuffer, BufferPool.
 #pragma once
 
 #include <cstdint>
@@ -75,5 +75,3 @@ class BufferPool {
   RenderDevice* device_ = nullptr;
   ViewportRecord viewport_;
 };
-
-extern BufferPool TheBufferPool;

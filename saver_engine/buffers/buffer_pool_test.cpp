@@ -68,7 +68,7 @@ TEST_F(BufferPoolTest, FailedCreationLeavesAnInvalidRecordThatEveryCallSkips) {
   EXPECT_EQ(static_cast<int32_t>(0x8876017C), pool->CreatePooledVertexBuffer(&handle, kFvfScreenVertex, 4));
   ASSERT_EQ(0, handle);
   EXPECT_EQ(0, pool->VertexRecord(handle)->valid);
-  EXPECT_EQ(nullptr, pool->VertexRecord(handle)->buffer);
+  EXPECT_EQ(nullptr, pool->VertexRecord(handle)->buffer.get());
   device.log.clear();
 
   EXPECT_EQ(nullptr, pool->LockPooledVertexBuffer(handle));

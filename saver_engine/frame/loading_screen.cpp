@@ -54,7 +54,7 @@ void DrawLoadingScreenFrames(SceneContext& context, const ImageBytes pictures[5]
       LoadingScreenRects(static_cast<float>(viewport.width), static_cast<float>(viewport.height), rects);
 
       context.buffers.BindPooledVertexBuffer(0, quad);
-      device.SetTexture(0, textures[0]);
+      device.SetTexture(0, textures[0].get());
       device.SetRenderState(RenderState::AlphaBlendEnable, 0);
       DrawQuad(context, quad, rects[0]);
 
@@ -63,7 +63,7 @@ void DrawLoadingScreenFrames(SceneContext& context, const ImageBytes pictures[5]
       device.SetRenderState(RenderState::DestBlend, kBlendInvSrcAlpha);
       for (int i = 1; i < 5; ++i) {
         device.SetTextureStageState(0, StageState::AlphaOp, kTopModulate);
-        device.SetTexture(0, textures[i]);
+        device.SetTexture(0, textures[i].get());
         DrawQuad(context, quad, rects[i]);
       }
       device.SetRenderState(RenderState::ZEnable, 1);

@@ -1,4 +1,4 @@
-// Plane, ViewportRect; vector helpers (MakeVector, VectorAdd, VectorScale, VectorLength(Squared),
+// ViewportRect (and Plane, from plane.h); vector helpers (MakeVector, VectorAdd, VectorScale, VectorLength(Squared),
 // DotProduct, CrossProduct, Sign), MatrixMultiply, BuildLookAtMatrix, BuildOrientationMatrix,
 // Determinant3x3, BezierPoint, TransformBox, FrustumPlanesFromMatrices, BoxInFrustum,
 // IntersectRayTriangle, WriteScreenQuad, WriteRotatedScreenQuad.
@@ -12,17 +12,11 @@
 
 #include "d3d_codes.h"
 #include "d3dx8math.h"
+#include "plane.h"
 #include "vertex_records.h"
 
 constexpr float kRadiansPerDegree = 0.017453292f;
-constexpr int kFrustumPlaneCount = 6;
 constexpr int kBoxCornerCount = 8;
-
-// A point p lies on the inner side when a*px + b*py + c*pz + d >= 0. Frustum planes are not
-// normalised: only that sign is ever used.
-struct Plane {
-  float a, b, c, d;
-};
 
 // The numbers of a viewport that screen quads are placed in, in pixels.
 struct ViewportRect {

@@ -1,4 +1,4 @@
-// EmdModel, FrustumPlanes: the clock screensaver's 3-D model (EMD meshes with optional ESA bone
+// EmdModel: the clock screensaver's 3-D model (EMD meshes with optional ESA bone
 // animation), its world transform, bounds, processor skinning and two-pass drawing.
 //
 // Loading, transforms, skinning and drawing are pure: buffers come from the buffer pool and
@@ -16,9 +16,6 @@
 #include "scene_piece.h"
 
 struct MediaArchive;
-
-// The view frustum of the current frame, written by the scene's frame step before drawing.
-extern Plane FrustumPlanes[kFrustumPlaneCount];
 
 // Owns its lists; the pooled buffers belong to the buffer pool and the textures to the texture
 // table, so nothing is released on destruction.
@@ -60,6 +57,7 @@ class EmdModel {
   void StopModelAnimation() {
     animated = 0;
   }
+  // Culls each mesh against the context's frustum, which must be the view's in force.
   void RenderModel(SceneContext& context);
   void BuildAxisLines(SceneContext& context);
   void DrawNormalLines(SceneContext& context);
@@ -107,7 +105,7 @@ class EmdModel {
   void TurnModel(const D3DXMATRIX& turn);
   float ScaleModelTo(float size, float extent);
   void BuildMeshBuffers(BufferPool& buffers, ModelMesh& mesh);
-  bool MeshVisible(size_t index) const;
+  bool MeshVisible(size_t index, const Plane frustum[kFrustumPlaneCount]) const;
   void PoseBones();
   void SkinMesh(BufferPool& buffers, ModelMesh& mesh);
 };

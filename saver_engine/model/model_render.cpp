@@ -5,9 +5,7 @@
 #include "texture_manager.h"
 #include "texture_stages.h"
 
-Plane FrustumPlanes[kFrustumPlaneCount];
-
-bool EmdModel::MeshVisible(size_t index) const {
+bool EmdModel::MeshVisible(size_t index, const Plane frustum[kFrustumPlaneCount]) const {
   if (!cullingOn) return true;
   D3DXVECTOR3 corners[kBoxCornerCount];
   if (worldBoxCulling) {
@@ -22,7 +20,7 @@ bool EmdModel::MeshVisible(size_t index) const {
     if (!cullingCorners) return true;
     std::memcpy(corners, cullingCorners + index * kBoxCornerCount, sizeof corners);
   }
-  return BoxInFrustum(corners, FrustumPlanes);
+  return BoxInFrustum(corners, frustum);
 }
 
 void EmdModel::RenderModel(SceneContext& context) {
@@ -44,7 +42,7 @@ void EmdModel::RenderModel(SceneContext& context) {
     }
     for (size_t m = 0; m < meshes.size(); ++m) {
       const ModelMesh& mesh = meshes[m];
-      if (mesh.vertices.empty() || !MeshVisible(m)) continue;
+      if (mesh.vertices.empty() || !MeshVisible(m, context.frustum)) continue;
       context.buffers.BindPooledVertexBuffer(0, mesh.vertexBuffer);
       if (vertexShader) device.SetVertexShader(vertexShader);
       for (const ModelFaceGroup& group : mesh.groups) {

@@ -3,10 +3,12 @@
 //
 // The shape of a COM smart pointer: the reference goes back through the device that made it when
 // the pointer is released, reset or destroyed; Attach takes over a reference the caller holds,
-// Detach hands it back; Put is where a Create or Get call writes a new reference. Pure code never
-// calls the objects, so the pointer keeps the RenderDevice that releases them. Whoever holds one
-// releases it before the device goes: the engine releases its device last, and its final Release
-// must find nothing alive.
+// Detach hands it back; Put is where a Create or Get call writes a new reference. The raw pointer
+// and the handle come out only by an explicit get(), for a call that uses the object: nothing
+// converts on its own, so no one releases an owned object by hand and leaves the owner to release
+// it again. Pure code never calls the objects, so the pointer keeps the RenderDevice that releases
+// them. Whoever holds one releases it before the device goes: the engine releases its device last,
+// and its final Release must find nothing alive.
 #pragma once
 
 #include "render_device.h"
@@ -53,7 +55,7 @@ class DevicePtr {
   }
 
   T* get() const { return object_; }
-  operator T*() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
   T* operator->() const { return object_; }
 
  private:
@@ -82,7 +84,7 @@ class VertexShader {
   }
 
   uint32_t get() const { return handle_; }
-  operator uint32_t() const { return handle_; }
+  explicit operator bool() const { return handle_ != 0; }
 
  private:
   RenderDevice* device_ = nullptr;

@@ -17,17 +17,22 @@
 // *_d3d8.cpp or *_win32.cpp beside it, when there is one, only adapts.
 #pragma once
 
+#include "plane.h"
 #include "render_device.h"
 
 class TextureManager;
 class BufferPool;
 
-// The device a piece draws on, and the engine's texture table and buffer pool on that device. The
-// program hands every piece the one context it has; a test hands its own.
+// The device a piece draws on, the engine's texture table and buffer pool on that device, and the
+// view frustum the models cull against. The program hands every piece the one context it has; a
+// test hands its own.
 struct SceneContext {
   RenderDevice& device;
   TextureManager& textures;
   BufferPool& buffers;
+  // The planes of the view in force, written by whoever sets the view (the scene's frame step)
+  // before drawing; as made, all zero, which culls nothing.
+  Plane frustum[kFrustumPlaneCount] = {};
 };
 
 class ScenePiece {

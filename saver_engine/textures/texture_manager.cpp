@@ -6,8 +6,6 @@
 
 #include "media_archive.h"
 
-TextureManager TheTextureManager;
-
 bool TextureNameHasAlpha(const char* name) {
   const size_t length = name ? std::strlen(name) : 0;
   if (length == 0) return false;
@@ -185,7 +183,7 @@ void TextureManager::BindTexture(int stage, const TextureRef& ref) {
   if (ref.slot == -1) {
     device_->SetTexture(stage, nullptr);
   } else if (ref.slot >= 0 && ref.slot < slotCount_ && stage >= 0 && stage < 8) {
-    device_->SetTexture(stage, slots_[ref.slot].texture);
+    device_->SetTexture(stage, slots_[ref.slot].texture.get());
   }
 }
 

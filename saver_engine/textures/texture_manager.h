@@ -1,4 +1,4 @@
-// TextureRef, TextureSlot, TextureManager, TheTextureManager: the texture table.
+// TextureRef, TextureSlot, TextureManager: the texture table.
 #pragma once
 
 #include <cstddef>
@@ -90,5 +90,3 @@ bool TextureNameHasAlpha(const char* name);
 
 // Copies text into a fixed name field, cut to fit and always terminated.
 void CopyTextureName(char (&field)[kTextureNameSize], const char* text);
-
-extern TextureManager TheTextureManager;

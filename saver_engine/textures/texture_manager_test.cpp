@@ -257,7 +257,7 @@ TEST_F(TextureManagerTest, BlankTexturesOfEachKind) {
   EXPECT_EQ(2, depth.slot);
   EXPECT_EQ(1, manager->Slot(target.slot)->loaded);
   EXPECT_EQ(0, manager->Slot(target.slot)->fromMemory);
-  EXPECT_NE(nullptr, manager->Slot(depth.slot)->depthSurface);
+  EXPECT_NE(nullptr, manager->Slot(depth.slot)->depthSurface.get());
 }
 
 TEST_F(TextureManagerTest, BlankReuseMatchesKindAndSizeAndDepthMayBeLarger) {

@@ -87,7 +87,7 @@ TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndEndsTheReflectionStage)
   face.LoadDigits(context, media);
   face.LoadHands(context, media);
   face.LoadSphereMap(context, media);
-  EXPECT_STREQ("spheremap2.bmp", SphereMapTexture.name);
+  EXPECT_STREQ("spheremap2.bmp", face.sphereMap.name);
   face.PlaceNumerals([](float, float) { return 10.0f; });
   face.PlaceHands(6.78f);
   face.SetHandAngles(ClockHandAngles(15, 45, 30));
@@ -101,7 +101,7 @@ TEST_F(Face, TheReflectionPassDrawsNumeralsHandsAndRodAndEndsTheReflectionStage)
     EXPECT_EQ(kTexCoordCameraSpaceNormal, draw.StageStateOf(1, StageState::TexCoordIndex));
     EXPECT_EQ(kTransformCount2, draw.StageStateOf(1, StageState::TextureTransformFlags));
     EXPECT_EQ(1u, draw.RenderStateOf(RenderState::SpecularEnable));
-    EXPECT_EQ(textures.GetTexture(SphereMapTexture.slot), draw.textures[1]);
+    EXPECT_EQ(textures.GetTexture(face.sphereMap.slot), draw.textures[1]);
     // u = 0.5 nx + 0.5, v = -0.5 ny + 0.5.
     EXPECT_EQ(D3DXMATRIX(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1),
               draw.transforms.at(TransformType::Texture1));

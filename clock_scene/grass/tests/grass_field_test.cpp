@@ -138,12 +138,12 @@ TEST_F(Grass, ClumpsStandInsideTheirCellOnTheGround) {
 TEST_F(Grass, BufferHoldsTwoCrossedQuadsPerClumpGroupedByType) {
   const TerrainGrid terrain = SmallTerrain(4, 5);
   field->BuildGrass(device, terrain, random);
-  ASSERT_NE(nullptr, field->buffer);
+  ASSERT_NE(nullptr, field->buffer.get());
   EXPECT_EQ(kPoolManaged, field->buffer->pool);
   EXPECT_EQ(kUsageWriteOnly, field->buffer->usage);
   EXPECT_EQ(0x102u, field->buffer->fvf);
   EXPECT_EQ(field->clumps.size() * 12 * 20, field->buffer->data.size());
-  const std::vector<GrassVertex> v = device.Contents<GrassVertex>(field->buffer);
+  const std::vector<GrassVertex> v = device.Contents<GrassVertex>(field->buffer.get());
   size_t n = 0;
   for (int t = 0; t < 6; ++t)
     for (const GrassClump& clump : field->clumps) {
@@ -206,7 +206,7 @@ TEST_F(Grass, GridsThatDoNotFitAreRefused) {
     const TerrainGrid terrain = c.nX > 0 ? SmallTerrain(c.nX, c.nZ) : TerrainGrid();
     grass->BuildGrass(device, terrain, random);
     EXPECT_TRUE(grass->clumps.empty()) << c.what;
-    EXPECT_EQ(nullptr, grass->buffer) << c.what;
+    EXPECT_EQ(nullptr, grass->buffer.get()) << c.what;
     grass->DrawGrass(context, 1);
   }
   EXPECT_TRUE(device.Calls("DrawPrimitive").empty());
@@ -250,9 +250,9 @@ TEST_F(Grass, DrawsEachTypeOnceWithItsTextureInTheGrassStates) {
   const GrassShaderConstants k = GrassShaderConstantsFor(12.5f, view, projection);
   for (int reg : {0, 1, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})
     EXPECT_EQ(k.c[reg], D3DXVECTOR4(device.shaderConstants[reg])) << reg;
-  EXPECT_EQ(field->shader, device.vertexShader);
+  EXPECT_EQ(field->shader.get(), device.vertexShader);
   EXPECT_EQ(20, device.streamStride);
-  EXPECT_EQ(field->buffer, device.streamSource);
+  EXPECT_EQ(field->buffer.get(), device.streamSource);
   EXPECT_EQ(100u, device.RenderStateOf(RenderState::AlphaRef));
   EXPECT_EQ(kTopModulate, device.StageStateOf(0, StageState::ColorOp));
   EXPECT_EQ(kTopModulate, device.StageStateOf(0, StageState::AlphaOp));
@@ -272,7 +272,7 @@ TEST_F(Grass, DrawsEachTypeOnceWithItsTextureInTheGrassStates) {
     EXPECT_EQ(1u, draw.RenderStateOf(RenderState::AlphaTestEnable));
     EXPECT_EQ(100u, draw.RenderStateOf(RenderState::AlphaRef));
     EXPECT_EQ(kBlendInvSrcAlpha, draw.RenderStateOf(RenderState::DestBlend));
-    EXPECT_EQ(field->shader, draw.vertexShader);
+    EXPECT_EQ(field->shader.get(), draw.vertexShader);
   }
 }
 
@@ -295,7 +295,7 @@ TEST_F(Grass, WithoutAShaderNothingIsDrawn) {
     auto grass = std::make_unique<GrassField>();
     grass->LoadGrassMap(4, nullptr, 0);
     grass->CreateGrassShader(device, other);
-    EXPECT_EQ(0u, grass->shader);
+    EXPECT_EQ(0u, grass->shader.get());
     grass->BuildGrass(device, SmallTerrain(4, 4), random);
     EXPECT_FALSE(grass->clumps.empty());
     grass->DrawGrass(context, 0);
@@ -310,8 +310,8 @@ TEST_F(Grass, ShaderIsMadeOnceAndReleasedWithTheBuffer) {
   EXPECT_EQ(GrassShaderDeclaration()[1], device.vertexShaders[0].declaration[1]);
   field->ReleaseGrass();
   EXPECT_TRUE(device.vertexShaders[0].deleted);
-  EXPECT_EQ(0u, field->shader);
-  EXPECT_EQ(nullptr, field->buffer);
+  EXPECT_EQ(0u, field->shader.get());
+  EXPECT_EQ(nullptr, field->buffer.get());
   for (const auto& b : device.vertexBuffers) EXPECT_TRUE(b->released);
 }
 

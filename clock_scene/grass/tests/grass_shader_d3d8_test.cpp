@@ -45,7 +45,7 @@ class GrassShaderOnDevice : public ::testing::Test {
     ASSERT_EQ(D3D_OK, test_.Open(L"Grass shader test", kSize, kSize, false));
     renderDevice_.Attach(test_.d3d(), test_.device());
     field_.CreateGrassShader(renderDevice_, LoadSceneMedia());
-    ASSERT_NE(0u, field_.shader) << "shaders\\grass.vsh missing from the scene's archive or not assembling";
+    ASSERT_NE(0u, field_.shader.get()) << "shaders\\grass.vsh missing from the scene's archive or not assembling";
     ASSERT_EQ(kD3dOk, renderDevice_.CreateVertexBuffer(sizeof kVertices, kUsageWriteOnly, kFvfGrassVertex,
                                                        kPoolManaged, &points_));
     void* bytes = renderDevice_.Lock(points_);
@@ -74,7 +74,7 @@ class GrassShaderOnDevice : public ::testing::Test {
     d->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
     const GrassShaderConstants k = GrassShaderConstantsFor(windTime, kView, kProjection);
     d->SetVertexShaderConstant(0, &k.c[0], kGrassConstantRegisters);
-    d->SetVertexShader(field_.shader);
+    d->SetVertexShader(field_.shader.get());
     d->SetStreamSource(0, points_, sizeof(GrassVertex));
     d->DrawPrimitive(D3DPT_POINTLIST, static_cast<UINT>(i), 1);
     d->EndScene();

@@ -6,7 +6,7 @@
 #include "scene_media.h"
 
 void ObjectsTest::SetUp() {
-  for (Plane& plane : FrustumPlanes) plane = Plane{0, 0, 0, 1};
+  for (Plane& plane : context.frustum) plane = Plane{0, 0, 0, 1};
   tracks.displayPool = &buffers;
   tracks.SetRecords(SmallTracks());
   objects.trackSet = &tracks;

@@ -44,8 +44,6 @@ std::vector<RiverPoint> Straight(float width0, float width1) {
 
 class Rivers : public PieceTest {
  protected:
-  void SetUp() override { RiverShader = 0; }
-
   MediaArchive Archive(const std::vector<std::pair<std::string, std::string>>& files) {
     RarWriter writer;
     for (const auto& file : files)
@@ -170,7 +168,7 @@ TEST_F(Rivers, RibbonFollowsTheCurveWithItsWidthAndFadesAtAnOpenEnd) {
   const PooledVertexBuffer* ribbon = buffers.VertexRecord(path.ribbon);
   ASSERT_NE(nullptr, ribbon);
   EXPECT_EQ(6u * 55 * sizeof(LitVertex), ribbon->bytes);
-  const std::vector<LitVertex> v = device.Contents<LitVertex>(ribbon->buffer);
+  const std::vector<LitVertex> v = device.Contents<LitVertex>(ribbon->buffer.get());
   for (int j = 1; j <= 54; ++j) {
     const LitVertex& a = v[2 * (j - 1)];
     const LitVertex& b = v[2 * (j - 1) + 1];
@@ -190,7 +188,7 @@ TEST_F(Rivers, RibbonFollowsTheCurveWithItsWidthAndFadesAtAnOpenEnd) {
   EXPECT_EQ(0u, v[107].diffuse >> 24);
   // The display: the control polygon, then the curve from its last point back to its first.
   const std::vector<LitVertex> display =
-      device.Contents<LitVertex>(buffers.VertexRecord(path.display)->buffer);
+      device.Contents<LitVertex>(buffers.VertexRecord(path.display)->buffer.get());
   ASSERT_EQ(58u, display.size());
   EXPECT_EQ(10.0f, display[1].x);
   EXPECT_NEAR(30, display[4].x, 1e-4f);
@@ -206,7 +204,7 @@ TEST_F(Rivers, AClosedPathStaysOpaqueAndAPathWithoutSegmentsBuildsNothing) {
   set->BuildRiverPath(context, 0);
   set->BuildRiverPath(context, 1);
   const std::vector<LitVertex> v =
-      device.Contents<LitVertex>(buffers.VertexRecord(set->paths[0].ribbon)->buffer);
+      device.Contents<LitVertex>(buffers.VertexRecord(set->paths[0].ribbon)->buffer.get());
   for (int i = 0; i < 108; ++i) EXPECT_EQ(0xFFFFFFFFu, v[i].diffuse) << i;
   EXPECT_EQ(0, set->paths[1].crossSections);
   EXPECT_EQ(-1, set->paths[1].ribbon);
@@ -236,7 +234,7 @@ TEST_F(Rivers, ShaderComesFromTheArchiveAndAssembles) {
   EXPECT_EQ(-1, set->selectedPath);
   EXPECT_EQ(0, set->editing);
   EXPECT_EQ(2, set->rebuildCountdown);
-  ASSERT_NE(0u, RiverShader);
+  ASSERT_NE(0u, set->shader.get());
   ASSERT_EQ(1u, device.vertexShaders.size());
   EXPECT_EQ(tokens, device.vertexShaders[0].function);
   const std::vector<uint32_t> declaration = {VsdStream(0),
@@ -247,11 +245,16 @@ TEST_F(Rivers, ShaderComesFromTheArchiveAndAssembles) {
                                              kVsdEnd};
   EXPECT_EQ(declaration, device.vertexShaders[0].declaration);
 
+  // Made again, the shader takes the place of the first, and goes with the set.
+  set->CreateRiverShader(device, media);
+  EXPECT_EQ(1, device.LiveObjects());
+  set.reset();
+  EXPECT_EQ(0, device.LiveObjects());
+
   auto without = std::make_unique<RiverSet>();
-  RiverShader = 0;
   const MediaArchive empty = Archive({{"shaders\\grass.vsh", "vs.1.1"}});
   without->CreateRiverShader(device, empty);
-  EXPECT_EQ(0u, RiverShader);
+  EXPECT_EQ(0u, without->shader.get());
 }
 
 TEST_F(Rivers, SurfacesDrawAsStripsInTheirStatesAndPutThemBack) {
@@ -269,7 +272,7 @@ TEST_F(Rivers, SurfacesDrawAsStripsInTheirStatesAndPutThemBack) {
   EXPECT_FLOAT_EQ(10.05f, device.shaderConstants[21][3]);
   EXPECT_FLOAT_EQ(2, device.shaderConstants[22][2]);
   EXPECT_FLOAT_EQ(7, device.shaderConstants[23][2]);
-  EXPECT_EQ(RiverShader, device.vertexShader);
+  EXPECT_EQ(set->shader.get(), device.vertexShader);
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::Lighting));
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZWriteEnable));
   EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaBlendEnable));

@@ -140,7 +140,7 @@ TEST_F(Scene, TheSkyCrossFadesFromTheLeadingSetToTheNext) {
             bound[4]);
   EXPECT_EQ("SetTexture 0 t-", bound[10]);
   // The second set is blended over the first with its own alpha.
-  const std::vector<LitVertex> box = device.Contents<LitVertex>(buffers.VertexRecord(scene.sky.box)->buffer);
+  const std::vector<LitVertex> box = device.Contents<LitVertex>(buffers.VertexRecord(scene.sky.box)->buffer.get());
   EXPECT_EQ(0xBFFFFFFFu, box[0].diffuse);
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZEnable));
   EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaBlendEnable));
@@ -159,7 +159,7 @@ TEST_F(Scene, AFrameDrawsThePictureTheSnapshotWhileItFadesAndTheOverlayLast) {
   scene.cutOverlay.ResetTransition();
   device.log.clear();
   scene.Render(context, nullptr);
-  EXPECT_EQ(1u, Count("SetTexture 0 " + RecordingRenderDevice::ObjectName(scene.cutOverlay.target)));
+  EXPECT_EQ(1u, Count("SetTexture 0 " + RecordingRenderDevice::ObjectName(scene.cutOverlay.target.get())));
 }
 
 TEST_F(Scene, TheSnapshotIsCapturedWithTheSceneAndSurvivesADeviceReset) {

@@ -173,9 +173,9 @@ TEST_F(Meadow, SunGrassAndFlareDrawInTheirPasses) {
     // Each draw by the buffer it draws from, in order.
     std::vector<std::string> draws;
     for (const RecordingRenderDevice::DrawState& draw : device.draws)
-      draws.push_back(draw.streamSource == scene->sunSprite.quad
+      draws.push_back(draw.streamSource == scene->sunSprite.quad.get()
                           ? "sun " + RecordingRenderDevice::ObjectName(draw.textures[0])
-                      : draw.streamSource == scene->grass.buffer ? "grass"
+                      : draw.streamSource == scene->grass.buffer.get() ? "grass"
                                                                  : "other");
     const auto firstGrass = std::find(draws.begin(), draws.end(), "grass") - draws.begin();
     const auto lastGrass = draws.rend() - std::find(draws.rbegin(), draws.rend(), "grass") - 1;
@@ -199,15 +199,15 @@ TEST_F(Meadow, SunGrassAndFlareDrawInTheirPasses) {
 
 TEST_F(Meadow, ReleasingTheSceneReleasesTheGrassAndTheSun) {
   Load(LocalTime{2026, 6, 1, 12, 0, 0});
-  IDirect3DVertexBuffer8* quad = scene->sunSprite.quad;
-  IDirect3DVertexBuffer8* clumps = scene->grass.buffer;
+  IDirect3DVertexBuffer8* quad = scene->sunSprite.quad.get();
+  IDirect3DVertexBuffer8* clumps = scene->grass.buffer.get();
   ASSERT_TRUE(quad && clumps);
   scene->ReleaseScene(context);
   EXPECT_TRUE(device.vertexShaders[0].deleted);
   EXPECT_TRUE(quad->released);
   EXPECT_TRUE(clumps->released);
-  EXPECT_EQ(nullptr, scene->sunSprite.quad);
-  EXPECT_EQ(nullptr, scene->grass.buffer);
+  EXPECT_EQ(nullptr, scene->sunSprite.quad.get());
+  EXPECT_EQ(nullptr, scene->grass.buffer.get());
 }
 
 // A whole run leaves nothing alive on the device: the scene's own objects go with ReleaseScene and
@@ -263,23 +263,23 @@ TEST_F(Meadow, ThePassesDrawInTheScenesOrder) {
                     eye + D3DXVECTOR3(std::cos(el) * std::cos(az), std::sin(el), std::cos(el) * std::sin(az)),
                     D3DXVECTOR3(0, 1, 0));
   device.SetTransform(TransformType::View, view);
-  for (Plane& plane : FrustumPlanes) plane = Plane{0, 0, 0, 1};
+  for (Plane& plane : context.frustum) plane = Plane{0, 0, 0, 1};
   scene->cutOverlay.ResetTransition();
   device.draws.clear();
   scene->DrawScene(context);
 
   // Each draw by the piece whose buffer it draws from; runs of one piece become one entry.
   std::map<const IDirect3DVertexBuffer8*, std::string> owners;
-  owners[buffers.VertexRecord(scene->sky.box)->buffer] = "sky";
-  owners[buffers.VertexRecord(scene->cutOverlay.quad)->buffer] = "snapshot";
-  owners[scene->grass.buffer] = "grass";
+  owners[buffers.VertexRecord(scene->sky.box)->buffer.get()] = "sky";
+  owners[buffers.VertexRecord(scene->cutOverlay.quad)->buffer.get()] = "snapshot";
+  owners[scene->grass.buffer.get()] = "grass";
   for (const TerrainBatch& batch : scene->terrain.batches) {
-    if (batch.opaque) owners[batch.opaque] = "terrain";
-    if (batch.blend) owners[batch.blend] = "terrain";
+    if (batch.opaque) owners[batch.opaque.get()] = "terrain";
+    if (batch.blend) owners[batch.blend.get()] = "terrain";
   }
   const auto ownModel = [&](const EmdModel& model, const char* piece) {
     for (const ModelMesh& mesh : model.meshes)
-      owners[buffers.VertexRecord(mesh.vertexBuffer)->buffer] = piece;
+      owners[buffers.VertexRecord(mesh.vertexBuffer)->buffer.get()] = piece;
   };
   for (int k = 0; k < scene->objects.modelCount; ++k) ownModel(scene->objects.slots[k].model, "objects");
   ownModel(scene->clock.DigitModels[1], "clock");
@@ -288,7 +288,7 @@ TEST_F(Meadow, ThePassesDrawInTheScenesOrder) {
   std::vector<std::string> passes;
   bool grassDrawn = false;
   for (const RecordingRenderDevice::DrawState& draw : device.draws) {
-    std::string piece = draw.streamSource == scene->sunSprite.quad ? (grassDrawn ? "flare" : "sun")
+    std::string piece = draw.streamSource == scene->sunSprite.quad.get() ? (grassDrawn ? "flare" : "sun")
                                                                    : owners[draw.streamSource];
     grassDrawn = grassDrawn || piece == "grass";
     if (passes.empty() || passes.back() != piece) passes.push_back(piece);

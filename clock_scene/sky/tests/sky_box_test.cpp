@@ -20,7 +20,7 @@ class Sky : public PieceTest {
     device.log.clear();
   }
   std::vector<LitVertex> Box() const {
-    return device.Contents<LitVertex>(buffers.VertexRecord(sky.box)->buffer);
+    return device.Contents<LitVertex>(buffers.VertexRecord(sky.box)->buffer.get());
   }
   SkyBox sky;
 };

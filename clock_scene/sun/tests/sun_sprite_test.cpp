@@ -105,10 +105,10 @@ TEST_F(Sun, AMissingPictureLeavesItsReferenceEmpty) {
 }
 
 TEST_F(Sun, QuadIsAManagedStripOfFourScreenVertices) {
-  ASSERT_NE(nullptr, sun.quad);
+  ASSERT_NE(nullptr, sun.quad.get());
   EXPECT_EQ(kPoolManaged, sun.quad->pool);
   EXPECT_EQ(kFvfScreenVertex, sun.quad->fvf);
-  const std::vector<ScreenVertex> corners = device.Contents<ScreenVertex>(sun.quad);
+  const std::vector<ScreenVertex> corners = device.Contents<ScreenVertex>(sun.quad.get());
   ASSERT_EQ(4u, corners.size());
   for (const ScreenVertex& corner : corners) {
     EXPECT_EQ(0.99f, corner.z);
@@ -117,7 +117,7 @@ TEST_F(Sun, QuadIsAManagedStripOfFourScreenVertices) {
   EXPECT_EQ(1.0f, corners[0].v);
   EXPECT_EQ(1.0f, corners[3].u);
   sun.ReleaseSunQuad();
-  EXPECT_EQ(nullptr, sun.quad);
+  EXPECT_EQ(nullptr, sun.quad.get());
   EXPECT_EQ(0, device.LiveObjects() - static_cast<int>(device.textures.size()));
 }
 
@@ -256,7 +256,7 @@ TEST_F(Sun, WithoutItsQuadTheSunDrawsNothing) {
   SunSprite noQuad;
   device.failures = 1;
   noQuad.CreateSunQuad(device);
-  EXPECT_EQ(nullptr, noQuad.quad);
+  EXPECT_EQ(nullptr, noQuad.quad.get());
   Look(-95, 30);
   noQuad.azimuth = -95;
   noQuad.elevation = 30;

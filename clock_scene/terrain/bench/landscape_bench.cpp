@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < terrain.textureCount; ++i) {
     const TerrainBatch& batch = terrain.batches[i];
     for (int pass = 0; pass < 2; ++pass) {
-      IDirect3DVertexBuffer8* buffer = pass ? batch.blend : batch.opaque;
+      IDirect3DVertexBuffer8* buffer = pass ? batch.blend.get() : batch.opaque.get();
       const int count = pass ? batch.blendCount : batch.opaqueCount;
       if (!buffer || count <= 0) continue;
       const LitVertex* v = static_cast<const LitVertex*>(device.Lock(buffer));

@@ -77,7 +77,7 @@ void LandscapeStage::SetView() {
   D3DXMATRIX view;
   BuildLookAtMatrix(&view, eye, at, D3DXVECTOR3(0, 1, 0));
   device.SetTransform(TransformType::View, view);
-  ExtractFrustumPlanes(device, FrustumPlanes);
+  ExtractFrustumPlanes(device, context.frustum);
 }
 
 void LandscapeStage::Draw(bool drawObjects, bool drawTerrain) {

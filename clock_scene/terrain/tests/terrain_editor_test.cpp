@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry.h"
-#include "recording_render_device.h"
+#include "piece_fixture.h"
 #include "scene_fixtures.h"
 #include "terrain.h"
 #include "test_camera.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-class TerrainEditor : public ::testing::Test {
+class TerrainEditor : public PieceTest {
  protected:
   void SetUp() override {
     const std::vector<uint8_t> bytes = WriteLand(SmallLand());
@@ -36,7 +36,6 @@ class TerrainEditor : public ::testing::Test {
     WriteWholeFile(path.c_str(), text.data(), text.size());
     return path;
   }
-  RecordingRenderDevice device;
   Terrain terrain;
 };
 
@@ -95,9 +94,12 @@ TEST_F(TerrainEditor, DeletingATextureShiftsTheEntriesAndTheVertices) {
   EXPECT_EQ(1, terrain.paintTexture);
   for (const TerrainVertex& v : terrain.vertices) EXPECT_EQ(1, v.texture);
   EXPECT_EQ(12, terrain.batches[1].opaqueCount);
+  // The removed entry's two lists went back once each, through their owners (the recording
+  // device fails a second release).
   EXPECT_EQ(4, device.LiveObjects());
   terrain.DeleteTerrainTexture();
   EXPECT_EQ(1, terrain.textureCount);
+  EXPECT_EQ(2, device.LiveObjects());
   for (const TerrainVertex& v : terrain.vertices) EXPECT_EQ(0, v.texture);
   terrain.PaintSelectedVertices();
   terrain.NextPaintTexture();

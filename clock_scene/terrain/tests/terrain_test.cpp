@@ -67,7 +67,7 @@ TEST_F(TerrainTest, LoadLandBuildsTheGridTexturesAndManagedListsOfTheWorstCaseRo
   EXPECT_EQ(4, terrain.batches[1].opaqueCount);
   EXPECT_EQ(4, terrain.batches[2].opaqueCount);
   EXPECT_EQ(4, terrain.batches[0].opaqueCount);
-  const std::vector<LitVertex> grass = device.Contents<LitVertex>(terrain.batches[1].opaque);
+  const std::vector<LitVertex> grass = device.Contents<LitVertex>(terrain.batches[1].opaque.get());
   EXPECT_EQ(-20.0f, grass[0].x);
   EXPECT_EQ(10.0f, grass[0].z);
   EXPECT_GT(grass[0].ny, 0.9f);
@@ -99,7 +99,7 @@ TEST_F(TerrainTest, ACheckerboardKeepsEveryTriangleOfItsBlendList) {
     }
   ASSERT_EQ(0, Load(land));
   EXPECT_EQ(3 * 64, terrain.batches[1].blendCount);
-  const std::vector<LitVertex> layers = device.Contents<LitVertex>(terrain.batches[1].blend);
+  const std::vector<LitVertex> layers = device.Contents<LitVertex>(terrain.batches[1].blend.get());
   EXPECT_NE(0.0f, layers[3 * (3 * 64) - 1].x + layers[3 * (3 * 64) - 1].z);
 }
 

@@ -79,7 +79,7 @@ TEST_F(Tracks, DisplayBufferShowsHandlesTargetLineCurveAndEndHandle) {
   Load(SmallTracks());
   const PooledVertexBuffer* record = buffers.VertexRecord(set.tracks[0].displayBuffer);
   ASSERT_NE(nullptr, record);
-  const std::vector<LitVertex> v = device.Contents<LitVertex>(record->buffer);
+  const std::vector<LitVertex> v = device.Contents<LitVertex>(record->buffer.get());
   ASSERT_EQ(2u * 58, v.size());
   EXPECT_EQ(0xFFFFFF00u, v[0].diffuse);
   EXPECT_EQ(10.0f, v[1].x);                   // the first handle

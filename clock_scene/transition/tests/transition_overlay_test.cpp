@@ -30,7 +30,7 @@ TEST_F(Overlay, TheTargetIsAsLargeAsTheDeviceAllowsUpTo1024) {
     EXPECT_EQ(kPoolDefault, made.target->pool);
     EXPECT_EQ(kFormatD24S8, made.depth->format);
     const std::vector<ScreenVertex> quad =
-        fresh->device.Contents<ScreenVertex>(fresh->buffers.VertexRecord(made.quad)->buffer);
+        fresh->device.Contents<ScreenVertex>(fresh->buffers.VertexRecord(made.quad)->buffer.get());
     ASSERT_EQ(4u, quad.size());
     EXPECT_EQ(0.99f, quad[0].z);
     EXPECT_EQ(0.5f, quad[0].rhw);
@@ -42,7 +42,7 @@ TEST_F(Overlay, ATargetThatCannotBeMadeLeavesItDisabledAndInert) {
   device.failures = 1;
   EXPECT_EQ(kErrOutOfVideoMemory, overlay.CreateTransitionTarget(context, kFormatX8R8G8B8, kFormatD16));
   EXPECT_EQ(0, overlay.enabled);
-  EXPECT_EQ(nullptr, overlay.target);
+  EXPECT_EQ(nullptr, overlay.target.get());
   EXPECT_EQ(0, device.LiveObjects());
   overlay.alpha = 100;
   overlay.StepTransition(5);
@@ -114,7 +114,7 @@ TEST_F(Overlay, DrawDarkensTheFrameThenAddsTheTintedSnapshot) {
   }
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZEnable));
   const std::vector<ScreenVertex> quad =
-      device.Contents<ScreenVertex>(buffers.VertexRecord(overlay.quad)->buffer);
+      device.Contents<ScreenVertex>(buffers.VertexRecord(overlay.quad)->buffer.get());
   EXPECT_EQ(0x7F102030u, quad[0].diffuse);
   EXPECT_EQ(0.0f, quad[1].x);
   EXPECT_EQ(800.0f, quad[3].x);
@@ -131,8 +131,8 @@ TEST_F(Overlay, CaptureDrawsIntoTheSnapshotAndPutsTheDevicesTargetBack) {
     device.Clear(kClearTarget, 0, 1);
   });
   ASSERT_NE(nullptr, drawnInto);
-  EXPECT_EQ(overlay.target, drawnInto->texture);
-  EXPECT_EQ(overlay.depth, depthIn);
+  EXPECT_EQ(overlay.target.get(), drawnInto->texture);
+  EXPECT_EQ(overlay.depth.get(), depthIn);
   // Inside a scene of its own, and the device's own surfaces back afterwards.
   EXPECT_EQ("BeginScene", device.log.front());
   EXPECT_EQ((std::vector<std::string>{"SetRenderTarget s2 s1", "SetRenderTarget back depth"}),

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,13 @@ int InProcess() {
   if (FAILED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device)))
     return 1;
   D3d8RenderDevice renderDevice(d3d, device);
-  TheTextureManager.Init(&renderDevice, desktop.Format);
-  TheBufferPool.Init(&renderDevice);
+  // The bench's own texture table and buffer pool on the device, emptied before the device goes.
+  const auto textures = std::make_unique<TextureManager>();
+  const auto buffers = std::make_unique<BufferPool>();
+  textures->Init(&renderDevice, desktop.Format);
+  buffers->Init(&renderDevice);
   // As the program hands it to its pieces.
-  SceneContext context{renderDevice, TheTextureManager, TheBufferPool};
+  SceneContext context{renderDevice, *textures, *buffers};
   Stamp("device created (full screen)", at());
 
   ClockOverlay overlay;
@@ -136,7 +140,8 @@ int InProcess() {
               loadingMs, pictureMs, glyphMs);
   std::printf("  texture creation %.1f ms of %.1f ms from process start (%.0f%%)\n", textureMs, total,
               100.0 * textureMs / total);
-  TheTextureManager.ReleaseAllTextures();
+  textures->ReleaseAllTextures();
+  buffers->ReleaseAllBuffers();
   device->Release();
   d3d->Release();
   DestroyWindow(window);

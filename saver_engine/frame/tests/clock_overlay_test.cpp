@@ -31,7 +31,7 @@ TEST_F(Engine, OverlayQuadIsAManagedScreenQuadOfFourCorners) {
   const PooledVertexBuffer* record = buffers.VertexRecord(overlay.quad);
   ASSERT_NE(nullptr, record);
   EXPECT_EQ(kPoolManaged, record->buffer->pool);
-  const std::vector<ScreenVertex> corners = device.Contents<ScreenVertex>(record->buffer);
+  const std::vector<ScreenVertex> corners = device.Contents<ScreenVertex>(record->buffer.get());
   ASSERT_EQ(4u, corners.size());
   EXPECT_EQ(0.99f, corners[0].z);
   EXPECT_EQ(1.0f, corners[0].v);
@@ -69,7 +69,7 @@ TEST_F(Engine, OverlayDrawsAShadowAndAGlyphPerCharacterAndPutsItsStatesBack) {
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZEnable));
   EXPECT_EQ(0u, device.RenderStateOf(RenderState::AlphaBlendEnable));
   const std::vector<ScreenVertex> last =
-      device.Contents<ScreenVertex>(buffers.VertexRecord(overlay.quad)->buffer);
+      device.Contents<ScreenVertex>(buffers.VertexRecord(overlay.quad)->buffer.get());
   EXPECT_EQ(0xFF123456u, last[0].diffuse);
 }
 

@@ -43,7 +43,7 @@ class TargetPiece : public ScenePiece {
     if (!texture || !quad || device.GetSurfaceLevel(texture, 0, &level) < 0) return;
     device.GetRenderTarget(&keptTarget);
     device.GetDepthStencilSurface(&keptDepth);
-    device.SetRenderTarget(level, context.textures.Slot(depth.slot)->depthSurface);
+    device.SetRenderTarget(level, context.textures.Slot(depth.slot)->depthSurface.get());
     device.Clear(kClearTarget | kClearZBuffer, colour, 1.0f);
     device.SetRenderTarget(keptTarget, keptDepth);
     for (IDirect3DSurface8* surface : {level, keptTarget, keptDepth})
@@ -134,7 +134,7 @@ TEST_F(DeviceReset, DefaultPoolObjectsGoBeforeTheResetAndComeBackAfterIt) {
   const Rgb after = test_.Pixel(390, 290);
   EXPECT_GT(after.r, 150);
   EXPECT_EQ(0, after.b);
-  EXPECT_NE(nullptr, stage_->buffers.VertexRecord(overlay_.quad)->buffer);
+  EXPECT_NE(nullptr, stage_->buffers.VertexRecord(overlay_.quad)->buffer.get());
 }
 
 }  // namespace

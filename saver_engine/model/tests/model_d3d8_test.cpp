@@ -46,7 +46,7 @@ class ModelDeviceTest : public ::testing::Test {
     projection = D3DXMATRIX(0.75f, 0, 0, 0, 0, 1, 0, 0, 0, 0, q, 1, 0, 0, -q, 0);
     stage_->device.SetTransform(TransformType::View, view);
     stage_->device.SetTransform(TransformType::Projection, projection);
-    ExtractFrustumPlanes(stage_->device, FrustumPlanes);
+    ExtractFrustumPlanes(stage_->device, stage_->context.frustum);
 
     MediaArchive media;
     LoadMediaData(&media.archive, kModelTestArchiveId);
@@ -111,7 +111,7 @@ TEST_F(ModelDeviceTest, ModelOutsideTheFrustumIsNotDrawn) {
   D3DXMATRIX back, identity;
   D3DXMatrixRotationY(&back, 3.14159265f);
   stage_->device.SetTransform(TransformType::View, back);
-  ExtractFrustumPlanes(stage_->device, FrustumPlanes);
+  ExtractFrustumPlanes(stage_->device, stage_->context.frustum);
   stage_->device.SetTransform(TransformType::View, *D3DXMatrixIdentity(&identity));
   Draw();
   EXPECT_EQ(0, model_.drawnTriangles);

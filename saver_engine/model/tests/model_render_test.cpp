@@ -134,7 +134,7 @@ TEST_F(Render, MeshesOutsideTheFrustumAreSkipped) {
   BuildLookAtMatrix(&view, D3DXVECTOR3(0, 0, 0), D3DXVECTOR3(0, 0, 1), D3DXVECTOR3(0, 1, 0));
   projection =
       D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1.01f, 1, 0, 0, -1.01f, 0);  // 90 degrees, near 1, far 100
-  FrustumPlanesFromMatrices(view, projection, FrustumPlanes);
+  FrustumPlanesFromMatrices(view, projection, context.frustum);
   struct Case {
     const char* what;
     D3DXVECTOR3 position;
@@ -195,7 +195,7 @@ TEST_F(Render, AxisLinesOnlyWhenShownWithTheHighlightedAxisInMagenta) {
   }
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::FogEnable));
   EXPECT_EQ(1u, device.RenderStateOf(RenderState::ZEnable));
-  const std::vector<LitVertex> lines = device.Contents<LitVertex>(record->buffer);
+  const std::vector<LitVertex> lines = device.Contents<LitVertex>(record->buffer.get());
   // Box 6 x 2 x 0: length = |(6, 2, 0)| / 4.
   const float length = std::sqrt(40.0f) / 4;
   EXPECT_FLOAT_EQ(1 + length, lines[0].x);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 ModelTest::ModelTest() {
-  for (Plane& plane : FrustumPlanes) plane = Plane{0, 0, 0, 1};
+  for (Plane& plane : context.frustum) plane = Plane{0, 0, 0, 1};
 }
 
 std::vector<ModelVertex> ModelTest::Vertices(ItemHandle handle) const {

@@ -1,5 +1,7 @@
 #include "recording_render_device.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -32,6 +34,13 @@ std::string BufferName(const IDirect3DVertexBuffer8* buffer) {
 
 std::string BufferName(const IDirect3DIndexBuffer8* buffer) {
   return buffer ? "i" + std::to_string(buffer->id) : "i-";
+}
+
+// A call that hands the device an object whose last reference is gone: on Direct3D 8 a freed
+// object, so the test that made the call fails.
+template <typename Object>
+void ExpectAlive(const Object* object, const std::string& call) {
+  if (object && object->released) ADD_FAILURE() << call << ": its last reference was already released";
 }
 
 }  // namespace
@@ -188,6 +197,10 @@ uint32_t RecordingRenderDevice::StageStateOf(int stage, StageState state) const 
   return found == stageStates_.end() ? 0 : found->second;
 }
 
+RecordingRenderDevice::VertexShaderRecord* RecordingRenderDevice::ShaderOf(uint32_t handle) {
+  return handle > 0x10000u && handle - 0x10000u <= vertexShaders.size() ? &vertexShaders[handle - 0x10001u] : nullptr;
+}
+
 bool RecordingRenderDevice::Fails() {
   if (failures <= 0) return false;
   --failures;
@@ -312,18 +325,26 @@ int32_t RecordingRenderDevice::CreateIndexBuffer(uint32_t bytes, uint32_t usage,
 }
 
 void* RecordingRenderDevice::Lock(IDirect3DVertexBuffer8* buffer) {
+  ExpectAlive(buffer, "Lock " + BufferName(buffer));
   Write("Lock " + BufferName(buffer) + (failLocks ? " failed" : ""));
   return failLocks ? nullptr : buffer->data.data();
 }
 
-void RecordingRenderDevice::Unlock(IDirect3DVertexBuffer8* buffer) { Write("Unlock " + BufferName(buffer)); }
+void RecordingRenderDevice::Unlock(IDirect3DVertexBuffer8* buffer) {
+  ExpectAlive(buffer, "Unlock " + BufferName(buffer));
+  Write("Unlock " + BufferName(buffer));
+}
 
 void* RecordingRenderDevice::Lock(IDirect3DIndexBuffer8* buffer) {
+  ExpectAlive(buffer, "Lock " + BufferName(buffer));
   Write("Lock " + BufferName(buffer) + (failLocks ? " failed" : ""));
   return failLocks ? nullptr : buffer->data.data();
 }
 
-void RecordingRenderDevice::Unlock(IDirect3DIndexBuffer8* buffer) { Write("Unlock " + BufferName(buffer)); }
+void RecordingRenderDevice::Unlock(IDirect3DIndexBuffer8* buffer) {
+  ExpectAlive(buffer, "Unlock " + BufferName(buffer));
+  Write("Unlock " + BufferName(buffer));
+}
 
 int32_t RecordingRenderDevice::CreateVertexShader(const uint32_t* declaration, const uint32_t* function,
                                                   uint32_t* handle) {
@@ -351,11 +372,15 @@ int32_t RecordingRenderDevice::CreateVertexShader(const uint32_t* declaration, c
 
 void RecordingRenderDevice::DeleteVertexShader(uint32_t handle) {
   Write("DeleteVertexShader " + Hex(handle));
-  if (handle > 0x10000u && handle - 0x10000u <= vertexShaders.size()) vertexShaders[handle - 0x10001u].deleted = true;
+  if (VertexShaderRecord* shader = ShaderOf(handle)) {
+    if (shader->deleted) ADD_FAILURE() << "DeleteVertexShader " << Hex(handle) << ": already deleted";
+    shader->deleted = true;
+  }
 }
 
 int32_t RecordingRenderDevice::GetSurfaceLevel(IDirect3DTexture8* texture, int level, IDirect3DSurface8** out) {
   *out = nullptr;
+  ExpectAlive(texture, "GetSurfaceLevel " + ObjectName(texture));
   surfaces.push_back(std::make_unique<IDirect3DSurface8>());
   IDirect3DSurface8& surface = *surfaces.back();
   surface.id = static_cast<int>(surfaces.size());
@@ -370,21 +395,25 @@ int32_t RecordingRenderDevice::GetSurfaceLevel(IDirect3DTexture8* texture, int l
 
 void RecordingRenderDevice::Release(IDirect3DTexture8* texture) {
   Write("Release " + ObjectName(texture) + (texture->released ? " again" : ""));
+  ExpectAlive(texture, "Release " + ObjectName(texture));
   DropReference(*texture);
 }
 
 void RecordingRenderDevice::Release(IDirect3DSurface8* surface) {
   Write("Release " + SurfaceName(surface) + (surface->released ? " again" : ""));
+  ExpectAlive(surface, "Release " + SurfaceName(surface));
   DropReference(*surface);
 }
 
 void RecordingRenderDevice::Release(IDirect3DVertexBuffer8* buffer) {
   Write("Release " + BufferName(buffer) + (buffer->released ? " again" : ""));
+  ExpectAlive(buffer, "Release " + BufferName(buffer));
   DropReference(*buffer);
 }
 
 void RecordingRenderDevice::Release(IDirect3DIndexBuffer8* buffer) {
   Write("Release " + BufferName(buffer) + (buffer->released ? " again" : ""));
+  ExpectAlive(buffer, "Release " + BufferName(buffer));
   DropReference(*buffer);
 }
 
@@ -433,11 +462,14 @@ void RecordingRenderDevice::LightEnable(int index, bool on) {
 }
 
 void RecordingRenderDevice::SetTexture(int stage, IDirect3DTexture8* texture) {
+  ExpectAlive(texture, "SetTexture " + ObjectName(texture));
   if (stage >= 0 && stage < 8) boundTextures[stage] = texture;
   Write("SetTexture " + std::to_string(stage) + " " + ObjectName(texture));
 }
 
 void RecordingRenderDevice::SetVertexShader(uint32_t handle) {
+  const VertexShaderRecord* shader = ShaderOf(handle);
+  if (shader && shader->deleted) ADD_FAILURE() << "SetVertexShader " << Hex(handle) << ": already deleted";
   vertexShader = handle;
   Write("SetVertexShader " + Hex(handle));
 }
@@ -449,6 +481,7 @@ void RecordingRenderDevice::SetVertexShaderConstant(int reg, const void* data, i
 }
 
 void RecordingRenderDevice::SetStreamSource(int stream, IDirect3DVertexBuffer8* buffer, int stride) {
+  ExpectAlive(buffer, "SetStreamSource " + BufferName(buffer));
   if (stream == 0) {
     streamSource = buffer;
     streamStride = stride;
@@ -457,6 +490,7 @@ void RecordingRenderDevice::SetStreamSource(int stream, IDirect3DVertexBuffer8* 
 }
 
 void RecordingRenderDevice::SetIndices(IDirect3DIndexBuffer8* buffer, int baseVertex) {
+  ExpectAlive(buffer, "SetIndices " + BufferName(buffer));
   indices = buffer;
   Write("SetIndices " + BufferName(buffer) + " " + std::to_string(baseVertex));
 }
@@ -502,6 +536,8 @@ int32_t RecordingRenderDevice::GetDepthStencilSurface(IDirect3DSurface8** out) {
 
 int32_t RecordingRenderDevice::SetRenderTarget(IDirect3DSurface8* target, IDirect3DSurface8* depth) {
   Write("SetRenderTarget " + SurfaceName(target) + " " + SurfaceName(depth));
+  ExpectAlive(target, "SetRenderTarget " + SurfaceName(target));
+  ExpectAlive(depth, "SetRenderTarget depth " + SurfaceName(depth));
   // The device keeps a reference to the surfaces it draws into, and gives up those it leaves.
   if (target) {
     ++target->references;

@@ -9,7 +9,9 @@
 // "t-" is no texture. Each record counts its references as Direct3D does (one from its creation,
 // one more for each Get call that hands it out, one while it is the render target or depth surface)
 // and is released when the last goes, so tests can see leaks, references never given back and
-// objects that outlive a device reset.
+// objects that outlive a device reset. A call that releases, binds, locks or draws into an object
+// whose last reference is gone (a vertex shader once deleted) fails the test that made it: on
+// Direct3D 8 that object is freed memory.
 #pragma once
 
 #include <cstring>
@@ -186,6 +188,8 @@ class RecordingRenderDevice : public RenderDevice {
   int32_t Present() override;
 
  private:
+  // The record of a handle this device made; null for a flexible vertex format code.
+  VertexShaderRecord* ShaderOf(uint32_t handle);
   bool Fails();
   void Write(std::string line);
   void RecordDraw(std::string call);

@@ -1,8 +1,13 @@
 // The scoped render states, the owning pointers of device objects, and the recording device that
 // every pure drawing test relies on.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "device_ptr.h"
 #include "recording_render_device.h"
@@ -63,14 +68,95 @@ TEST(RecordingRenderDevice, NamesObjectsInOrderAndSeesLeaksAndDefaultPoolObjects
   EXPECT_EQ(2, device.LiveDefaultPoolObjects());
   device.Release(target);
   device.Release(depth);
-  device.Release(depth);
   EXPECT_EQ(1, device.LiveObjects());
   EXPECT_EQ(0, device.LiveDefaultPoolObjects());
   EXPECT_EQ((std::vector<std::string>{"CreateTexture 256x256 usage 1 22 pool 0 -> t1",
                                       "CreateDepthSurface 256x256 80 -> s1",
                                       "CreateVertexBuffer 112 usage 8 fvf 0x144 pool 1 -> v1", "Release t1",
-                                      "Release s1", "Release s1 again"}),
+                                      "Release s1"}),
             device.log);
+}
+
+// The messages of the test failures that `call` reports.
+std::vector<std::string> FailuresOf(const std::function<void()>& call) {
+  ::testing::TestPartResultArray results;
+  {
+    const ::testing::ScopedFakeTestPartResultReporter reporter(
+        ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+    call();
+  }
+  std::vector<std::string> messages;
+  for (int i = 0; i < results.size(); ++i) messages.push_back(results.GetTestPartResult(i).message());
+  return messages;
+}
+
+TEST(RecordingRenderDevice, FailsTheTestThatUsesAnObjectAfterItsLastRelease) {
+  struct Case {
+    const char* call;
+    std::function<void(RecordingRenderDevice&, IDirect3DTexture8*, IDirect3DSurface8*, IDirect3DVertexBuffer8*,
+                       IDirect3DIndexBuffer8*, uint32_t)>
+        use;
+  };
+  const Case cases[] = {
+      {"Release t1", [](auto& d, auto* t, auto*, auto*, auto*, auto) { d.Release(t); }},
+      {"Release s1", [](auto& d, auto*, auto* s, auto*, auto*, auto) { d.Release(s); }},
+      {"Release v1", [](auto& d, auto*, auto*, auto* v, auto*, auto) { d.Release(v); }},
+      {"Release i1", [](auto& d, auto*, auto*, auto*, auto* i, auto) { d.Release(i); }},
+      {"SetTexture t1", [](auto& d, auto* t, auto*, auto*, auto*, auto) { d.SetTexture(0, t); }},
+      {"GetSurfaceLevel t1",
+       [](auto& d, auto* t, auto*, auto*, auto*, auto) {
+         IDirect3DSurface8* level = nullptr;
+         d.GetSurfaceLevel(t, 0, &level);
+         d.Release(level);
+       }},
+      {"SetRenderTarget depth s1",
+       [](auto& d, auto*, auto* s, auto*, auto*, auto) {
+         IDirect3DSurface8* kept = nullptr;
+         d.GetDepthStencilSurface(&kept);
+         d.SetRenderTarget(nullptr, s);
+         d.SetRenderTarget(nullptr, kept);
+         d.Release(kept);
+       }},
+      {"Lock v1", [](auto& d, auto*, auto*, auto* v, auto*, auto) { d.Lock(v); }},
+      {"Unlock v1", [](auto& d, auto*, auto*, auto* v, auto*, auto) { d.Unlock(v); }},
+      {"SetStreamSource v1", [](auto& d, auto*, auto*, auto* v, auto*, auto) { d.SetStreamSource(0, v, 36); }},
+      {"Lock i1", [](auto& d, auto*, auto*, auto*, auto* i, auto) { d.Lock(i); }},
+      {"SetIndices i1", [](auto& d, auto*, auto*, auto*, auto* i, auto) { d.SetIndices(i, 0); }},
+      {"SetVertexShader 0x10001", [](auto& d, auto*, auto*, auto*, auto*, auto h) { d.SetVertexShader(h); }},
+      {"DeleteVertexShader 0x10001", [](auto& d, auto*, auto*, auto*, auto*, auto h) { d.DeleteVertexShader(h); }},
+  };
+  for (const Case& c : cases) {
+    RecordingRenderDevice device;
+    IDirect3DTexture8* texture = nullptr;
+    IDirect3DSurface8* surface = nullptr;
+    IDirect3DVertexBuffer8* vertices = nullptr;
+    IDirect3DIndexBuffer8* indices = nullptr;
+    uint32_t shader = 0;
+    device.CreateTexture(8, 8, 0, kFormatX8R8G8B8, kPoolManaged, &texture);
+    device.CreateDepthSurface(8, 8, kFormatD16, &surface);
+    device.CreateVertexBuffer(36, 0, kFvfLitVertex, kPoolManaged, &vertices);
+    device.CreateIndexBuffer(6, 0, kPoolManaged, &indices);
+    device.CreateVertexShader(kDeclaration, kFunction, &shader);
+    // While the objects live the call is fine; a Release or Delete there is their last.
+    EXPECT_TRUE(FailuresOf([&] { c.use(device, texture, surface, vertices, indices, shader); }).empty()) << c.call;
+    if (!texture->released) device.Release(texture);
+    if (!surface->released) device.Release(surface);
+    if (!vertices->released) device.Release(vertices);
+    if (!indices->released) device.Release(indices);
+    if (!device.vertexShaders[0].deleted) device.DeleteVertexShader(shader);
+    ASSERT_EQ(0, device.LiveObjects()) << c.call;
+    const std::vector<std::string> failures =
+        FailuresOf([&] { c.use(device, texture, surface, vertices, indices, shader); });
+    ASSERT_EQ(1u, failures.size()) << c.call;
+    EXPECT_NE(std::string::npos, failures[0].find(std::string(c.call) + ":")) << failures[0];
+  }
+}
+
+TEST(DevicePtr, GivesItsPointerOnlyByAnExplicitCall) {
+  static_assert(!std::is_convertible_v<DevicePtr<IDirect3DVertexBuffer8>, IDirect3DVertexBuffer8*>);
+  static_assert(!std::is_convertible_v<VertexShader, uint32_t>);
+  DevicePtr<IDirect3DVertexBuffer8> empty;
+  EXPECT_FALSE(empty);
 }
 
 TEST(RecordingRenderDevice, InjectedFailuresLeaveNullAndTheError) {
@@ -146,7 +232,7 @@ TEST(DevicePtr, PutOnAHeldPointerReleasesWhatItHeldFirst) {
   RecordingRenderDevice device;
   DevicePtr<IDirect3DTexture8> texture;
   device.CreateTexture(8, 8, 0, kFormatX8R8G8B8, kPoolManaged, texture.Put(device));
-  IDirect3DTexture8* first = texture;
+  IDirect3DTexture8* first = texture.get();
   device.CreateTexture(8, 8, 0, kFormatX8R8G8B8, kPoolManaged, texture.Put(device));
   EXPECT_TRUE(first->released);
   EXPECT_EQ(2, texture->id);
@@ -183,7 +269,7 @@ TEST(VertexShader, IsDeletedThroughItsDeviceOnceWhenReleasedOrGone) {
     VertexShader shader;
     device.CreateVertexShader(kDeclaration, kFunction, &handle);
     shader.Attach(device, handle);
-    EXPECT_EQ(handle, static_cast<uint32_t>(shader));
+    EXPECT_EQ(handle, shader.get());
     shader.Release();
     shader.Release();
     device.CreateVertexShader(kDeclaration, kFunction, &handle);

@@ -251,7 +251,7 @@ TEST_F(LandscapeMedia, TheTallestClumpTheSceneBuildsFitsTheCamerasAllowance) {
     sway[axis] = 0;
     for (int wave = 0; wave < 4; ++wave) sway[axis] += std::fabs(k.c[11 + axis][wave]) / 4;
   }
-  const std::vector<GrassVertex> vertices = device.Contents<GrassVertex>(field.buffer);
+  const std::vector<GrassVertex> vertices = device.Contents<GrassVertex>(field.buffer.get());
   ASSERT_EQ(field.clumps.size() * kGrassVerticesPerClump, vertices.size());
   float tallest = 0, widest = 0;
   for (size_t first = 0; first < vertices.size(); first += kGrassVerticesPerClump) {
