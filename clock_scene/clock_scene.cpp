@@ -127,8 +127,7 @@ HRESULT ClockScene::FrameMove(IDirect3DDevice8*, float elapsedMs, int) {
 }
 
 HRESULT ClockScene::Render(IDirect3DDevice8*, int) {
-  scene.Render(sceneContext, [this] { DrawClockOverlay(device); });
-  return 0;
+  return scene.Render(sceneContext, [this] { DrawClockOverlay(device); });
 }
 
 HRESULT ClockScene::ReleaseScene(int) {

@@ -176,6 +176,12 @@ function(zentrel_scene_media)
   set_property(GLOBAL APPEND PROPERTY ZENTREL_SCENE_MEDIA_TARGETS ${M_TARGET})
 endfunction()
 
+# zentrel_selects_a_test(test): the test runs a GoogleTest program with --gtest_filter, and fails when
+# the filter selects nothing, which this GoogleTest (1.12) passes with exit code 0.
+function(zentrel_selects_a_test test)
+  set_property(TEST ${test} APPEND PROPERTY FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests")
+endfunction()
+
 # zentrel_clock(test "YYYY-MM-DD HH:MM"): the test and every Windows program it starts see that local
 # time, running on from there: the whole clock where libfaketime works (64-bit Wine), the hour and
 # minute by the time zone elsewhere (cmake/wine-run says how). The monotonic clock stays real, so

@@ -351,13 +351,13 @@ void ClockSceneCore::DrawScene(SceneContext& context) {
   for (ScenePiece* piece : pieces_) piece->Render(context);
 }
 
-void ClockSceneCore::Render(SceneContext& context, const std::function<void()>& drawOverlay) {
+int32_t ClockSceneCore::Render(SceneContext& context, const std::function<void()>& drawOverlay) {
   RenderDevice& device = context.device;
   device.BeginScene();
   DrawScene(context);
   if (drawOverlay) drawOverlay();
   device.EndScene();
-  device.Present();
+  return device.Present();
 }
 
 void ClockSceneCore::CaptureTransition(SceneContext& context) {

@@ -50,8 +50,8 @@ class ClockSceneCore {
   // One picture with the device's current view: every piece's pass in the list's order, the last the
   // fading snapshot of the shot before; the caller has begun the scene.
   void DrawScene(SceneContext& context);
-  // One frame to the screen: the picture, then `drawOverlay`, and Present.
-  void Render(SceneContext& context, const std::function<void()>& drawOverlay);
+  // One frame to the screen: the picture, then `drawOverlay`, and Present; what Present returned.
+  int32_t Render(SceneContext& context, const std::function<void()>& drawOverlay);
   // The picture of the view in force, into the cut overlay's snapshot.
   void CaptureTransition(SceneContext& context);
   // A new random order of every shot there is, from its first: the camera tracks and the instances

@@ -1,17 +1,19 @@
 // zentrel.scr /s full screen at the display's mode, started at the local time ctest sets for the
 // run (cmake's zentrel_clock: the whole clock under 64-bit Wine, the hour by the time zone under
 // 32-bit Wine). At each of 06:30, 12:00, 19:30 and 00:30 the first shot that shows the whole clock
-// well is saved as a screenshot named for its hour, once zentrel reports that its frames show
-// that hour; and at a cut the snapshot of the last picture covers the new shot at first and fades
-// out over it.
+// under the sky is saved as a screenshot named for its hour, once zentrel reports that its frames
+// show that hour, and the sky and the dial in that picture show the hour's colour and light; and
+// at a cut the snapshot of the last picture covers the new shot at first and fades out over it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "asked_clock.h"
 #include "scene_signal.h"
@@ -32,12 +34,11 @@ double MeanDifference(const uidriver::Capture& a, const uidriver::Capture& b) {
   return sum / (a.bgrx.size() / 4 * 3);
 }
 
-// The shots that show the whole dial in its landscape: high round the front, across the front, the
-// crane, high and wide, and the three fixed views from the side of 6.
-bool ShowsTheClockWell(int track) {
-  for (int good : {5, 13, 14, 16, 17, 18, 19})
-    if (track == good) return true;
-  return false;
+// The shots that show the whole dial in its landscape with the sky over it as they begin: the
+// crane, still low in front of the dial, and the low dolly from the side of 6, the sky over the
+// hills behind the dial.
+bool ShowsTheClockUnderTheSky(int track) {
+  return track == 14 || track == 18;
 }
 
 // Waits for the next cut and checks its fade: the captures before it, right after it and once the
@@ -83,6 +84,48 @@ void WatchACut(HWND window) {
   EXPECT_LT(hidden, jump / 2);
 }
 
+struct Colour {
+  double r = 0, g = 0, b = 0;
+  double Sum() const { return r + g + b; }
+};
+
+// The median of each channel over a rectangle of screen fractions, every third pixel: a robust
+// colour of the area, which a small bright sun or moon in it does not move.
+Colour MedianColour(const uidriver::Capture& capture, float x, float y, float w, float h) {
+  std::vector<int> channels[3];
+  for (int py = static_cast<int>(y * capture.height); py < static_cast<int>((y + h) * capture.height);
+       py += 3)
+    for (int px = static_cast<int>(x * capture.width); px < static_cast<int>((x + w) * capture.width);
+         px += 3)
+      for (int c = 0; c < 3; ++c)
+        channels[c].push_back(capture.bgrx[(static_cast<size_t>(py) * capture.width + px) * 4 + 2 - c]);
+  double median[3] = {};
+  for (int c = 0; c < 3; ++c) {
+    if (channels[c].empty()) return Colour{};
+    std::nth_element(channels[c].begin(), channels[c].begin() + channels[c].size() / 2, channels[c].end());
+    median[c] = channels[c][channels[c].size() / 2];
+  }
+  return Colour{median[0], median[1], median[2]};
+}
+
+// What each hour looks like in the picture: the sky (the middle half of the top sixteenth, sky in
+// both shots the test shows) in its set's colour, and the dial at the centre, lit by the hour's
+// light. Brightness is the sum of the channels' medians (0 ... 765). Morning: a pale blue, cloudy
+// sky over a dimmed dial; day: a bright blue sky over a bright dial; dusk: a red-purple sky, red
+// over green, over a dial still in full light; night: a dark blue sky over a dark dial.
+struct HourLook {
+  int hour;
+  double skyLow, skyHigh, dialLow, dialHigh;
+  bool (*skyHue)(const Colour& sky);
+};
+const HourLook kHourLooks[] = {
+    {6, 300, 560, 330, 560,
+     [](const Colour& sky) { return sky.b > sky.r && sky.b < 200 && sky.r < sky.g + 8; }},
+    {12, 450, 765, 580, 765, [](const Colour& sky) { return sky.b >= 200 && sky.b >= sky.r + 15; }},
+    {19, 150, 420, 580, 765, [](const Colour& sky) { return sky.r >= sky.g + 8 && sky.b > sky.g; }},
+    {0, 0, 160, 0, 380, [](const Colour& sky) { return sky.b >= sky.r + 12; }},
+};
+
 // Moves the mouse over the saver until it ends; true when it ended cleanly.
 bool EndByMouse(RunningZentrel& zentrel, HWND window) {
   for (int i = 0; i < 40; ++i) uidriver::PostMouseMove(window, 10 + i * 7, 10 + i * 5);
@@ -120,11 +163,11 @@ class ZentrelScene : public ::testing::Test {
 
 TEST_F(ZentrelScene, ShowsTheWholeSceneAtItsHour) {
   // The playlist's order comes from the clock at loading: the program is started again, a second
-  // or more later each time, until its first shot shows the whole clock.
-  for (int start = 0; start < 12; ++start) {
+  // or more later each time, until its first shot shows the whole clock under the sky.
+  for (int start = 0; start < 40; ++start) {
     ASSERT_NO_FATAL_FAILURE(Start());
     std::printf("start %d: track %d\n", start, CameraTrack(window_));
-    if (ShowsTheClockWell(CameraTrack(window_))) break;
+    if (ShowsTheClockUnderTheSky(CameraTrack(window_))) break;
     ASSERT_TRUE(EndByMouse(*zentrel_, window_));
     zentrel_.reset();
   }
@@ -133,21 +176,36 @@ TEST_F(ZentrelScene, ShowsTheWholeSceneAtItsHour) {
   }
   // Failing that, shot after shot until one does.
   const DWORD start = GetTickCount();
-  while (!ShowsTheClockWell(CameraTrack(window_)) && GetTickCount() - start < 150000) {
+  while (!ShowsTheClockUnderTheSky(CameraTrack(window_)) && GetTickCount() - start < 150000) {
     const int cuts = CameraCuts(window_);
     ASSERT_TRUE(WaitUntil([&] { return CameraCuts(window_) != cuts; }, 60000));
   }
-  ASSERT_TRUE(ShowsTheClockWell(CameraTrack(window_)));
+  ASSERT_TRUE(ShowsTheClockUnderTheSky(CameraTrack(window_)));
 
   // A few frames of the shot without the snapshot of a cut over them.
   const UINT_PTR frames = FramesPresented(window_);
   ASSERT_TRUE(
       WaitUntil([&] { return FramesPresented(window_) > frames + 2 && CutAlpha(window_) == 0; }, 20000));
   ExpectShowsAskedClock(window_, asked_);
+  const uidriver::Capture picture = uidriver::CaptureScreen();
+  ASSERT_FALSE(picture.bgrx.empty());
   wchar_t name[64];
   std::swprintf(name, 64, L"zentrel_scene_%02d%02d.png", asked_.hour, asked_.minute);
-  EXPECT_TRUE(uidriver::SaveScreenshot(uidriver::ScreenshotDir() + name, nullptr));
-  std::printf("%02d:%02d from track %d\n", asked_.hour, asked_.minute, CameraTrack(window_));
+  EXPECT_TRUE(uidriver::WritePng(uidriver::ScreenshotDir() + name, picture.bgrx.data(), picture.width,
+                                 picture.height));
+  const Colour sky = MedianColour(picture, 0.25f, 0, 0.5f, 1 / 16.0f);
+  const Colour dial = MedianColour(picture, 0.4f, 0.4f, 0.2f, 0.2f);
+  std::printf("%02d:%02d from track %d: sky %.0f %.0f %.0f, dial %.0f %.0f %.0f\n", asked_.hour,
+              asked_.minute, CameraTrack(window_), sky.r, sky.g, sky.b, dial.r, dial.g, dial.b);
+  const HourLook* look = nullptr;
+  for (const HourLook& each : kHourLooks)
+    if (each.hour == asked_.hour) look = &each;
+  ASSERT_NE(nullptr, look) << "no look known for " << asked_.hour << ":" << asked_.minute;
+  EXPECT_GE(sky.Sum(), look->skyLow);
+  EXPECT_LE(sky.Sum(), look->skyHigh);
+  EXPECT_TRUE(look->skyHue(sky)) << "the sky's colour at " << asked_.hour << ":" << asked_.minute;
+  EXPECT_GE(dial.Sum(), look->dialLow);
+  EXPECT_LE(dial.Sum(), look->dialHigh);
 }
 
 TEST_F(ZentrelScene, CutsWithAFade) {

@@ -99,8 +99,14 @@ LRESULT CProgressDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
 
 INT_PTR StartTask(CProgressDialog& dialog, std::function<void(unsigned ticket)> work) {
   const unsigned ticket = dialog.NextTicket();
-  auto* job = new std::function<void()>([work = std::move(work), ticket] { work(ticket); });
+  CProgressDialog* working = &dialog;
+  auto* job = new std::function<void()>([work = std::move(work), ticket, working] {
+    work(ticket);
+    --working->m_working;
+  });
+  ++dialog.m_working;
   if (_beginthread(&RunWork, 0, job) == static_cast<uintptr_t>(-1)) {
+    --dialog.m_working;
     delete job;
     return -1;
   }

@@ -37,6 +37,10 @@ class CProgressDialog : public CDialog {
   // owned by `owner` with the manager's caption and the given type.
   void FinishTask(unsigned ticket, const std::string& text, UINT type, HWND owner);
 
+  // Whether a worker of any opening has not returned yet: after Cancel, and while the box it
+  // ends with is up, a worker outlives its opening.
+  bool IsWorking() const { return m_working > 0; }
+
   // The status line as shown, for tests.
   std::string StatusText() const;
 
@@ -50,6 +54,9 @@ class CProgressDialog : public CDialog {
   std::atomic<unsigned> m_ticket{0};
   std::atomic<unsigned> m_endedTicket{0};
   std::atomic<bool> m_shown{false};
+  std::atomic<int> m_working{0};
+
+  friend INT_PTR StartTask(CProgressDialog& dialog, std::function<void(unsigned ticket)> work);
 };
 
 // Runs work(ticket) on a new worker thread and shows the dialog modally; returns DoModal's result.

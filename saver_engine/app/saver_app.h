@@ -66,6 +66,7 @@ class SaverApp {
   virtual HRESULT LoadScene(IDirect3DDevice8* device, int unused);
   virtual HRESULT AfterLoad(IDirect3DDevice8* device, int unused);
   virtual HRESULT FrameMove(IDirect3DDevice8* device, float elapsedMs, int unused);
+  // Returns what its Present returned: a frame counts as presented only when that succeeded.
   virtual HRESULT Render(IDirect3DDevice8* device, int unused);
   virtual HRESULT ReleaseScene(int unused);
   // Resources in the default pool die with a device reset: the scene drops them before the reset

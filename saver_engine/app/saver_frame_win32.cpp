@@ -23,8 +23,7 @@ HRESULT SaverApp::Render(IDirect3DDevice8*, int) {
   renderDevice.BeginScene();
   DrawClockOverlay(device);
   renderDevice.EndScene();
-  renderDevice.Present();
-  return 0;
+  return renderDevice.Present();
 }
 
 HRESULT SaverApp::LoadDigitTextures(IDirect3DDevice8*) {
@@ -64,10 +63,13 @@ HRESULT SaverApp::StepFrame() {
     return level;
   }
   FrameMove(device, elapsed, 0);
-  Render(device, 0);
+  const HRESULT presented = Render(device, 0);
   frameParity = 1 - frameParity;
   ++frameCount;
-  ++framesPresented_;
-  if (mainWindow) SetPropW(mainWindow, kFramesPresentedProperty, reinterpret_cast<HANDLE>(framesPresented_));
+  // Whoever waits on the count takes it as proof of a picture on the screen.
+  if (SUCCEEDED(presented)) {
+    ++framesPresented_;
+    if (mainWindow) SetPropW(mainWindow, kFramesPresentedProperty, reinterpret_cast<HANDLE>(framesPresented_));
+  }
   return 0;
 }

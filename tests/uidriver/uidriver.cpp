@@ -300,4 +300,31 @@ COLORREF ScreenPixel(int x, int y) {
   return RGB(GetBValue(bgr), GetGValue(bgr), GetRValue(bgr));
 }
 
+std::vector<COLORREF> ResourceBitmap(const std::wstring& program, int id, int* width, int* height) {
+  std::vector<COLORREF> pixels;
+  HMODULE module = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!module) return pixels;
+  HBITMAP bitmap =
+      static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  BITMAP info = {};
+  if (bitmap && GetObjectW(bitmap, sizeof info, &info)) {
+    *width = info.bmWidth;
+    *height = info.bmHeight;
+    BITMAPINFO format = {};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = info.bmWidth;
+    format.bmiHeader.biHeight = -info.bmHeight;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    std::vector<DWORD> bgrx(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, info.bmHeight, bgrx.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    for (DWORD p : bgrx) pixels.push_back(p & 0xFFFFFF);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  FreeLibrary(module);
+  return pixels;
+}
+
 }  // namespace uidriver

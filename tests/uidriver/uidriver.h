@@ -84,5 +84,8 @@ Capture CaptureScreen(HWND window = nullptr);
 bool SaveScreenshot(const std::wstring& pngPath, HWND window = nullptr);
 // Reads one screen pixel as 0xRRGGBB (after the window has been drawn).
 COLORREF ScreenPixel(int x, int y);
+// A bitmap resource of a program file as 0xRRGGBB pixels, top row first; empty when it cannot be
+// read.
+std::vector<COLORREF> ResourceBitmap(const std::wstring& program, int id, int* width, int* height);
 
 }  // namespace uidriver

@@ -15,7 +15,16 @@
 
 namespace {
 
-class Scene : public PieceTest {
+// The recording device whose Present fails while the test calls the device lost.
+struct PresentingDevice : RecordingRenderDevice {
+  int32_t Present() override {
+    RecordingRenderDevice::Present();
+    return lost ? kErrDeviceLost : kD3dOk;
+  }
+  bool lost = false;
+};
+
+class Scene : public PieceFixture<PresentingDevice> {
  protected:
   void SetUp() override {
     writer.AddFile("Texture/SkyBox/day_5.jpg", {'d'});
@@ -160,6 +169,13 @@ TEST_F(Scene, AFrameDrawsThePictureTheSnapshotWhileItFadesAndTheOverlayLast) {
   device.log.clear();
   scene.Render(context, nullptr);
   EXPECT_EQ(1u, Count("SetTexture 0 " + RecordingRenderDevice::ObjectName(scene.cutOverlay.target.get())));
+}
+
+TEST_F(Scene, AFrameSaysWhetherItReachedTheScreen) {
+  Load(LocalTime{2026, 6, 1, 12, 0, 0});
+  EXPECT_EQ(kD3dOk, scene.Render(context, nullptr));
+  device.lost = true;
+  EXPECT_EQ(kErrDeviceLost, scene.Render(context, nullptr));
 }
 
 TEST_F(Scene, TheSnapshotIsCapturedWithTheSceneAndSurvivesADeviceReset) {

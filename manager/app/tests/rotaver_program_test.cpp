@@ -286,33 +286,8 @@ class PreviewParent {
   HWND window = nullptr;
 };
 
-// The preview picture as the program carries it, as 0xRRGGBB pixels, top row first.
-std::vector<COLORREF> PreviewPicture(int& width, int& height) {
-  std::vector<COLORREF> pixels;
-  HMODULE program = LoadLibraryExA(WinePathA(ROTAVER_SCR).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  if (!program) return pixels;
-  HBITMAP bitmap = static_cast<HBITMAP>(
-      LoadImageA(program, MAKEINTRESOURCEA(183), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  BITMAP info = {};
-  if (bitmap && GetObjectA(bitmap, sizeof info, &info)) {
-    width = info.bmWidth;
-    height = info.bmHeight;
-    BITMAPINFO format = {};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = width;
-    format.bmiHeader.biHeight = -height;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    std::vector<DWORD> bgrx(static_cast<size_t>(width) * height);
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, height, bgrx.data(), &format, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    for (DWORD p : bgrx) pixels.push_back(p & 0xFFFFFF);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  FreeLibrary(program);
-  return pixels;
-}
+// The preview picture the program carries, a bitmap resource.
+constexpr int kPreviewBitmapId = 183;
 
 // Waits for the preview window below the parent.
 HWND WaitForPreview(HWND parent) {
@@ -352,7 +327,8 @@ TEST_F(RotaverProgramTest, PreviewIsAChildFillingTheGivenWindowAndEndsWithIt) {
 TEST_F(RotaverProgramTest, PreviewDrawsThePictureAtItsOwnSizeOnTheBlackBrush) {
   WriteDocument(Document(kTwoSavers, "one", kByTwoRuns));
   int width = 0, height = 0;
-  const std::vector<COLORREF> picture = PreviewPicture(width, height);
+  const std::vector<COLORREF> picture =
+      uidriver::ResourceBitmap(uidriver::WinePath(ROTAVER_SCR), kPreviewBitmapId, &width, &height);
   ASSERT_EQ(152, width);
   ASSERT_EQ(112, height);
   HWND desktop = GetDesktopWindow();

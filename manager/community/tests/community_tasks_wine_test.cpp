@@ -77,9 +77,13 @@ class CommunityTasksWineTest : public testing::Test {
     return post.task(poster, post.body);
   }
 
-  bool NoBoxLeft() {
-    return uidriver::WaitForMessageBox(L"Quillmark Screensaver Manager", 300, GetCurrentProcessId()) ==
-           nullptr;
+  // Every worker has returned, so none can show a box any more: a worker shows its box before it
+  // returns, and a box nobody answers keeps it running.
+  testing::AssertionResult NoBoxLeft() {
+    for (int i = 0; i < 1000 && progress.IsWorking(); ++i) Sleep(10);
+    if (!progress.IsWorking()) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "a worker is still running, with the box \"" << Narrow(AnswerBox(1000)) << "\"";
   }
 
   Win32Registry registry;

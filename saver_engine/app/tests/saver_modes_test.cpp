@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +21,7 @@ namespace {
 
 constexpr const wchar_t* kSaverClass = L"Zentrel 3D SS";
 constexpr const wchar_t* kSettingsTitle = L"Zentrel 3D Screensaver Configuration";
+constexpr int kPreviewBitmapId = 432;
 
 BOOL CALLBACK CountMonitor(HMONITOR, HDC, LPRECT, LPARAM data) {
   ++*reinterpret_cast<int*>(data);
@@ -26,21 +34,65 @@ int MonitorCount() {
   return count;
 }
 
-// The display's gamma ramp; false when the display has none.
-bool ReadGamma(WORD (&ramp)[3][256]) {
-  HDC screen = GetDC(nullptr);
-  const BOOL got = GetDeviceGammaRamp(screen, ramp);
-  ReleaseDC(nullptr, screen);
-  return got;
-}
+// The gamma ramps that a zentrel.scr started from now on asks its Direct3D device for, in order,
+// each channel as its first and last entry ("19200->65355"). The device hands each ramp to the
+// display, whose calls Wine traces into the file that cmake/wine-run names WINE_RUN_TRACE; the
+// display itself (a virtual X display) has no gamma to read back.
+class GammaRequests {
+ public:
+  GammaRequests() {
+    const char* file = std::getenv("WINE_RUN_TRACE");
+    if (file && *file) path_ = uidriver::WinePath(file);
+    from_ = Read().size();
+    wchar_t old[256] = {};
+    if (GetEnvironmentVariableW(L"WINEDEBUG", old, 256)) oldDebug_ = old;
+    SetEnvironmentVariableW(L"WINEDEBUG", L"-all,+pid,trace+dc");
+  }
+  ~GammaRequests() { SetEnvironmentVariableW(L"WINEDEBUG", oldDebug_.empty() ? nullptr : oldDebug_.c_str()); }
+  GammaRequests(const GammaRequests&) = delete;
+  GammaRequests& operator=(const GammaRequests&) = delete;
 
-bool IdentityGamma() {
-  WORD ramp[3][256];
-  if (!ReadGamma(ramp)) return true;  // a display without gamma control cannot have been left changed
-  for (int c = 0; c < 3; ++c)
-    for (int i = 0; i < 256; ++i)
-      if (ramp[c][i] != 256 * i) return false;
-  return true;
+  std::vector<std::string> Of(const uidriver::Process& process) const {
+    char prefix[32];
+    std::snprintf(prefix, sizeof prefix, "%04lx:", process.Id());
+    constexpr const char* kRamp = "analyzing gamma ramp (";
+    std::vector<std::string> ramps;
+    std::istringstream lines(Read().substr(from_));
+    for (std::string line; std::getline(lines, line);) {
+      const size_t at = line.find(kRamp);
+      if (line.rfind(prefix, 0) != 0 || at == std::string::npos) continue;
+      const size_t start = at + std::strlen(kRamp);
+      ramps.push_back(line.substr(start, line.find(')', start) - start));
+    }
+    return ramps;
+  }
+
+ private:
+  std::string Read() const {
+    std::ifstream file(path_.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+  std::wstring path_;
+  size_t from_ = 0;
+  std::wstring oldDebug_;
+};
+
+// Each ramp as red, green and blue give it, in order.
+std::vector<std::string> Ramps(std::initializer_list<const char*> each) {
+  std::vector<std::string> ramps;
+  for (const char* ramp : each) ramps.insert(ramps.end(), 3, ramp);
+  return ramps;
+}
+// Gamma 150% starts at 65355 - 181 x 255 and ends at 65355; the identity is 256 x i.
+constexpr const char* kGamma150 = "19200->65355";
+constexpr const char* kIdentity = "0->65280";
+
+// True once the saver has handled everything posted to it so far and still shows its window: its
+// loop draws a frame only when its queue is empty, so the second frame from now comes after them.
+bool HandledAndStillShows(HWND window) {
+  const UINT_PTR frames = FramesPresented(window);
+  return WaitUntil([&] { return FramesPresented(window) > frames + 1; }, 20000) && IsWindow(window);
 }
 
 // Handles what other processes send to the test's own windows while it waits.
@@ -77,22 +129,23 @@ TEST_F(SaverModes, TestWindowDrawsIntoItsClientAndEndsOnlyAtThe31stMouseMove) {
   // Keys and clicks belong to the test window's user.
   uidriver::PostKey(window, VK_SPACE);
   uidriver::PostMouseClick(window, 100, 100);
-  EXPECT_TRUE(saver.StillRuns(700));
+  EXPECT_TRUE(HandledAndStillShows(window));
   for (int move = 1; move <= 30; ++move) uidriver::PostMouseMove(window, 10 + move, 20);
-  EXPECT_TRUE(saver.StillRuns(700));
+  EXPECT_TRUE(HandledAndStillShows(window));
   uidriver::PostMouseMove(window, 50, 50);
   EXPECT_TRUE(saver.EndsCleanly(10000));
 }
 
 TEST_F(SaverModes, ClosingTheTestWindowEndsTheRunInOrder) {
   ASSERT_TRUE(SetSettingsValue(L"GmCntrl", 150));
+  GammaRequests gamma;
   RunningZentrel saver(L"/t");
   HWND window = uidriver::WaitForWindow(kSaverClass, kSaverClass, 20000, saver.process.Id());
   ASSERT_NE(nullptr, window);
   EXPECT_TRUE(WaitUntil([&] { return FramesPresented(window) > 0; }, 10000));
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_TRUE(saver.EndsCleanly(10000));
-  EXPECT_TRUE(IdentityGamma());
+  EXPECT_EQ(Ramps({kGamma150, kIdentity}), gamma.Of(saver.process));
 }
 
 enum class Ending { Key, Click, MouseMoves };
@@ -106,6 +159,7 @@ class FullScreen : public SaverModes, public ::testing::WithParamInterface<FullS
 
 TEST_P(FullScreen, OneTopmostWindowPerMonitorUntilTheUserComesBack) {
   ASSERT_TRUE(SetSettingsValue(L"GmCntrl", 150));
+  GammaRequests gamma;
   RunningZentrel saver(GetParam().args);
   HWND window = uidriver::WaitForWindow(kSaverClass, kSaverClass, 20000, saver.process.Id());
   ASSERT_NE(nullptr, window);
@@ -122,11 +176,8 @@ TEST_P(FullScreen, OneTopmostWindowPerMonitorUntilTheUserComesBack) {
     ASSERT_TRUE(GetMonitorInfoW(monitor, &info));
     EXPECT_TRUE(EqualRect(&area, &info.rcMonitor));
   }
-  WORD ramp[3][256];
-  // A display without gamma control (a virtual X display) shows nothing either way.
-  if (ReadGamma(ramp)) {
-    EXPECT_FALSE(IdentityGamma());  // the user's 150% is in force
-  }
+  // The user's 150% is in force.
+  EXPECT_EQ(Ramps({kGamma150}), gamma.Of(saver.process));
 
   switch (GetParam().ending) {
     case Ending::Key:
@@ -142,7 +193,7 @@ TEST_P(FullScreen, OneTopmostWindowPerMonitorUntilTheUserComesBack) {
       break;
   }
   EXPECT_TRUE(saver.EndsCleanly(10000));
-  EXPECT_TRUE(IdentityGamma());
+  EXPECT_EQ(Ramps({kGamma150, kIdentity}), gamma.Of(saver.process));
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, FullScreen,
@@ -169,7 +220,7 @@ TEST_P(SystemMessages, EndTheSaverOnlyWhereTheyShould) {
   if (GetParam().ends) {
     EXPECT_TRUE(saver.EndsCleanly(10000));
   } else {
-    EXPECT_TRUE(saver.StillRuns(1000));
+    EXPECT_TRUE(HandledAndStillShows(window));
     PostMessageW(window, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
     EXPECT_TRUE(saver.EndsCleanly(10000));
   }
@@ -189,7 +240,7 @@ TEST_F(SaverModes, MouseMovesAreIgnoredWhenExitOnMouseMoveIsOff) {
   HWND window = uidriver::WaitForWindow(kSaverClass, kSaverClass, 20000, saver.process.Id());
   ASSERT_NE(nullptr, window);
   for (int move = 1; move <= 40; ++move) uidriver::PostMouseMove(window, 10 + move, 20);
-  EXPECT_TRUE(saver.StillRuns(700));
+  EXPECT_TRUE(HandledAndStillShows(window));
   uidriver::PostKey(window, VK_ESCAPE);
   EXPECT_TRUE(saver.EndsCleanly(10000));
 }
@@ -239,7 +290,7 @@ TEST_F(SaverModes, PreviewShowsItsPictureInTheGivenWindowUntilTheWindowGoes) {
   }
   ASSERT_NE(nullptr, child);
   // Wine (8.0) does not show a child window of another process on the screen, so its picture is
-  // not looked at here; its place and size are.
+  // looked at in a child of the desktop window (below); its place and size are here.
   RECT hostClient, childClient;
   GetClientRect(host, &hostClient);
   GetClientRect(child, &childClient);
@@ -254,6 +305,32 @@ TEST_F(SaverModes, PreviewShowsItsPictureInTheGivenWindowUntilTheWindowGoes) {
     ended = !saver.StillRuns(0);
   }
   EXPECT_TRUE(ended);
+  EXPECT_TRUE(saver.EndsCleanly(1000));
+}
+
+// Wine shows a child window only on its own process's surfaces, so the picture is read from a
+// preview whose parent is the desktop window, which Wine shows as a window of its own.
+TEST_F(SaverModes, PreviewDrawsItsPictureAtItsOwnSizeOnTheBlackBrush) {
+  int width = 0, height = 0;
+  const std::vector<COLORREF> picture = uidriver::ResourceBitmap(ZentrelPath(), kPreviewBitmapId, &width, &height);
+  ASSERT_FALSE(picture.empty());
+  RunningZentrel saver(L"/p " + std::to_wstring(reinterpret_cast<UINT_PTR>(GetDesktopWindow())));
+  HWND preview = uidriver::WaitForWindow(kSaverClass, kSaverClass, 20000, saver.process.Id());
+  ASSERT_NE(nullptr, preview);
+  POINT origin = {0, 0};
+  ClientToScreen(preview, &origin);
+  const auto shown = [&](int x, int y) { return uidriver::ScreenPixel(origin.x + x, origin.y + y); };
+  const auto carried = [&](int x, int y) { return picture[static_cast<size_t>(y) * width + x]; };
+  EXPECT_TRUE(WaitUntil([&] { return shown(width / 2, height / 2) == carried(width / 2, height / 2); }, 10000));
+  uidriver::SaveScreenshot(uidriver::ScreenshotDir() + L"zentrel_preview.png", preview);
+  const POINT points[] = {{0, 0},         {width - 1, 0},          {0, height - 1},         {width - 1, height - 1},
+                          {width / 4, height / 4}, {width * 3 / 4, height / 2}, {width / 3, height * 3 / 4}};
+  for (const POINT& p : points) EXPECT_EQ(carried(p.x, p.y), shown(p.x, p.y)) << p.x << "," << p.y;
+  // Beyond the picture the window shows its black class brush: the picture is not stretched.
+  EXPECT_EQ(0u, shown(width, height / 2));
+  EXPECT_EQ(0u, shown(width / 2, height));
+  // A close in the preview's first half-second is forgotten when the run starts: asked until heard.
+  EXPECT_TRUE(WaitUntil([&] { return PostMessageW(preview, WM_CLOSE, 0, 0) && !saver.StillRuns(200); }, 10000));
   EXPECT_TRUE(saver.EndsCleanly(1000));
 }
 
