@@ -323,11 +323,12 @@ TEST_F(NetWineTest, CancelEndsTheDownloadAtOnceAndLeavesNothing) {
   EXPECT_EQ(caption, L"Download New Screensaver");
   EXPECT_EQ(status.rfind(L"Downloading Slow Falls (size: ", 0), 0u) << Narrow(status);
   EXPECT_NE(status.find(L"MB): "), std::wstring::npos) << Narrow(status);
-  // The worker stops at its next chunk and removes its partial file, right before it would tell
-  // the user anything; no box comes after Cancel.
-  for (int i = 0; i < 100 && LeftoverDownloads() != 0; ++i) Sleep(50);
+  // The worker stops at its next chunk, removes its partial file and returns; a box it showed
+  // would hold it until answered, so once it has returned none can still come.
+  for (int i = 0; i < 1000 && progress.IsWorking(); ++i) Sleep(10);
+  EXPECT_FALSE(progress.IsWorking());
   EXPECT_EQ(LeftoverDownloads(), 0);
-  EXPECT_EQ(uidriver::WaitForMessageBox(kBoxCaption, 500, GetCurrentProcessId()), nullptr);
+  EXPECT_EQ(uidriver::WaitForMessageBox(kBoxCaption, 0, GetCurrentProcessId()), nullptr);
   EXPECT_FALSE(Exists(SystemFolder() + "\\slow.scr"));
   EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, "Software\\Quillmark Test\\slow", "Version"), "");
   EXPECT_EQ(ReadDword("IsLockedPreview"), 0u);
