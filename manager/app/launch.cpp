@@ -28,6 +28,12 @@ std::string SystemFolder() {
   return std::string(folder, length < MAX_PATH ? length : 0);
 }
 
+std::string ModulePath() {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, length < MAX_PATH ? length : 0);
+}
+
 int ShowAlert(const char* text) {
   MessageBoxA(nullptr, text, "Alert", MB_OK);
   return 0;

@@ -1,4 +1,5 @@
-// StartScreensaverRun, StartScreensaverSettings, ShowAlert, SystemFolder: starting screensaver programs.
+// StartScreensaverRun, StartScreensaverSettings, ShowAlert, SystemFolder, ModulePath: starting
+// screensaver programs.
 #pragma once
 
 #include <windows.h>
@@ -19,3 +20,5 @@ int ShowAlert(const char* text);
 
 // The Windows system folder, without a trailing backslash.
 std::string SystemFolder();
+// The running program's file.
+std::string ModulePath();

@@ -68,7 +68,7 @@ CManagerApp::CManagerApp()
             m_modified,
             m_registry,
             m_files,
-            "",
+            {},
             m_progressDialog,
             m_updateResultsDialog,
             nullptr,
@@ -106,6 +106,11 @@ bool CManagerApp::SaveConfiguration() {
   return ::SaveConfiguration(m_configuration, m_modified);
 }
 
+bool CManagerApp::SaveConfigurationOrTell() {
+  return ::SaveConfigurationOrTell(m_configuration, m_modified, m_mainDialog ? m_mainDialog->m_hWnd : nullptr,
+                                   kChangesNotSaved);
+}
+
 void CManagerApp::SetModified(bool modified) {
   m_modified.SetModified(modified);
 }
@@ -121,7 +126,7 @@ bool CManagerApp::IsWebUpdateDue() {
 }
 
 bool CManagerApp::BuildScreensaverLists() {
-  return ::BuildScreensaverLists(m_configuration, SystemFolder(), m_installedList, m_downloadableList,
+  return ::BuildScreensaverLists(m_configuration, m_programs, m_installedList, m_downloadableList,
                                  m_modified);
 }
 
@@ -150,8 +155,11 @@ bool CManagerApp::SetDefaultScreensaver() {
 }
 
 BOOL CManagerApp::InitInstance() {
-  m_ownPath = SystemFolder() + "\\QUILLM~1.SCR";
+  m_ownPath = SystemFolder() + "\\" + kManagerProgramName;
   if (!IsFirstInstance()) return FALSE;
+  // Started as a screensaver, the manager would start itself: neither the program Windows knows it
+  // by nor the one running now (under whatever name) is ever taken as a screensaver.
+  m_programs = {SystemFolder(), {m_ownPath, ModulePath()}};
 
   WNDCLASSA managerClass = {};
   // The configuration dialog's template names this class, so it is a dialog class.
@@ -190,7 +198,7 @@ BOOL CManagerApp::InitInstance() {
   FillIntervals();
   LoadSystemIcon();
 
-  m_net.systemFolder = SystemFolder();
+  m_net.programs = m_programs;
   const SaverCommand command = ParseSaverCommandLine(GetCommandLineA());
   m_mode = static_cast<int>(command.mode);
   if (command.mode != SaverSwitch::Preview) RegWriteDword(m_registry, ManagerValuePath("IsLockedPreview"), 0);
@@ -209,7 +217,8 @@ void CManagerApp::RunMode(HWND window) {
       break;
     case SaverSwitch::Run:
       CheckRotationByTime(m_configuration, m_installedList, m_intervals, m_clock);
-      RunCurrentScreensaver(m_configuration, [](TiXmlElement& entry) { RunScreensaver(entry); });
+      RunCurrentScreensaver(m_configuration,
+                            [this](TiXmlElement& entry) { RunScreensaver(entry, m_programs, m_files); });
       CountRotationRun(m_configuration, m_installedList, m_intervals);
       SaveConfiguration();
       break;

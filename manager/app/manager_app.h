@@ -46,6 +46,9 @@ class CManagerApp : public CWinApp {
   // setting could not be written or did not take.
   bool SetDefaultScreensaver();
   bool SaveConfiguration();
+  // Saves; a failed save is told in a box owned by the configuration window, and the changes stay
+  // pending for Apply. Whether it saved.
+  bool SaveConfigurationOrTell();
   // Turns Apply on or off with the flag (while the configuration window exists).
   void SetModified(bool modified);
   bool BuildScreensaverLists();
@@ -89,6 +92,8 @@ class CManagerApp : public CWinApp {
   std::ofstream m_errorLog;
   int m_mode = 0;
   std::string m_ownPath;
+  // The system folder, where the screensavers are, and the manager's own programs.
+  ProgramFolder m_programs;
   HICON m_questionIcon = nullptr;
   // What the network tasks work on; its owner and hooks are the configuration dialog's while it runs.
   ManagerNet m_net;

@@ -92,6 +92,27 @@ bool Win32FileSystem::Remove(const std::string& path) {
   return DeleteFileA(path.c_str()) != FALSE;
 }
 
+namespace {
+
+// The volume and the file's index on it name the file itself, whichever of its names was opened.
+bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
+  const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const bool known = GetFileInformationByHandle(file, &identity) != FALSE;
+  CloseHandle(file);
+  return known;
+}
+
+}  // namespace
+
+bool Win32FileSystem::IsSameFile(const std::string& a, const std::string& b) {
+  BY_HANDLE_FILE_INFORMATION first = {}, second = {};
+  return FileIdentity(a, first) && FileIdentity(b, second) &&
+         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+}
+
 bool Win32FileSystem::Failed(unsigned long error) {
   char text[512] = {};
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -127,9 +148,10 @@ bool Win32Registry::ReadString(RegistryRoot root, const std::string& key, const 
   OpenKey open(root, key);
   if (!open.key) return false;
   char buffer[256] = {};
-  DWORD size = 255;
-  if (RegQueryValueExA(open.key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) !=
-      ERROR_SUCCESS)
+  DWORD type = REG_NONE, size = 255;
+  if (RegQueryValueExA(open.key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+          ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ))
     return false;
   data.assign(buffer, strnlen(buffer, size < 255 ? size : 255));
   return true;
@@ -145,6 +167,12 @@ bool Win32Registry::ReadDword(RegistryRoot root, const std::string& key, const s
     return false;
   value = data;
   return true;
+}
+
+bool Win32Registry::ValueExists(RegistryRoot root, const std::string& key, const std::string& name) {
+  OpenKey open(root, key);
+  return open.key &&
+         RegQueryValueExA(open.key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool Win32Registry::WriteString(RegistryRoot root, const std::string& key, const std::string& name,

@@ -12,6 +12,7 @@ class Win32FileSystem final : public FileSystem {
   bool Replace(const std::string& source, const std::string& target) override;
   bool Remove(const std::string& path) override;
   std::string LastFailure() override { return m_lastFailure; }
+  bool IsSameFile(const std::string& a, const std::string& b) override;
 
  private:
   // Keeps the system's text for the error that ended a step, and fails the step.
@@ -26,6 +27,7 @@ class Win32Registry final : public Registry {
                   std::string& data) override;
   bool ReadDword(RegistryRoot root, const std::string& key, const std::string& name,
                  std::uint32_t& value) override;
+  bool ValueExists(RegistryRoot root, const std::string& key, const std::string& name) override;
   bool WriteString(RegistryRoot root, const std::string& key, const std::string& name,
                    const std::string& text) override;
   bool WriteDword(RegistryRoot root, const std::string& key, const std::string& name,

@@ -3,6 +3,7 @@
 #include <tinyxml.h>
 
 #include "layout.h"
+#include "net_tasks.h"
 #include "vote_results_dialog.h"
 
 namespace {
@@ -107,7 +108,8 @@ void CDialogVote::OnSubmitVote() {
   if (!TellVerdict(m_hWnd, reply, JudgeVoteReply)) return;
   poll->SetAttribute("idanswer", answerId);
   MarkAnsweredPoll();
-  SaveConfiguration(m_context.configuration, m_context.modified);
+  SaveConfigurationOrTell(m_context.configuration, m_context.modified, m_context.poster.owner,
+                          kChangesNotSaved);
 }
 
 void CDialogVote::OnViewResults() {

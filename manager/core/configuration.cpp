@@ -19,6 +19,15 @@ std::string NewScreensaversFolder(const std::string& installPath) {
   return installPath + "NewScreensavers\\";
 }
 
+// The document's form on disk: lines end in CR LF and each level indents by the printer's four blanks.
+const char kLineBreak[] = "\r\n";
+constexpr std::uint64_t kIndentBytes = 4;
+
+void Print(const TiXmlNode& node, TiXmlPrinter& printer) {
+  printer.SetLineBreak(kLineBreak);
+  node.Accept(&printer);
+}
+
 std::string MegabytesText(std::uint64_t bytes) {
   return std::to_string(bytes / 1048576) + " MB";
 }
@@ -50,6 +59,16 @@ bool IsMergeSupplied(const std::string& name) {
 }
 
 }  // namespace
+
+std::uint64_t SavedBytes(const TiXmlNode& node, int depth) {
+  TiXmlPrinter printer;
+  Print(node, printer);
+  std::uint64_t lines = 0;
+  for (std::size_t at = printer.Str().find(kLineBreak); at != std::string::npos;
+       at = printer.Str().find(kLineBreak, at + 1))
+    ++lines;
+  return printer.Size() + lines * kIndentBytes * static_cast<std::uint64_t>(depth);
+}
 
 std::string ConfigurationPath(const std::string& installPath) {
   return XmlFolder(installPath) + "configuration.xml";
@@ -116,8 +135,7 @@ bool CConfiguration::Save(const std::string& installPath) {
     return false;
   }
   TiXmlPrinter printer;
-  printer.SetLineBreak("\r\n");
-  m_document->Accept(&printer);
+  Print(*m_document, printer);
   const std::string target = ConfigurationPath(installPath);
   if (printer.Size() > kMaxDocumentBytes) {
     m_lastError = "The document would be larger than " + MegabytesText(kMaxDocumentBytes);
@@ -138,6 +156,13 @@ bool CConfiguration::Save(const std::string& installPath) {
     if (!m_files.Remove(file)) Log("Could not delete merged entry file " + file);
   m_pendingMergeFiles.clear();
   return true;
+}
+
+std::uint64_t CConfiguration::SavedBytes() const {
+  if (!m_document) return 0;
+  TiXmlPrinter printer;
+  Print(*m_document, printer);
+  return printer.Size();
 }
 
 bool CConfiguration::RequireElement(TiXmlNode* parent, const char* name, TiXmlElement*& element) {

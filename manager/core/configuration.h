@@ -45,6 +45,8 @@ class CConfiguration {
   // written or put in place, or would be larger than kMaxDocumentBytes; the document on disk is
   // then unchanged.
   bool Save(const std::string& installPath);
+  // The size of the document as Save writes it.
+  std::uint64_t SavedBytes() const;
   // True when every required element and attribute is there. Sets the element pointers, resets
   // the stamps of entries whose screenshot is missing and merges "NewScreensavers\*.xml".
   bool Validate();
@@ -90,6 +92,10 @@ class CConfiguration {
   std::string m_lastError;
   std::vector<std::string> m_pendingMergeFiles;
 };
+
+// The bytes a node takes in the saved document where it stands at that depth (Configuration at 0,
+// its children at 1 ...).
+std::uint64_t SavedBytes(const TiXmlNode& node, int depth);
 
 // "XML\configuration.xml" under the install folder.
 std::string ConfigurationPath(const std::string& installPath);

@@ -1,6 +1,7 @@
 #include "registry_path.h"
 
 #include <cstring>
+#include <vector>
 
 const char kManagerKeyPath[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillmark Software\\Screensaver Manager";
 
@@ -20,6 +21,12 @@ constexpr Prefix kPrefixes[] = {
 
 constexpr std::size_t kMaxValueName = 255;
 
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 }  // namespace
 
 bool SplitRegistryPath(const std::string& path, RegistryPath& out) {
@@ -37,16 +44,23 @@ bool SplitRegistryPath(const std::string& path, RegistryPath& out) {
   return false;
 }
 
-bool IsSoftwareKey(const std::string& key) {
-  static const char kSoftware[] = "software\\";
-  const std::size_t length = sizeof kSoftware - 1;
-  if (key.size() <= length) return false;
-  for (std::size_t i = 0; i < length; ++i) {
-    const char c = key[i] >= 'A' && key[i] <= 'Z' ? static_cast<char>(key[i] - 'A' + 'a') : key[i];
-    if (c != kSoftware[i]) return false;
+bool IsScreensaverKey(const std::string& key) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = key.find('\\', start);
+    parts.push_back(Lower(key.substr(start, slash - start)));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
   }
-  // An empty part ("Software\\x" or a trailing backslash) is not a key name.
-  return key.find("\\\\") == std::string::npos && key.back() != '\\';
+  for (const std::string& part : parts)
+    if (part.empty()) return false;
+  if (parts[0] != "software") return false;
+  // The 32-bit view of HKLM\Software holds the same keys of the system.
+  const std::size_t below = parts.size() > 1 && parts[1] == "wow6432node" ? 2 : 1;
+  if (parts.size() <= below) return false;
+  for (const char* system : {"microsoft", "classes", "policies"})
+    if (parts[below] == system) return false;
+  return true;
 }
 
 std::string RegReadString(Registry& registry, const std::string& path) {
@@ -56,6 +70,11 @@ std::string RegReadString(Registry& registry, const std::string& path) {
     return "";
   // Stored text usually carries its terminating zero; what follows it is not text.
   return data.substr(0, data.find('\0'));
+}
+
+bool RegValueExists(Registry& registry, const std::string& path) {
+  RegistryPath split;
+  return SplitRegistryPath(path, split) && registry.ValueExists(split.root, split.key, split.valueName);
 }
 
 void RegWriteString(Registry& registry, const std::string& path, const std::string& text) {

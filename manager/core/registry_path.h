@@ -24,11 +24,15 @@ struct RegistryPath {
 // characters.
 bool SplitRegistryPath(const std::string& path, RegistryPath& out);
 
-// Whether a key path lies under "Software\" (any letter case) and names a key below it, with no
-// empty part: the only place a catalog's register_path may point to.
-bool IsSoftwareKey(const std::string& key);
+// Whether a key path may be a screensaver's own key, the only place a catalog's register_path may
+// point to: a key below "Software\" (any letter case) with no empty part, and not beneath the keys
+// of Windows and the system ("Microsoft", "Classes" and "Policies" under "Software\", or under its
+// 32-bit view "Software\Wow6432Node\"), where a value can make Windows run a command.
+bool IsScreensaverKey(const std::string& key);
 
 std::string RegReadString(Registry& registry, const std::string& path);
+// Whether the value exists, whatever its type or size.
+bool RegValueExists(Registry& registry, const std::string& path);
 void RegWriteString(Registry& registry, const std::string& path, const std::string& text);
 std::uint32_t RegReadDword(Registry& registry, const std::string& path);
 void RegWriteDword(Registry& registry, const std::string& path, std::uint32_t value);

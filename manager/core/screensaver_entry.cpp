@@ -1,7 +1,5 @@
 #include "screensaver_entry.h"
 
-#include <cstdlib>
-
 #include <tinyxml.h>
 
 #include "configuration.h"
@@ -42,9 +40,6 @@ std::string ScreensaverEntry::InstallHref() const {
 }
 std::string ScreensaverEntry::InstallSize() const {
   return Text("install_size");
-}
-double ScreensaverEntry::InstallSizeBytes() const {
-  return std::atof(InstallSize().c_str());
 }
 const char* ScreensaverEntry::RegisterPath() const {
   return m_element ? m_element->Attribute("register_path") : nullptr;

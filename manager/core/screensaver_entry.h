@@ -25,9 +25,8 @@ class ScreensaverEntry {
   std::string FileName() const;
   std::string ScreenshotFileName() const;
   std::string InstallHref() const;
-  // The catalog's text; atof of it gives the installer's size in bytes.
+  // The catalog's text of the installer's size in bytes (ReadInstallSize reads it).
   std::string InstallSize() const;
-  double InstallSizeBytes() const;
   // Null when the entry names no registry key.
   const char* RegisterPath() const;
 

@@ -14,7 +14,28 @@ ScreensaverEntry View(const TiXmlElement& entry) {
   return ScreensaverEntry(const_cast<TiXmlElement*>(&entry));
 }
 
-// CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM1-9 and LPT1-9 name devices in every folder, with any
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+char LowerCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerCase(a[i]) != LowerCase(b[i])) return false;
+  return true;
+}
+
+// ending is in lower case.
+bool EndsWith(const std::string& name, std::string_view ending) {
+  return name.size() >= ending.size() &&
+         EqualIgnoringCase(std::string_view(name).substr(name.size() - ending.size()), ending);
+}
+
+// CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-9 and LPT0-9 name devices in every folder, with any
 // extension; so do COM and LPT followed by a superscript one, two or three, which the manager's
 // 8-bit names carry as 0xB9, 0xB2, 0xB3, or as 0xC2 and one of those where the code page is UTF-8.
 bool IsDeviceName(const std::string& name) {
@@ -27,13 +48,9 @@ bool IsDeviceName(const std::string& name) {
     return true;
   if (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0) return false;
   const std::string number = base.substr(3);
-  if (number.size() == 1 && number[0] >= '1' && number[0] <= '9') return true;
+  if (number.size() == 1 && IsDigit(number[0])) return true;
   const std::string superscript = number.size() == 2 && number[0] == '\xC2' ? number.substr(1) : number;
   return superscript == "\xB9" || superscript == "\xB2" || superscript == "\xB3";
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
 }
 
 // One dotted part: its leading digits compare as a number of any length, the rest as bytes.
@@ -62,7 +79,7 @@ std::string_view NextPart(std::string_view& rest) {
 }  // namespace
 
 bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return false;
+  if (name.empty() || name.size() > kMaxPlainNameLength || name.find("..") != std::string::npos) return false;
   for (const char c : name)
     if (static_cast<unsigned char>(c) < 0x20 || std::strchr("\\/:<>\"|?*", c)) return false;
   // Windows drops trailing dots and blanks, so the name would not be the one checked here (and a
@@ -72,32 +89,52 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 bool IsScreensaverFileName(const std::string& name) {
-  static const char kExtension[] = ".scr";
-  const std::size_t length = sizeof kExtension - 1;
-  if (!IsPlainFileName(name) || name.size() < length) return false;
-  for (std::size_t i = 0; i < length; ++i) {
-    char c = name[name.size() - length + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kExtension[i]) return false;
-  }
-  return true;
+  return IsPlainFileName(name) && EndsWith(name, ".scr");
 }
 
-bool GetScreensaverPath(const TiXmlElement& entry, const std::string& systemFolder, std::string& path) {
+bool IsScreenshotFileName(const std::string& name) {
+  if (!IsPlainFileName(name)) return false;
+  for (const std::string_view extension : {".jpg", ".jpeg", ".gif", ".bmp"})
+    if (EndsWith(name, extension)) return true;
+  return false;
+}
+
+bool IsPictureStart(const std::string& bytes) {
+  const std::string_view start = bytes;
+  return start.substr(0, 3) == "\xFF\xD8\xFF" || start.substr(0, 6) == "GIF87a" ||
+         start.substr(0, 6) == "GIF89a" || start.substr(0, 2) == "BM";
+}
+
+const char kManagerProgramName[] = "QUILLM~1.SCR";
+
+bool IsManagerProgramName(const std::string& name) {
+  return EqualIgnoringCase(name, kManagerProgramName);
+}
+
+bool IsManagerProgram(const ProgramFolder& folder, const std::string& path, FileSystem& files) {
+  for (const std::string& manager : folder.managerPrograms)
+    if (files.IsSameFile(path, manager)) return true;
+  return false;
+}
+
+bool GetScreensaverPath(const TiXmlElement& entry, const ProgramFolder& folder, FileSystem& files,
+                        std::string& path) {
   const std::string name = View(entry).FileName();
-  if (!IsScreensaverFileName(name)) return false;
-  path = systemFolder + "\\" + name;
+  if (!IsScreensaverFileName(name) || IsManagerProgramName(name)) return false;
+  const std::string candidate = folder.path + "\\" + name;
+  if (IsManagerProgram(folder, candidate, files)) return false;
+  path = candidate;
   return true;
 }
 
-bool IsScreensaverInstalled(const TiXmlElement& entry, const std::string& systemFolder, FileSystem& files) {
+bool IsScreensaverInstalled(const TiXmlElement& entry, const ProgramFolder& folder, FileSystem& files) {
   std::string path;
-  return GetScreensaverPath(entry, systemFolder, path) && files.Exists(path);
+  return GetScreensaverPath(entry, folder, files, path) && files.Exists(path);
 }
 
 bool HasScreenshot(const TiXmlElement& entry, const std::string& installPath, FileSystem& files) {
   const std::string name = View(entry).ScreenshotFileName();
-  return IsPlainFileName(name) && files.Exists(installPath + "Screenshots\\" + name);
+  return IsScreenshotFileName(name) && files.Exists(installPath + "Screenshots\\" + name);
 }
 
 int CompareVersions(const std::string& a, const std::string& b) {
@@ -109,19 +146,29 @@ int CompareVersions(const std::string& a, const std::string& b) {
   return 0;
 }
 
+bool IsVersionText(const std::string& version) {
+  if (version.empty() || version.size() > kMaxVersionLength) return false;
+  for (const char c : version)
+    if (!IsDigit(c) && !(LowerCase(c) >= 'a' && LowerCase(c) <= 'z') && c != '.' && c != '-') return false;
+  return true;
+}
+
+bool IsScreensaverRegisterPath(const std::string& registerPath) {
+  RegistryPath split;
+  return SplitRegistryPath(registerPath + "\\Version", split) && IsScreensaverKey(split.key);
+}
+
 bool IsUpdateAvailable(const TiXmlElement& entry, Registry& registry) {
   const char* registerPath = View(entry).RegisterPath();
-  if (!registerPath) return false;
-  const std::string path = std::string(registerPath) + "\\Version";
-  RegistryPath split;
-  if (!SplitRegistryPath(path, split) || !IsSoftwareKey(split.key)) return false;
-  const std::string installed = RegReadString(registry, path);
   const std::string catalog = View(entry).Version();
-  if (installed.empty()) {
+  if (!registerPath || !IsScreensaverRegisterPath(registerPath) || !IsVersionText(catalog)) return false;
+  const std::string path = std::string(registerPath) + "\\Version";
+  if (!RegValueExists(registry, path)) {
     RegWriteString(registry, path, catalog);
     return false;
   }
-  return CompareVersions(installed, catalog) < 0;
+  const std::string installed = RegReadString(registry, path);
+  return !installed.empty() && CompareVersions(installed, catalog) < 0;
 }
 
 void ModifiedFlag::SetModified(bool modified) {
@@ -135,7 +182,7 @@ bool SaveConfiguration(CConfiguration& configuration, ModifiedFlag& modified) {
   return saved;
 }
 
-bool BuildScreensaverLists(CConfiguration& configuration, const std::string& systemFolder,
+bool BuildScreensaverLists(CConfiguration& configuration, const ProgramFolder& folder,
                            ScreensaverList& installed, ScreensaverList& downloadable,
                            ModifiedFlag& modified) {
   installed.clear();
@@ -146,12 +193,13 @@ bool BuildScreensaverLists(CConfiguration& configuration, const std::string& sys
     const ScreensaverEntry view(entry);
     const std::string program = view.FileName();
     const std::string screenshot = view.ScreenshotFileName();
-    if (!IsScreensaverFileName(program) || !IsPlainFileName(screenshot)) {
+    std::string path;
+    if (!GetScreensaverPath(*entry, folder, files, path) || !IsPlainFileName(screenshot)) {
       configuration.Log("Screensaver `" + view.Ident() + "' skipped: unsafe file name `" + program +
-                        "' or `" + screenshot + "'");
+                        "' or `" + screenshot + "', or the manager itself");
       continue;
     }
-    if (IsScreensaverInstalled(*entry, systemFolder, files)) {
+    if (files.Exists(path)) {
       const int order = view.Order();
       auto at = installed.begin();
       while (at != installed.end() && ScreensaverEntry(*at).Order() <= order) ++at;

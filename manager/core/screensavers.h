@@ -3,16 +3,21 @@
 //
 // filename and screenshot_filename come from the catalog and are joined to folders, so only plain
 // names count: an entry whose name holds a path separator, a drive, "..", a character Windows
-// refuses in names, a trailing dot or blank, or names a device (CON, NUL, COM1 ...), has no program
-// and no screenshot, and is left out of both lists (logged). A program is a screensaver only when
-// its name ends in ".scr": an entry naming any other program is left out the same way, and nothing
-// starts it.
-// register_path is only followed when it names a key under "Software" of HKCU or HKLM.
+// refuses in names, a trailing dot or blank, names a device (CON, NUL, COM1 ...), or is too long
+// for the paths made of it, has no program and no screenshot, and is left out of both lists
+// (logged). A program is a screensaver only when its name ends in ".scr" and it is not the manager
+// itself, which would start itself without end: an entry naming any other program is left out the
+// same way, and nothing starts it. A screenshot is a picture the manager's loader reads (".jpg",
+// ".jpeg", ".gif", ".bmp"); Explorer acts on other files it finds in a folder (".url", ".scf",
+// "desktop.ini").
+// register_path is only followed when it names a screensaver's own key (IsScreensaverKey), and the
+// version written there only when it is a version text.
 #pragma once
 
 #include <functional>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "configuration.h"
 #include "services.h"
@@ -21,25 +26,55 @@ class TiXmlElement;
 
 using ScreensaverList = std::list<TiXmlElement*>;
 
+// The longest plain name: with the longest install folder an installer is expected to choose,
+// every path the manager makes of a name (the screenshot, its temporary file, the program in the
+// system folder) stays under MAX_PATH.
+constexpr std::size_t kMaxPlainNameLength = 64;
 // A file name that stays inside the folder it is joined to and names a file there, not a device.
 bool IsPlainFileName(const std::string& name);
 // A plain file name ending in ".scr" (in any letter case): the only programs the manager starts.
 bool IsScreensaverFileName(const std::string& name);
+// A plain file name ending in ".jpg", ".jpeg", ".gif" or ".bmp" (in any letter case).
+bool IsScreenshotFileName(const std::string& name);
+// Whether the first bytes of a file are those of a JPEG, GIF or BMP picture.
+bool IsPictureStart(const std::string& bytes);
 
-// systemFolder has no trailing backslash (as GetSystemDirectory gives it). False for an unsafe name
-// or one that names no screensaver.
-bool GetScreensaverPath(const TiXmlElement& entry, const std::string& systemFolder, std::string& path);
-bool IsScreensaverInstalled(const TiXmlElement& entry, const std::string& systemFolder, FileSystem& files);
-// installPath ends with a backslash; the screenshot is in its "Screenshots\".
+// The manager's own program as the system screensaver setting names it, in the system folder.
+extern const char kManagerProgramName[];  // "QUILLM~1.SCR"
+// Whether the name is that one, in any letter case: it stands for the manager even before its file
+// is there.
+bool IsManagerProgramName(const std::string& name);
+// The system folder and the manager's own program files there and elsewhere (its path as Windows
+// runs it, the running program), none of which is ever taken as a screensaver.
+struct ProgramFolder {
+  std::string path;  // no trailing backslash, as GetSystemDirectory gives it
+  std::vector<std::string> managerPrograms;
+};
+// Whether the file is one of the manager's own programs, under whatever name leads to it.
+bool IsManagerProgram(const ProgramFolder& folder, const std::string& path, FileSystem& files);
+
+// False for an unsafe name, one that names no screensaver, or the manager itself.
+bool GetScreensaverPath(const TiXmlElement& entry, const ProgramFolder& folder, FileSystem& files,
+                        std::string& path);
+bool IsScreensaverInstalled(const TiXmlElement& entry, const ProgramFolder& folder, FileSystem& files);
+// installPath ends with a backslash; the screenshot is a picture in its "Screenshots\".
 bool HasScreenshot(const TiXmlElement& entry, const std::string& installPath, FileSystem& files);
 
 // Dotted versions compared part by part, each part's leading digits as a number (so 1.10 is newer
 // than 1.9) and the rest of the part as bytes; missing parts count as 0. Returns <0, 0 or >0.
 int CompareVersions(const std::string& a, const std::string& b);
 
-// Reads the installed version from register_path + "\Version". When it is missing, writes the
-// entry's version there (only into an existing key) and answers false; otherwise whether the
-// installed version is older than the entry's.
+// The longest version text.
+constexpr std::size_t kMaxVersionLength = 32;
+// A version as installers write it: letters, digits, dots and dashes, at most kMaxVersionLength.
+bool IsVersionText(const std::string& version);
+// Whether a register_path names a screensaver's own key (IsScreensaverKey) by a whole path.
+bool IsScreensaverRegisterPath(const std::string& registerPath);
+
+// Reads the installed version from register_path + "\Version". When the value is absent, writes
+// the entry's version there (only into an existing key) and answers false; a value that is there
+// is the installer's and is never written over, even when it holds no readable text (false then).
+// Otherwise whether the installed version is older than the entry's.
 bool IsUpdateAvailable(const TiXmlElement& entry, Registry& registry);
 
 // The unsaved-changes flag and the Apply button it drives while the settings dialog exists.
@@ -65,5 +100,5 @@ bool SaveConfiguration(CConfiguration& configuration, ModifiedFlag& modified);
 // Fills My Screensavers (installed, by order) and More Screensavers (with a screenshot, in
 // document order), renumbers order and active, repairs Settings/Current and saves. Returns the
 // save's result.
-bool BuildScreensaverLists(CConfiguration& configuration, const std::string& systemFolder,
+bool BuildScreensaverLists(CConfiguration& configuration, const ProgramFolder& folder,
                            ScreensaverList& installed, ScreensaverList& downloadable, ModifiedFlag& modified);

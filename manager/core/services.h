@@ -9,6 +9,7 @@
 //   FileSystem::Replace          MoveFileExA(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
 //   FileSystem::Remove           DeleteFileA
 //   FileSystem::LastFailure      FormatMessageA of the GetLastError that ended the step
+//   FileSystem::IsSameFile       GetFileInformationByHandle: volume serial number and file index
 //   Registry                     RegOpenKeyA (never RegCreateKey), RegQueryValueExA, RegSetValueExA
 // Method names avoid the Win32 macro names (DeleteFile, ReplaceFile ...) so that a backing that
 // includes <windows.h> overrides the same names as the core sees.
@@ -41,6 +42,9 @@ class FileSystem {
   virtual bool Remove(const std::string& path) = 0;
   // Why the last WriteTemporary or Replace failed, in the system's words; empty when not known.
   virtual std::string LastFailure() = 0;
+  // Whether both paths name one existing file, whatever names lead to it (a short and a long name,
+  // two links).
+  virtual bool IsSameFile(const std::string& a, const std::string& b) = 0;
 };
 
 enum class RegistryRoot { CurrentUser, LocalMachine };
@@ -49,12 +53,14 @@ enum class RegistryRoot { CurrentUser, LocalMachine };
 class Registry {
  public:
   virtual ~Registry() = default;
-  // At most 255 bytes of data, as stored (a longer value fails); false when the key or value is
-  // missing or unreadable.
+  // At most 255 bytes of text, as stored (a longer value fails); false when the key or value is
+  // missing or unreadable, or holds no text (a DWORD, binary data).
   virtual bool ReadString(RegistryRoot root, const std::string& key, const std::string& name,
                           std::string& data) = 0;
   virtual bool ReadDword(RegistryRoot root, const std::string& key, const std::string& name,
                          std::uint32_t& value) = 0;
+  // Whether the value is there, of any type and size.
+  virtual bool ValueExists(RegistryRoot root, const std::string& key, const std::string& name) = 0;
   // REG_SZ with its terminating zero; false when the key does not exist or may not be written.
   virtual bool WriteString(RegistryRoot root, const std::string& key, const std::string& name,
                            const std::string& text) = 0;

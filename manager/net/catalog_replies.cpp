@@ -117,12 +117,21 @@ bool ParseEntryReply(const std::string& text, const std::string& ident, Attribut
     why = "ident " + Text(entry, "ident") + " where " + ident + " was asked for";
     return false;
   }
-  if (!IsScreensaverFileName(Text(entry, "filename"))) {
-    why = "no screensaver in filename " + Text(entry, "filename");
+  const std::string program = Text(entry, "filename");
+  if (!IsScreensaverFileName(program) || IsManagerProgramName(program)) {
+    why = "no screensaver in filename " + program;
     return false;
   }
-  if (!IsPlainFileName(Text(entry, "screenshot_filename"))) {
-    why = "unsafe screenshot_filename " + Text(entry, "screenshot_filename");
+  if (!IsScreenshotFileName(Text(entry, "screenshot_filename"))) {
+    why = "no picture's name in screenshot_filename " + Text(entry, "screenshot_filename");
+    return false;
+  }
+  if (!IsVersionText(Text(entry, "version"))) {
+    why = "no version text in version " + Text(entry, "version");
+    return false;
+  }
+  if (entry->Attribute("register_path") && !IsScreensaverRegisterPath(Text(entry, "register_path"))) {
+    why = "no screensaver's own key in register_path " + Text(entry, "register_path");
     return false;
   }
   std::int64_t size = 0;

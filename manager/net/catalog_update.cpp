@@ -13,10 +13,38 @@ constexpr int kScreenshotMoveTries = 20;
 
 const char kNoUpdates[] = "There are currently no updates available";
 
+// An entry, news and poll stand this deep in the saved document.
+constexpr int kEntryDepth = 2;
+constexpr int kPartDepth = 1;
+
 std::string AttributeOf(const AttributeList& attributes, const char* name) {
   for (const auto& [key, value] : attributes)
     if (key == name) return value;
   return {};
+}
+
+// The reply's attributes in their order, then what the update itself sets: a new entry is active,
+// first in order, stamped and named by the list; a known one takes the list's stamp only once its
+// screenshot is in place.
+void SetEntryAttributes(TiXmlElement& entry, const EntryChange& change, EntryChange::Kind kind) {
+  for (const auto& [name, value] : change.attributes) entry.SetAttribute(name, value);
+  ScreensaverEntry view(&entry);
+  if (kind == EntryChange::Kind::New) {
+    view.SetActive(true);
+    view.SetOrder(0);
+    view.SetLmd(change.catalogLmd);
+    view.SetIdent(change.ident);
+  } else if (kind == EntryChange::Kind::Updated && change.complete) {
+    view.SetLmd(change.catalogLmd);
+  }
+}
+
+// The most an entry adds to the saved document: all of it as a new entry, though a known one only
+// changes what it had.
+std::uint64_t EntryBytes(const EntryChange& change) {
+  TiXmlElement entry("Screensaver");
+  SetEntryAttributes(entry, change, EntryChange::Kind::New);
+  return SavedBytes(entry, kEntryDepth);
 }
 
 class UpdateRun {
@@ -49,20 +77,12 @@ class UpdateRun {
       if (!UpdateScreensaverList()) return;
       result_.screensaversLmd = main.screensaversLmd;
     }
-    if (IsNewerStamp(snapshot_.newsLmd, main.newsLmd)) {
-      t_.SetStatus("Updating news");
-      if (!Fetch("/manager/xml/news.xml", text)) return;
-      result_.news = ParseNewsReply(text, why_);
-      if (!Check(result_.news != nullptr, "news.xml")) return;
-      result_.news->SetAttribute("LMD", main.newsLmd);
-    }
-    if (IsNewerStamp(snapshot_.pollLmd, main.pollLmd)) {
-      t_.SetStatus("Updating poll info");
-      if (!Fetch("/manager/xml/poll.xml", text)) return;
-      result_.poll = ParsePollReply(text, why_);
-      if (!Check(result_.poll != nullptr, "poll.xml")) return;
-      result_.poll->SetAttribute("LMD", main.pollLmd);
-    }
+    if (IsNewerStamp(snapshot_.newsLmd, main.newsLmd) &&
+        !UpdatePart("Updating news", "news.xml", ParseNewsReply, main.newsLmd, result_.news))
+      return;
+    if (IsNewerStamp(snapshot_.pollLmd, main.pollLmd) &&
+        !UpdatePart("Updating poll info", "poll.xml", ParsePollReply, main.pollLmd, result_.poll))
+      return;
     result_.configurationLmd = main.lmd;
     bool listed = result_.news || result_.poll;
     for (const EntryChange& change : result_.entries) listed |= change.listing != EntryChange::Listing::None;
@@ -86,10 +106,21 @@ class UpdateRun {
     return false;
   }
 
-  bool FetchFile(const std::string& url, const std::string& folder, std::string& tempPath) {
-    if (t_.FetchFile(url, folder, tempPath)) return true;
+  bool FetchFile(const std::string& url, const std::string& folder, const ReplyLimit& limit,
+                 std::string& tempPath) {
+    if (t_.FetchFile(url, folder, limit, tempPath)) return true;
     Fail(t_.LastError());
     return false;
+  }
+
+  // What the document gains from a part of the update, when it has room for it.
+  bool TakeRoom(std::uint64_t bytes) {
+    if (bytes > snapshot_.documentRoom) {
+      Fail(kDocumentFull);
+      return false;
+    }
+    snapshot_.documentRoom -= bytes;
+    return true;
   }
 
   bool Check(bool ok, const std::string& file) {
@@ -102,6 +133,21 @@ class UpdateRun {
       Finish(WebUpdateResult::Outcome::Cancelled, "");
     else
       Finish(WebUpdateResult::Outcome::Failed, text);
+  }
+
+  // The news or the poll: fetched, checked, stamped, and kept only when the document has room for it.
+  bool UpdatePart(const char* status, const std::string& file,
+                  std::unique_ptr<TiXmlElement> (*parse)(const std::string&, std::string&),
+                  const std::string& stamp, std::unique_ptr<TiXmlElement>& kept) {
+    t_.SetStatus(status);
+    std::string text;
+    if (!Fetch("/manager/xml/" + file, text)) return false;
+    std::unique_ptr<TiXmlElement> part = parse(text, why_);
+    if (!Check(part != nullptr, file)) return false;
+    part->SetAttribute("LMD", stamp);
+    if (!TakeRoom(SavedBytes(*part, kPartDepth))) return false;
+    kept = std::move(part);
+    return true;
   }
 
   LocalEntrySnapshot* FindLocal(const std::string& ident) {
@@ -142,19 +188,20 @@ class UpdateRun {
     t_.SetStatus(local ? "Updating info on " + local->title : "Retrieving info on the new " + remote.title);
     const std::string file = "screensavers/" + remote.ident + ".xml";
     std::string text;
-    AttributeList attributes;
-    if (!Fetch(CatalogEntryPath(remote.ident), text) ||
-        !Check(ParseEntryReply(text, remote.ident, attributes, why_), file))
-      return false;
     EntryChange change;
+    if (!Fetch(CatalogEntryPath(remote.ident), text) ||
+        !Check(ParseEntryReply(text, remote.ident, change.attributes, why_), file) ||
+        !Check(!t_.IsManagerProgram(AttributeOf(change.attributes, "filename")), file))
+      return false;
     change.kind = kind;
     change.ident = remote.ident;
     change.catalogLmd = remote.lmd;
-    change.attributes = attributes;
-    const std::string version = AttributeOf(attributes, "version");
+    if (!TakeRoom(EntryBytes(change))) return false;
+    const std::string version = AttributeOf(change.attributes, "version");
     const bool versionChanged = local && version != local->version;
-    change.installed = t_.IsInstalled(AttributeOf(attributes, "filename"));
-    result_.entries.push_back(change);
+    change.installed = t_.IsInstalled(AttributeOf(change.attributes, "filename"));
+    result_.entries.push_back(std::move(change));
+    const AttributeList& attributes = result_.entries.back().attributes;
     if (!local)
       snapshot_.entries.push_back(
           {remote.ident, remote.lmd, version, AttributeOf(attributes, "title"), false});
@@ -179,17 +226,31 @@ class UpdateRun {
 
   bool DownloadScreenshot(const std::string& title, const std::string& href, const std::string& fileName) {
     t_.SetStatus("Downloading a screenshot for " + title);
+    if (screenshotBytesLeft_ <= 0) {
+      Fail(kTooManyScreenshots);
+      return false;
+    }
     // The picture is downloaded beside its place and renamed into it, so that a screenshot is
     // either whole or absent: a present file counts as the screenshot and is never fetched again,
     // and a move from another volume would be a copy that a power cut can leave short.
     const std::string folder = snapshot_.installPath + "Screenshots\\";
     std::string temp;
-    if (!FetchFile(href, folder, temp)) return false;
+    if (!FetchFile(href, folder, ScreenshotLimit(screenshotBytesLeft_), temp)) return false;
+    std::string picture;
+    files_.ReadWhole(temp, kMaxSmallReplyBytes, picture);
+    screenshotBytesLeft_ -= static_cast<std::int64_t>(picture.size());
     const std::string target = folder + fileName;
     // An existing screenshot is never replaced.
     if (files_.Exists(target)) {
       files_.Remove(temp);
       return true;
+    }
+    // The picture loader reads metafiles too, and the folder is the user's to open: only a picture
+    // stays there.
+    if (!IsPictureStart(picture)) {
+      files_.Remove(temp);
+      Fail(DamagedReplyText(fileName));
+      return false;
     }
     for (int tries = 0; tries < kScreenshotMoveTries; ++tries) {
       if (files_.Exists(target)) files_.Remove(target);
@@ -206,6 +267,7 @@ class UpdateRun {
   FileSystem& files_;
   WebUpdateResult& result_;
   std::string why_;
+  std::int64_t screenshotBytesLeft_ = kMaxUpdateScreenshotBytes;
 };
 
 std::string Text(const TiXmlElement* element, const char* name) {
@@ -226,6 +288,10 @@ WebUpdateResult::~WebUpdateResult() = default;
 WebUpdateResult::WebUpdateResult(WebUpdateResult&&) noexcept = default;
 WebUpdateResult& WebUpdateResult::operator=(WebUpdateResult&&) noexcept = default;
 
+const char kDocumentFull[] =
+    "The update server offers more than the configuration file can keep (64 MB).\nWhat was fetched so far "
+    "is kept.";
+
 std::string DamagedReplyText(const std::string& file) {
   return "The update server sent a damaged reply (" + file + ").\nPlease, try again later.";
 }
@@ -234,6 +300,8 @@ CatalogSnapshot TakeCatalogSnapshot(const CConfiguration& configuration, FileSys
                                     bool wasFirstWebUpdate) {
   CatalogSnapshot snapshot;
   snapshot.installPath = configuration.InstallPath();
+  const std::uint64_t saved = configuration.SavedBytes();
+  snapshot.documentRoom = saved < kMaxDocumentBytes ? kMaxDocumentBytes - saved : 0;
   snapshot.configurationLmd = Text(configuration.m_configurationElement, "LMD");
   snapshot.screensaversLmd = Text(configuration.m_screensaversElement, "LMD");
   snapshot.newsLmd = Text(configuration.m_newsElement, "LMD");
@@ -268,16 +336,7 @@ void ApplyWebUpdate(CConfiguration& configuration, WebUpdateResult& result, Scre
       entry = (first ? list->InsertBeforeChild(first, fresh) : list->InsertEndChild(fresh))->ToElement();
     }
     if (!entry) continue;
-    for (const auto& [name, value] : change.attributes) entry->SetAttribute(name, value);
-    ScreensaverEntry view(entry);
-    if (change.kind == EntryChange::Kind::New) {
-      view.SetActive(true);
-      view.SetOrder(0);
-      view.SetLmd(change.catalogLmd);
-      view.SetIdent(change.ident);
-    } else if (change.kind == EntryChange::Kind::Updated && change.complete) {
-      view.SetLmd(change.catalogLmd);
-    }
+    SetEntryAttributes(*entry, change, change.kind);
     switch (change.listing) {
       case EntryChange::Listing::NewFirst:
         (change.installed ? installed : downloadable).push_front(entry);

@@ -8,8 +8,13 @@
 // ended normally (not cancelled) does the user-interface thread apply the result to the document
 // and its lists, so a cancelled worker that is still running cannot disturb the document that the
 // user goes on editing.
+//
+// One update brings a bounded amount: at most kMaxUpdateScreenshotBytes of screenshots, and no more
+// entries, news and poll than the document has room for. An update that reaches a bound fails with
+// its text, as any failed step does: what it completed before is applied, and saves.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +23,7 @@
 #include <vector>
 
 #include "configuration.h"
+#include "net_text.h"
 #include "screensavers.h"
 #include "services.h"
 
@@ -31,9 +37,11 @@ class CatalogTransport {
   // GET of a path on the catalog server ("/manager/xml/main.xml") into text; false after a
   // failure (LastError says which) or a cancel.
   virtual bool FetchCatalogText(const std::string& path, std::string& text) = 0;
-  // GET of an absolute address into a new temporary file in folder (which ends with a backslash),
-  // flushed to disk; false after a failure or a cancel, with the temporary file already removed.
-  virtual bool FetchFile(const std::string& url, const std::string& folder, std::string& tempPath) = 0;
+  // GET of an absolute address, of at most the limit's bytes, into a new temporary file in folder
+  // (which ends with a backslash), flushed to disk; false after a failure or a cancel, with the
+  // temporary file already removed.
+  virtual bool FetchFile(const std::string& url, const std::string& folder, const ReplyLimit& limit,
+                         std::string& tempPath) = 0;
   virtual std::string LastError() = 0;
   virtual bool IsCancelled() = 0;
   virtual void SetStatus(const std::string& text) = 0;
@@ -46,6 +54,9 @@ class CatalogTransport {
   virtual void MarkFirstWebUpdateDone() = 0;
   // Whether a screensaver program of that file name is installed in the system folder.
   virtual bool IsInstalled(const std::string& fileName) = 0;
+  // Whether the program of that file name in the system folder is the manager itself, under
+  // another of its names.
+  virtual bool IsManagerProgram(const std::string& fileName) = 0;
   // Renames a file to a name in the same folder that does not exist: one step, never a copy.
   virtual bool MoveIntoPlace(const std::string& from, const std::string& to) = 0;
   virtual void Sleep(int milliseconds) = 0;
@@ -62,6 +73,8 @@ struct LocalEntrySnapshot {
 // The parts of the document that the worker reads, copied before it starts.
 struct CatalogSnapshot {
   std::string installPath;  // ends with a backslash
+  // What the saved document may still grow by: an update brings no more, so it can always be saved.
+  std::uint64_t documentRoom = 0;
   std::string configurationLmd;
   std::string screensaversLmd;
   std::string newsLmd;
@@ -109,12 +122,15 @@ struct WebUpdateResult {
   WebUpdateResult& operator=(WebUpdateResult&&) noexcept;
 };
 
-// Runs the whole update on the worker: main.xml, then each part whose stamp is newer.
+// Runs the whole update on the worker: main.xml, then each part whose stamp is newer. A screenshot
+// is kept only when its first bytes are those of a picture.
 void RunWebUpdateSteps(CatalogTransport& transport, CatalogSnapshot snapshot, FileSystem& files,
                        WebUpdateResult& result);
 
 // The text of a reply that does not have the form the manager needs.
 std::string DamagedReplyText(const std::string& file);
+// The text of an update that would make the document larger than it may be saved.
+extern const char kDocumentFull[];
 
 struct AppliedUpdate {
   std::vector<TiXmlElement*> newScreensavers;

@@ -15,6 +15,7 @@
 const char kInstallerDidNotStart[] =
     "The installer was downloaded, but Windows could not start it, so nothing was installed.";
 const char kWebUpdateNotSaved[] = "The changes from the web update could not be saved:";
+const char kChangesNotSaved[] = "Your changes could not be saved:";
 const char kChangesKept[] = "They are kept, and Apply saves them once the file can be written.";
 
 namespace {
@@ -54,11 +55,12 @@ class WorkerTransport final : public CatalogTransport {
     return IsDownloadFinished() && GetLastWebError().empty() && !IsCancelled();
   }
 
-  bool FetchFile(const std::string& url, const std::string& folder, std::string& tempPath) override {
+  bool FetchFile(const std::string& url, const std::string& folder, const ReplyLimit& limit,
+                 std::string& tempPath) override {
     if (IsCancelled()) return false;
     DownloadFile file;
     file.Prepare("", folder);
-    if (!OpenUrl(url, "", SmallReplyLimit())) {
+    if (!OpenUrl(url, "", limit)) {
       SetLastWebError(kBusy);
     } else {
       ReadReply(net_.progress, ticket_, file);
@@ -94,7 +96,10 @@ class WorkerTransport final : public CatalogTransport {
     RegWriteDword(net_.registry, ManagerValue("WasFirstWebUpdate"), 1);
   }
   bool IsInstalled(const std::string& fileName) override {
-    return IsPlainFileName(fileName) && net_.files.Exists(net_.systemFolder + "\\" + fileName);
+    return IsPlainFileName(fileName) && net_.files.Exists(ProgramPath(fileName));
+  }
+  bool IsManagerProgram(const std::string& fileName) override {
+    return IsPlainFileName(fileName) && ::IsManagerProgram(net_.programs, ProgramPath(fileName), net_.files);
   }
   bool MoveIntoPlace(const std::string& from, const std::string& to) override {
     return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
@@ -102,6 +107,8 @@ class WorkerTransport final : public CatalogTransport {
   void Sleep(int milliseconds) override { ::Sleep(static_cast<DWORD>(milliseconds)); }
 
  private:
+  std::string ProgramPath(const std::string& fileName) const { return net_.programs.path + "\\" + fileName; }
+
   ManagerNet& net_;
   unsigned ticket_;
   WebUpdateJob& job_;
@@ -204,11 +211,13 @@ void RunWebUpdate(ManagerNet& net) {
     if (HANDLE process = StartInstaller(path, true)) {
       ::CloseHandle(process);
       RegWriteDword(net.registry, ManagerValue("IsLockedPreview"), 1);
-      SaveConfiguration(net.configuration, net.modified);
       // The installer replaces this program, which therefore ends without waiting for it; the
       // system removes the file at the next start.
       ::MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-      if (net.closeMainDialog) net.closeMainDialog();
+      // Unsaved changes keep the window open for Apply.
+      if (SaveConfigurationOrTell(net.configuration, net.modified, net.owner, kChangesNotSaved) &&
+          net.closeMainDialog)
+        net.closeMainDialog();
       return;
     }
     InstallerDidNotStart(net, path);
@@ -228,13 +237,16 @@ void RunWebUpdate(ManagerNet& net) {
     net.results.Prepare(net.configuration.InstallPath(), net.owner);
     net.results.DoModal();
   }
-  // The update lives in the document in memory until a save puts it on disk: a save that fails
-  // leaves the window's changes unsaved (Apply on), and the user learns why.
-  if (!SaveConfiguration(net.configuration, net.modified)) {
-    const std::string text =
-        std::string(kWebUpdateNotSaved) + "\n" + net.configuration.LastError() + "\n" + kChangesKept;
-    ::MessageBoxA(net.owner, text.c_str(), kManagerBoxCaption, MB_OK | MB_ICONEXCLAMATION);
-  }
+  // The update lives in the document in memory until a save puts it on disk.
+  SaveConfigurationOrTell(net.configuration, net.modified, net.owner, kWebUpdateNotSaved);
+}
+
+bool SaveConfigurationOrTell(CConfiguration& configuration, ModifiedFlag& modified, HWND owner,
+                             const char* firstLine) {
+  if (SaveConfiguration(configuration, modified)) return true;
+  const std::string text = std::string(firstLine) + "\n" + configuration.LastError() + "\n" + kChangesKept;
+  ::MessageBoxA(owner, text.c_str(), kManagerBoxCaption, MB_OK | MB_ICONEXCLAMATION);
+  return false;
 }
 
 INT_PTR PostFormTask(CProgressDialog& dialog, HWND owner, const std::string& caption,

@@ -1,6 +1,7 @@
 // net_tasks.h: ManagerNet (what the network tasks work on), DownloadJob, RunWebUpdate,
 // RunningInstaller, DownloadAndStartInstaller, DownloadAndRunUpdate, PostFormTask, StartInstaller,
-// InstallerDidNotStart and the worker functions WebUpdateTask and DownloadTask.
+// InstallerDidNotStart, SaveConfigurationOrTell and the worker functions WebUpdateTask and
+// DownloadTask.
 //
 // The interface-thread functions start their worker under the progress dialog and act on its
 // findings only when the worker ended the dialog itself; a cancelled worker leaves the document,
@@ -29,7 +30,7 @@ struct ManagerNet {
   ModifiedFlag& modified;
   Registry& registry;
   FileSystem& files;
-  std::string systemFolder;  // without a trailing backslash
+  ProgramFolder programs;  // the system folder and the manager's own programs
   CProgressDialog& progress;
   CDialogUpdateResults& results;
   HWND owner = nullptr;  // the main configuration dialog, when it exists: owner of the boxes
@@ -52,10 +53,17 @@ struct DownloadJob {
 
 // What the user is told when a downloaded installer does not start.
 extern const char kInstallerDidNotStart[];
-// What the user is told when the document cannot be saved after a web update: the first line,
-// then the reason, then what becomes of the changes.
+// What the user is told when the document cannot be saved: the first line (after a web update, or
+// after the user's own changes), then the reason, then what becomes of the changes.
 extern const char kWebUpdateNotSaved[];
+extern const char kChangesNotSaved[];
 extern const char kChangesKept[];
+
+// Saves the document. A save that fails is told in a box owned by owner (the first line, the
+// system's reason, kChangesKept) and leaves the changes unsaved with Apply on, so that nothing the
+// user did or an update brought is lost unseen. Whether it saved.
+bool SaveConfigurationOrTell(CConfiguration& configuration, ModifiedFlag& modified, HWND owner,
+                             const char* firstLine);
 
 // On a worker: downloads the installer into a ".exe" temporary file with the progress texts, and
 // ends the dialog (with the error box on failure). A download that is not whole, or was
@@ -72,7 +80,8 @@ struct WebUpdateJob {
 void WebUpdateTask(ManagerNet& net, unsigned ticket, WebUpdateJob& job);
 
 // The Web Update command: runs the task, applies what it found, offers the results and saves; a
-// failed save is told, and leaves the changes pending for Apply.
+// failed save is told, and leaves the changes pending for Apply. When the manager's own installer
+// starts, the document is saved and the window closes for it, unless that save failed.
 void RunWebUpdate(ManagerNet& net);
 
 // An installer started from a downloaded file; the file goes once the installer has ended.

@@ -157,6 +157,15 @@ ReplyLimit SmallReplyLimit() {
   return {kMaxSmallReplyBytes, ReplyTooLargeText(kMaxSmallReplyBytes)};
 }
 
+const char kTooManyScreenshots[] =
+    "The update server offers more screenshots than one update takes (64 MB).\nThose fetched so far are "
+    "kept; the next Web Update fetches more.";
+
+ReplyLimit ScreenshotLimit(std::int64_t updateBytesLeft) {
+  if (updateBytesLeft >= kMaxSmallReplyBytes) return SmallReplyLimit();
+  return {updateBytesLeft > 0 ? updateBytesLeft : 0, kTooManyScreenshots};
+}
+
 bool ReadInstallSize(const std::string& installSize, std::int64_t& bytes) {
   return ReadDigits(installSize, kMaxAnnouncedInstallerBytes + 1, bytes) &&
          bytes <= kMaxAnnouncedInstallerBytes;

@@ -1,5 +1,5 @@
 // net_text.h: EncodeFormValue, HttpUrl and ParseHttpUrl, FindRedirectLocation, ResolveLocation,
-// ReplyLimit with SmallReplyLimit and InstallerLimit, ReadInstallSize, ReadContentLength,
+// ReplyLimit with SmallReplyLimit, ScreenshotLimit and InstallerLimit, ReadInstallSize, ReadContentLength,
 // DownloadPercent, FormatDownloadProgress,
 // DownloadProblem, IsNewerStamp, IsManagerUpdateOffered, CatalogEntryPath, and the failure texts
 // they give: the pure text rules of the manager's HTTP traffic.
@@ -48,6 +48,13 @@ constexpr std::int64_t kMaxSmallReplyBytes = 4 * 1048576;
 // An installer whose size the catalog does not announce: the manager's own.
 constexpr std::int64_t kMaxInstallerBytes = 32 * 1048576;
 ReplyLimit SmallReplyLimit();
+// What one web update may write of screenshots: its screenshots and their entries are kept, so a
+// catalog of many large ones could otherwise fill the disk.
+constexpr std::int64_t kMaxUpdateScreenshotBytes = 64 * 1048576;
+// A screenshot's limit when the update may still write that many bytes of them: a small reply's,
+// or, nearer the update's bound, what is left of it, with the text that says the update reached it.
+ReplyLimit ScreenshotLimit(std::int64_t updateBytesLeft);
+extern const char kTooManyScreenshots[];
 // The largest installer a catalog entry may announce: far more than any screensaver needs.
 constexpr std::int64_t kMaxAnnouncedInstallerBytes = 256 * 1048576;
 // The catalog's install_size in bytes: decimal digits only (blanks around them aside), at most

@@ -11,8 +11,10 @@ is set, else a few bytes that only begin and end like a JPEG. Takes the form pos
 form, the vote, the poll results and, as the site server, the newsletter subscription. Faults:
 redirects with and without Location, 404, 500, a stalled reply, a reply cut off mid-body, empty
 replies (the catalog's and a screenshot), malformed XML, missing attributes, hostile file names,
-an entry naming a program that is no screensaver, an entry announcing an endless installer as "inf"
-bytes, a Content-Length of more digits than a count holds and one that is no number,
+an entry naming a program that is no screensaver or the manager itself, an entry that names a key
+of Windows (the commands run at logon) and a command as its version, an entry whose screenshot is
+no picture by its name or by its bytes, a catalog of many entries with large screenshots, an entry
+announcing an endless installer as "inf" bytes, a Content-Length of more digits than a count holds and one that is no number,
 replies without end and replies larger than any the manager takes (the catalog's, the form posts'
 and the installers'), an installer that is no program, and for the form posts each subscription
 answer, near-miss answers, empty answers, slow answers and 500.
@@ -43,8 +45,13 @@ OVERSIZED_BYTES = 5 * 1048576
 # A reply that its handler has already written itself.
 HANDLED = (None, None)
 # The scenarios of what the manager stores: a news and a poll reply each with a large subtree deep
-# inside, a screenshot that comes slowly, one cut off.
-STORE_SCENARIOS = ("deep-news", "slow-shot", "cut-shot")
+# inside, a screenshot that comes slowly, one cut off, one that is a metafile, and many large ones.
+STORE_SCENARIOS = ("deep-news", "slow-shot", "cut-shot", "metafile-shot", "many-shots")
+# "many-shots": this many new entries, each with a screenshot of this many bytes.
+MANY_SHOTS = 60
+LARGE_SHOT_BYTES = 3900000
+# The first bytes of a placeable Windows metafile, which the picture loader would play.
+METAFILE = b"\xd7\xcd\xc6\x9a" + bytes(18) + b"\x01\x00\x09\x00\x00\x03" + bytes(64)
 SLOW_SHOT_PIECES = 16
 DEEP_LEVELS = 60
 DEEP_LEAVES = 20000
@@ -193,6 +200,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return 200, self.entry("fresh", "2.0", screenshot_filename="..\\..\\evil.jpg")
             if scenario == "program-name":
                 return 200, self.entry("fresh", "2.0", filename="notepad.exe")
+            if scenario == "self-name":
+                return 200, self.entry("fresh", "2.0", filename="QUILLM~1.SCR")
+            if scenario == "run-key":
+                return 200, self.entry("fresh", "cmd /c calc.exe",
+                                       register_path="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run")
+            if scenario == "url-shot":
+                return 200, self.entry("fresh", "2.0", screenshot_filename="fresh.url")
             if scenario == "endless-size":
                 return 200, self.entry("fresh", "2.0", install_href=self.base() + "/installers/endless.exe",
                                        install_size="inf")
@@ -308,6 +322,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.trickle(self.content(scenario, path)[1], SLOW_SHOT_PIECES)
         if scenario == "cut-shot" and path == "/shots/fresh.jpg":
             return self.cut(self.content(scenario, path)[1])
+        if scenario == "metafile-shot" and path == "/shots/fresh.jpg":
+            return 200, METAFILE
+        if scenario == "many-shots":
+            return self.many_shots(path)
+        return None
+
+    def many_shots(self, path):
+        idents = ["big%02d" % n for n in range(MANY_SHOTS)]
+        if path == "/manager/xml/screensavers.xml":
+            return 200, ('<?xml version="1.0"?>\n<Screensavers>\n%s</Screensavers>\n' % "".join(
+                ' <Screensaver ident="%s" LMD="%s" title="%s Falls"/>\n' % (ident, NEW, ident) for ident in idents))
+        for ident in idents:
+            if path == "/manager/xml/screensavers/%s.xml" % ident:
+                return 200, self.entry(ident, "1.0")
+            if path == "/shots/%s.jpg" % ident:
+                return 200, b"\xff\xd8\xff\xe0" + bytes(LARGE_SHOT_BYTES - 6) + b"\xff\xd9"
         return None
 
     # ---- replies that misbehave -------------------------------------------------------------

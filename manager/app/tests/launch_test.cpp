@@ -9,6 +9,7 @@
 #include "screensaver_programs.h"
 #include "test_support.h"
 #include "uidriver.h"
+#include "win32_services.h"
 
 using namespace rotaver_test;
 
@@ -24,7 +25,10 @@ class LaunchTest : public ::testing::Test {
   std::vector<std::string> Record() const { return savers_.Record(); }
 
   std::string folder_;
-  FakeSavers savers_{{"rotlaunch.scr"}};
+  FakeSavers savers_{{"rotlaunch.scr", "rotself.scr"}};
+  Win32FileSystem files_;
+  // rotself.scr stands for the manager's own program.
+  ProgramFolder programs_{SystemFolderA(), {savers_.PathOf("rotself.scr")}};
 };
 
 // Set by the window below when a posted message arrives, with what the record held then.
@@ -116,31 +120,38 @@ class AlertAnswer {
 };
 
 TEST_F(LaunchTest, ProgramThatCannotStartGivesTheAlertBox) {
-  // notepad.exe is in the system folder, but it is no screensaver.
+  // Another name of the manager's program, as its long name is of its short one.
+  const std::string link = savers_.PathOf("rotself long name.scr");
+  DeleteFileA(link.c_str());
+  ASSERT_TRUE(CreateHardLinkA(link.c_str(), savers_.PathOf("rotself.scr").c_str(), nullptr));
+  // notepad.exe is in the system folder, but it is no screensaver; the manager would start itself
+  // without end.
   const struct {
     const char* filename;
-  } cases[] = {{"rotmissing.scr"}, {"..\\rotlaunch.scr"}, {"notepad.exe"}};
+  } cases[] = {{"rotmissing.scr"}, {"..\\rotlaunch.scr"}, {"notepad.exe"},
+               {"QUILLM~1.SCR"},   {"rotself.scr"},       {"rotself long name.scr"}};
   for (const auto& c : cases) {
     TiXmlElement entry("Screensaver");
     entry.SetAttribute("filename", c.filename);
     {
       AlertAnswer alert;
-      EXPECT_EQ(-1, RunScreensaver(entry)) << c.filename;
+      EXPECT_EQ(-1, RunScreensaver(entry, programs_, files_)) << c.filename;
       EXPECT_EQ(L"Cannot create process", alert.Text());
     }
     {
       AlertAnswer alert;
-      EXPECT_EQ(-1, ConfigureScreensaver(entry)) << c.filename;
+      EXPECT_EQ(-1, ConfigureScreensaver(entry, programs_, files_)) << c.filename;
       EXPECT_EQ(L"Cannot create process", alert.Text());
     }
   }
+  DeleteFileA(link.c_str());
   EXPECT_TRUE(Record().empty());
 }
 
 TEST_F(LaunchTest, EntryRunsItsProgramFromTheSystemFolder) {
   TiXmlElement entry("Screensaver");
   entry.SetAttribute("filename", "rotlaunch.scr");
-  EXPECT_EQ(0, RunScreensaver(entry));
+  EXPECT_EQ(0, RunScreensaver(entry, programs_, files_));
   const std::vector<std::string> lines = Record();
   ASSERT_EQ(2u, lines.size());
   EXPECT_EQ("rotlaunch.scr|\"" + SystemFolderA() + "\\rotlaunch.scr\" -s|end", lines[1]);

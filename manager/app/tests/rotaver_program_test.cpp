@@ -1,5 +1,9 @@
 // rotaver.scr started the way Windows starts it, in an install folder and registry key of the
 // test's own, with stand-in screensavers in the system folder that record how they were run.
+#include <windows.h>
+
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -168,6 +172,54 @@ TEST_F(RotaverProgramTest, CurrentSaverThatCannotStartGivesTheAlertAndTheRunStil
   EXPECT_TRUE(Record().empty());
   EXPECT_EQ("gone", Current());
   EXPECT_EQ("1", Saved({"Settings", "Cycling", "ByRuns"}, "already"));
+}
+
+// The running programs whose file has one of these names (in any letter case).
+std::vector<DWORD> ProcessesNamed(std::initializer_list<const char*> names) {
+  std::vector<DWORD> ids;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
+  PROCESSENTRY32W entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry))
+    for (const char* name : names)
+      if (lstrcmpiW(entry.szExeFile, std::wstring(name, name + strlen(name)).c_str()) == 0)
+        ids.push_back(entry.th32ProcessID);
+  CloseHandle(snapshot);
+  return ids;
+}
+
+// Started as the system screensaver, the manager starts the current screensaver: a document that
+// names the manager itself, by its short name or another name of the same file, once made it start
+// copies of itself without end (over 100 within ten seconds).
+TEST_F(RotaverProgramTest, RunModeNeverStartsTheManagerItself) {
+  const std::string system = SystemFolderA() + "\\";
+  const char* kShort = "QUILLM~1.SCR";
+  const char* kLong = "Quillmark Screensaver Manager.scr";
+  ASSERT_TRUE(CopyFileA(WinePathA(ROTAVER_SCR).c_str(), (system + kShort).c_str(), FALSE));
+  DeleteFileA((system + kLong).c_str());
+  ASSERT_TRUE(CreateHardLinkA((system + kLong).c_str(), (system + kShort).c_str(), nullptr));
+  for (const char* named : {kShort, "quillm~1.scr", kLong}) {
+    WriteDocument(Document({{"self", named, "1", "true"}}, "self", kByTwoRuns));
+    // Windows starts it by the name it knows it by.
+    const std::string program = system + kShort;
+    uidriver::Process process = uidriver::Launch(std::wstring(program.begin(), program.end()), L"/s");
+    ASSERT_TRUE(process.Started());
+    EXPECT_EQ(L"Cannot create process", AnswerBox(process, L"Alert")) << named;
+    EXPECT_TRUE(process.WaitExit(20000)) << named;
+    EXPECT_EQ(std::vector<DWORD>{}, ProcessesNamed({kShort, kLong})) << named;
+    // Whatever was started is ended, so that a failure here stops no other test.
+    for (DWORD id : ProcessesNamed({kShort, kLong})) {
+      if (HANDLE copy = OpenProcess(PROCESS_TERMINATE, FALSE, id)) {
+        TerminateProcess(copy, 1);
+        CloseHandle(copy);
+      }
+    }
+    EXPECT_TRUE(Record().empty()) << named;
+    EXPECT_EQ("1", Saved({"Settings", "Cycling", "ByRuns"}, "already")) << named;
+  }
+  DeleteFileA((system + kLong).c_str());
+  DeleteFileA((system + kShort).c_str());
 }
 
 TEST_F(RotaverProgramTest, SecondInstanceIsRefusedAndBringsTheFirstForward) {

@@ -87,6 +87,47 @@ TEST(Win32RegistryTest, InstalledVersionIsWrittenWhenMissingThenCompared) {
   EXPECT_TRUE(IsUpdateAvailable(entry, registry));
 }
 
+// Whatever the installer left as "Version", the catalog's version never replaces it: a DWORD whose
+// first byte is 0 and a text longer than a read takes once read as missing and were written over.
+TEST(Win32RegistryTest, AnInstalledVersionOfAnyKindIsNeverWrittenOver) {
+  RegistryValueGuard version(HKEY_CURRENT_USER, kTestKey, "Version");
+  Win32Registry registry;
+  TiXmlElement entry("Screensaver");
+  entry.SetAttribute("register_path", (std::string("HKCU\\") + kTestKey).c_str());
+  entry.SetAttribute("version", "2.0");
+  const std::string path = std::string("HKCU\\") + kTestKey + "\\Version";
+  const struct {
+    const char* what;
+    void (*put)(RegistryValueGuard&);
+  } cases[] = {
+      {"a DWORD whose first byte is 0", [](RegistryValueGuard& v) { v.SetDword(0x100); }},
+      {"a text of 300 bytes", [](RegistryValueGuard& v) { v.SetString(std::string(300, '1')); }},
+      {"an empty text", [](RegistryValueGuard& v) { v.SetString(""); }},
+  };
+  for (const auto& c : cases) {
+    c.put(version);
+    HKEY key = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kTestKey, 0, KEY_READ, &key));
+    BYTE before[512] = {}, after[512] = {};
+    DWORD typeBefore = 0, sizeBefore = sizeof before, typeAfter = 0, sizeAfter = sizeof after;
+    RegQueryValueExA(key, "Version", nullptr, &typeBefore, before, &sizeBefore);
+    EXPECT_TRUE(RegValueExists(registry, path)) << c.what;
+    EXPECT_FALSE(IsUpdateAvailable(entry, registry)) << c.what;
+    RegQueryValueExA(key, "Version", nullptr, &typeAfter, after, &sizeAfter);
+    RegCloseKey(key);
+    EXPECT_EQ(typeBefore, typeAfter) << c.what;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(before), sizeBefore),
+              std::string(reinterpret_cast<char*>(after), sizeAfter))
+        << c.what;
+  }
+  // A DWORD is no text.
+  version.SetDword(0x312E32);
+  std::string read;
+  EXPECT_FALSE(registry.ReadString(RegistryRoot::CurrentUser, kTestKey, "Version", read));
+  version.Delete();
+  EXPECT_FALSE(RegValueExists(registry, path));
+}
+
 class Win32FileSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (split != std::string::npos) files.files[kInstall + "NewScreensavers\\n.xml"] = input.substr(split + 10);
   files.files[kSystem + "\\a.scr"] = "MZ";
   files.files[kSystem + "\\zentrel.scr"] = "MZ";
+  files.files[kSystem + "\\QUILLM~1.SCR"] = "MZ";
+  files.links[kSystem + "\\manager.scr"] = kSystem + "\\QUILLM~1.SCR";
+  const ProgramFolder programs{kSystem, {kSystem + "\\QUILLM~1.SCR"}};
   files.files[kInstall + "Screenshots\\a.jpg"] = "JPG";
 
   CConfiguration config(files, [](const std::string& line) { (void)line.size(); });
@@ -60,12 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ModifiedFlag modified;
   ScreensaverList installed;
   ScreensaverList downloadable;
-  if (!BuildScreensaverLists(config, kSystem, installed, downloadable, modified)) std::abort();
+  if (!BuildScreensaverLists(config, programs, installed, downloadable, modified)) std::abort();
 
   MemoryRegistry registry;
   for (TiXmlElement* entry : installed) {
+    // An installed entry is a screensaver, never the manager under any of its names.
     std::string path;
-    GetScreensaverPath(*entry, kSystem, path);
+    if (!GetScreensaverPath(*entry, programs, files, path) || IsManagerProgram(programs, path, files))
+      std::abort();
     IsUpdateAvailable(*entry, registry);
   }
   IntervalTable intervals;

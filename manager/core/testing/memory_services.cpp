@@ -30,7 +30,7 @@ ReadResult MemoryFileSystem::ReadWhole(const std::string& path, std::uint64_t ma
 }
 
 bool MemoryFileSystem::Exists(const std::string& path) {
-  return files.count(path) != 0;
+  return files.count(Resolve(path)) != 0;
 }
 
 std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& pattern) {
@@ -73,6 +73,15 @@ std::string MemoryFileSystem::LastFailure() {
   return fault == Fault::None ? "" : "Simulated fault";
 }
 
+bool MemoryFileSystem::IsSameFile(const std::string& a, const std::string& b) {
+  return Exists(a) && Resolve(a) == Resolve(b);
+}
+
+std::string MemoryFileSystem::Resolve(const std::string& path) const {
+  const auto link = links.find(path);
+  return link == links.end() ? path : link->second;
+}
+
 bool MemoryRegistry::ReadString(RegistryRoot root, const std::string& key, const std::string& name,
                                 std::string& data) {
   const auto found = strings.find({{root, key}, name});
@@ -89,9 +98,16 @@ bool MemoryRegistry::ReadDword(RegistryRoot root, const std::string& key, const 
   return true;
 }
 
+bool MemoryRegistry::ValueExists(RegistryRoot root, const std::string& key, const std::string& name) {
+  const std::pair<Key, std::string> value{{root, key}, name};
+  return strings.count(value) || dwords.count(value) || others.count(value);
+}
+
 bool MemoryRegistry::WriteString(RegistryRoot root, const std::string& key, const std::string& name,
                                  const std::string& text) {
   if (!keys.count({root, key})) return false;
+  dwords.erase({{root, key}, name});
+  others.erase({{root, key}, name});
   strings[{{root, key}, name}] = text + '\0';
   return true;
 }
@@ -99,6 +115,8 @@ bool MemoryRegistry::WriteString(RegistryRoot root, const std::string& key, cons
 bool MemoryRegistry::WriteDword(RegistryRoot root, const std::string& key, const std::string& name,
                                 std::uint32_t value) {
   if (!keys.count({root, key})) return false;
+  strings.erase({{root, key}, name});
+  others.erase({{root, key}, name});
   dwords[{{root, key}, name}] = value;
   return true;
 }

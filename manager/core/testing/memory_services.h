@@ -30,10 +30,17 @@ class MemoryFileSystem final : public FileSystem {
   bool Remove(const std::string& path) override;
   // "Simulated fault" while a fault is set.
   std::string LastFailure() override;
+  // One existing file: the same path, or two paths linked by links.
+  bool IsSameFile(const std::string& a, const std::string& b) override;
 
   std::map<std::string, std::string> files;
+  // Another name of a file (a link, a short name): path -> the file's own path in files.
+  std::map<std::string, std::string> links;
   Fault fault = Fault::None;
   int temporaries = 0;
+
+ private:
+  std::string Resolve(const std::string& path) const;
 };
 
 class MemoryRegistry final : public Registry {
@@ -44,6 +51,7 @@ class MemoryRegistry final : public Registry {
                   std::string& data) override;
   bool ReadDword(RegistryRoot root, const std::string& key, const std::string& name,
                  std::uint32_t& value) override;
+  bool ValueExists(RegistryRoot root, const std::string& key, const std::string& name) override;
   bool WriteString(RegistryRoot root, const std::string& key, const std::string& name,
                    const std::string& text) override;
   bool WriteDword(RegistryRoot root, const std::string& key, const std::string& name,
@@ -55,6 +63,8 @@ class MemoryRegistry final : public Registry {
   // String values hold their bytes as stored, terminating zero included.
   std::map<std::pair<Key, std::string>, std::string> strings;
   std::map<std::pair<Key, std::string>, std::uint32_t> dwords;
+  // Values of other types (binary data): their names only.
+  std::set<std::pair<Key, std::string>> others;
 };
 
 // A clock whose local time is UTC, so tests need no time zone.

@@ -275,6 +275,34 @@ TEST_F(ManagerTest, AFailedSaveSaysWhichStepFailedAndTheSystemsReason) {
   }
 }
 
+// What an update measures before it takes an element in is what the element adds to the saved file.
+TEST_F(ManagerTest, SavedBytesAreWhatANodeAddsWhereItStands) {
+  DocumentFields fields;
+  fields.screensavers = Entry("a");
+  LoadValid(Document(fields));
+  ASSERT_TRUE(config.Save(kInstall));
+  EXPECT_EQ(config.SavedBytes(), SavedDocument().size());
+  TiXmlElement entry("Screensaver");
+  entry.SetAttribute("ident", "q\"<&'\x01");
+  entry.SetAttribute("title", std::string(100, '\''));
+  TiXmlElement piece("Piece");
+  piece.SetAttribute("text", "a & b");
+  TiXmlElement news("News");
+  news.InsertEndChild(piece);
+  news.InsertEndChild(piece);
+  const struct {
+    TiXmlElement* parent;
+    const TiXmlElement* node;
+    int depth;
+  } cases[] = {{config.m_screensaversElement, &entry, 2}, {config.m_configurationElement, &news, 1}};
+  for (const auto& c : cases) {
+    const std::size_t before = SavedDocument().size();
+    c.parent->InsertEndChild(*c.node);
+    ASSERT_TRUE(config.Save(kInstall));
+    EXPECT_EQ(SavedBytes(*c.node, c.depth), SavedDocument().size() - before) << c.node->Value();
+  }
+}
+
 // The load refuses only what no save writes: a save writes a document of kMaxDocumentBytes but not
 // one byte more, and a file of that size loads while a larger one is refused as damaged.
 TEST_F(ManagerTest, LoadAndSaveShareOneLargestDocument) {
@@ -345,7 +373,7 @@ TEST_F(ManagerTest, StartingDocumentIsValidAndRunsZentrel) {
   EXPECT_EQ(Attr("zentrel", "order"), "1");
   EXPECT_EQ(Current(), "zentrel");
   std::string path;
-  EXPECT_TRUE(GetScreensaverPath(*zentrel, kSystem, path));
+  EXPECT_TRUE(GetScreensaverPath(*zentrel, kPrograms, files, path));
   EXPECT_EQ(path, kSystem + "\\zentrel.scr");
   // Its register_path is one the manager may follow.
   MemoryRegistry registry;

@@ -1,5 +1,8 @@
 #include <tinyxml.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "fixture.h"
 #include "registry_path.h"
 
@@ -70,12 +73,12 @@ TEST_F(ManagerTest, UnsafeFileNamesLeaveTheEntryOutAndAreLogged) {
   // The Current repair does not pick a skipped entry.
   EXPECT_EQ(Current(), "ok");
   std::string path;
-  EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("up"), kSystem, path));
+  EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("up"), kPrograms, files, path));
 }
 
 TEST(IsPlainFileName, KeepsNamesInsideTheirFolder) {
   for (const char* name :
-       {"zentrel.scr", "a b.jpg", "x.y.z", "\xFF.scr", "-.scr", "console.scr", "COM10.scr", "LPT0", "nul_x"})
+       {"zentrel.scr", "a b.jpg", "x.y.z", "\xFF.scr", "-.scr", "console.scr", "COM10.scr", "LPT00", "nul_x"})
     EXPECT_TRUE(IsPlainFileName(name)) << name;
   for (const char* name :
        {"", "..", ".", "...", " . ", "..\\x.scr", "a\\b.scr", "a/b.scr", "C:x.scr", "C:\\x.scr",
@@ -86,10 +89,41 @@ TEST(IsPlainFileName, KeepsNamesInsideTheirFolder) {
 // Names that Windows reads as another file (it drops trailing dots and blanks), as a pattern, or
 // as a device: the superscript digits come from "&#185;" and the like in a catalog reply.
 TEST(IsPlainFileName, RefusesWhatWindowsTakesForAnotherNameOrADevice) {
-  for (const char* name :
-       {"COM\xB9", "com\xB2.scr", "LPT\xB3.jpg", "lpt\xB9 .x", "COM\xC2\xB9.scr", "CONIN$", "conout$.scr",
-        "a<b.scr", "a>b.scr", "a\"b.scr", "a|b.scr", "a?.scr", "*.scr", "x.scr.", "x.scr ", "x. "})
+  for (const char* name : {"COM\xB9", "com\xB2.scr", "LPT\xB3.jpg", "lpt\xB9 .x", "COM\xC2\xB9.scr", "CONIN$",
+                           "conout$.scr", "a<b.scr", "a>b.scr", "a\"b.scr", "a|b.scr", "a?.scr", "*.scr",
+                           "x.scr.", "x.scr ", "x. ", "COM0", "lpt0.jpg", "Com0 .scr"})
     EXPECT_FALSE(IsPlainFileName(name)) << name;
+}
+
+// Every path made of a name stays under MAX_PATH: a name past the bound would make each later
+// update fail to move its screenshot into place.
+TEST(IsPlainFileName, IsAtMostTheLengthThePathsMadeOfItAllow) {
+  EXPECT_TRUE(IsPlainFileName(std::string(kMaxPlainNameLength - 4, 'a') + ".scr"));
+  EXPECT_FALSE(IsPlainFileName(std::string(kMaxPlainNameLength - 3, 'a') + ".scr"));
+  EXPECT_FALSE(IsPlainFileName(std::string(300, 'a')));
+  // The longest install folder an installer is expected to choose, its temporary files' names
+  // included, leaves room in MAX_PATH (260 with its terminating zero).
+  const std::size_t folder = 150 + std::string("Screenshots\\").size();
+  EXPECT_LT(folder + kMaxPlainNameLength, 260u);
+}
+
+TEST(IsScreenshotFileName, TakesOnlyPlainNamesOfPicturesTheLoaderReads) {
+  for (const char* name : {"a.jpg", "A.JPG", "shot.jpeg", "x y.Gif", "z.bmp", "a.png.jpg"})
+    EXPECT_TRUE(IsScreenshotFileName(name)) << name;
+  for (const char* name : {"a.url", "a.scf", "desktop.ini", "a.lnk", "a.wmf", "a.emf", "a.png", "a.jpg.url",
+                           "jpg", ".jpgx", "a.jpg.", "..\\a.jpg", "con.jpg", ""})
+    EXPECT_FALSE(IsScreenshotFileName(name)) << name;
+}
+
+TEST(IsPictureStart, KnowsTheFirstBytesOfJpegGifAndBmp) {
+  for (const std::string& bytes : {std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), std::string("GIF89a\x01\0"),
+                                   std::string("GIF87a"), std::string("BM\x36\0\0\0")})
+    EXPECT_TRUE(IsPictureStart(bytes)) << bytes;
+  for (const std::string& bytes :
+       {std::string(), std::string("\xFF\xD8"), std::string("\xD7\xCD\xC6\x9A\0\0", 6),
+        std::string("\x01\0\0\0", 4), std::string("[InternetShortcut]\r\nURL=file:///c:/"),
+        std::string("GIF88a"), std::string("MB"), std::string("<html>")})
+    EXPECT_FALSE(IsPictureStart(bytes)) << bytes;
 }
 
 TEST(IsScreensaverFileName, TakesOnlyPlainNamesOfScreensavers) {
@@ -116,8 +150,67 @@ TEST_F(ManagerTest, AStoredEntryNamingAnotherProgramIsNeitherListedNorStarted) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("`notepad.exe'"), std::string::npos) << log[0];
   std::string path;
-  EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("pad"), kSystem, path));
-  EXPECT_FALSE(IsScreensaverInstalled(*config.FindScreensaver("pad"), kSystem, files));
+  EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("pad"), kPrograms, files, path));
+  EXPECT_FALSE(IsScreensaverInstalled(*config.FindScreensaver("pad"), kPrograms, files));
+}
+
+// Started as a screensaver, the manager starts its current screensaver: itself, without end.
+TEST_F(ManagerTest, AStoredEntryNamingTheManagerUnderAnyOfItsNamesIsNeitherListedNorStarted) {
+  Install("QUILLM~1.SCR");
+  files.links[kSystem + "\\Quillmark Screensaver Manager.scr"] = kSystem + "\\QUILLM~1.SCR";
+  for (const char* program : {"QUILLM~1.SCR", "quillm~1.scr", "Quillmark Screensaver Manager.scr"}) {
+    DocumentFields fields;
+    fields.current = "self";
+    fields.screensavers = Entry("other") +
+                          "<Screensaver LMD=\"x\" version=\"1\" order=\"1\" active=\"true\" ident=\"self\" "
+                          "title=\"t\" filename=\"" +
+                          std::string(program) +
+                          "\" install_href=\"h\" install_size=\"1\" screenshot_filename=\"self.jpg\" "
+                          "screenshot_href=\"h\"/>";
+    Install("other.scr");
+    Screenshot("self.jpg");
+    log.clear();
+    LoadValid(Document(fields));
+    BuildLists();
+    EXPECT_EQ(Idents(installed), (std::vector<std::string>{"other"})) << program;
+    EXPECT_TRUE(downloadable.empty()) << program;
+    EXPECT_EQ(log.size(), 1u) << program;
+    // The rotation moves on to a screensaver that is there.
+    EXPECT_EQ(Current(), "other") << program;
+    std::string path;
+    EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("self"), kPrograms, files, path)) << program;
+    EXPECT_FALSE(IsScreensaverInstalled(*config.FindScreensaver("self"), kPrograms, files)) << program;
+  }
+}
+
+TEST_F(ManagerTest, TheRunningManagerIsNoScreensaverEitherWhereverItLies) {
+  const std::string running = "C:\\Program Files\\Quillmark\\rotaver.scr";
+  files.files[running] = "MZ";
+  files.links[kSystem + "\\copy.scr"] = running;
+  Install("saver.scr");
+  const ProgramFolder programs{kSystem, {kSystem + "\\QUILLM~1.SCR", running}};
+  TiXmlElement copy("Screensaver");
+  copy.SetAttribute("filename", "copy.scr");
+  TiXmlElement saver("Screensaver");
+  saver.SetAttribute("filename", "saver.scr");
+  std::string path;
+  EXPECT_FALSE(GetScreensaverPath(copy, programs, files, path));
+  EXPECT_TRUE(GetScreensaverPath(saver, programs, files, path));
+  EXPECT_EQ(path, kSystem + "\\saver.scr");
+  EXPECT_TRUE(IsManagerProgram(programs, kSystem + "\\copy.scr", files));
+  EXPECT_FALSE(IsManagerProgram(programs, kSystem + "\\saver.scr", files));
+  EXPECT_FALSE(IsManagerProgram(programs, kSystem + "\\missing.scr", files));
+}
+
+TEST_F(ManagerTest, AScreenshotThatIsNoPictureIsNoScreenshot) {
+  DocumentFields fields;
+  fields.screensavers = Entry("url");
+  fields.screensavers.replace(fields.screensavers.find("url.jpg"), 7, "url.url");
+  Screenshot("url.url");
+  LoadValid(Document(fields));
+  EXPECT_FALSE(HasScreenshot(*config.FindScreensaver("url"), kInstall, files));
+  BuildLists();
+  EXPECT_TRUE(downloadable.empty());
 }
 
 struct CurrentCase {
@@ -215,10 +308,14 @@ TEST_F(UpdateTest, MissingKeyIsNotCreated) {
   EXPECT_TRUE(registry.strings.empty());
 }
 
-TEST_F(UpdateTest, RegisterPathOutsideSoftwareIsNeitherReadNorWritten) {
+TEST_F(UpdateTest, RegisterPathOutsideAScreensaversOwnKeyIsNeitherReadNorWritten) {
   for (const char* path :
        {"HKLM\\System\\CurrentControlSet", "HKCU\\Software", "HKCU\\Softwarex\\A", "HKCR\\Software\\A",
-        "HKLM\\Software\\\\A", "HKLM\\Software\\A\\", "Software\\A"}) {
+        "HKLM\\Software\\\\A", "HKLM\\Software\\A\\", "Software\\A",
+        "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce",
+        "HKCU\\Software\\Classes\\txtfile\\shell\\open\\command", "HKLM\\Software\\Policies\\Maker",
+        "HKLM\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run"}) {
     MemoryRegistry local;
     RegistryPath split;
     if (SplitRegistryPath(std::string(path) + "\\Version", split)) {
@@ -228,8 +325,69 @@ TEST_F(UpdateTest, RegisterPathOutsideSoftwareIsNeitherReadNorWritten) {
     const auto before = local.strings;
     EXPECT_FALSE(IsUpdateAvailable(EntryWith(path, "2.0"), local)) << path;
     EXPECT_EQ(local.strings, before) << path;
+    // Nor is the version written there where it is missing.
+    local.strings.clear();
+    EXPECT_FALSE(IsUpdateAvailable(EntryWith(path, "2.0"), local)) << path;
+    EXPECT_TRUE(local.strings.empty()) << path;
   }
   EXPECT_FALSE(IsUpdateAvailable(EntryWith(nullptr, "2.0"), registry));
+}
+
+// A catalog's version is written into the screensaver's key: only a version text goes there.
+TEST_F(UpdateTest, OnlyAVersionTextIsWritten) {
+  registry.CreateKey(RegistryRoot::CurrentUser, "Software\\Maker\\Saver");
+  for (const char* version : {"cmd /c calc.exe", "", "1.0 ", "1.0\r\n", "1;2", "\"1\"", "%TEMP%", "1.0\xFF",
+                              "123456789012345678901234567890123"}) {
+    EXPECT_FALSE(IsUpdateAvailable(EntryWith("HKCU\\Software\\Maker\\Saver", version), registry)) << version;
+    EXPECT_TRUE(registry.strings.empty()) << version;
+  }
+  for (const char* version : {"1", "1.0.2", "2.0-beta-3", "12345678901234567890123456789012", "R2"}) {
+    registry.strings.clear();
+    EXPECT_FALSE(IsUpdateAvailable(EntryWith("HKCU\\Software\\Maker\\Saver", version), registry)) << version;
+    EXPECT_EQ(RegReadString(registry, "HKCU\\Software\\Maker\\Saver\\Version"), version);
+  }
+}
+
+TEST(IsVersionText, IsLettersDigitsDotsAndDashesUpToItsLength) {
+  for (const char* version : {"1", "0.102", "1.10", "2.0-beta-3", "R2", "12345678901234567890123456789012"})
+    EXPECT_TRUE(IsVersionText(version)) << version;
+  for (const char* version : {"", "1.0 ", " 1", "1,0", "1_0", "cmd /c calc.exe", "1.0\n", "\xC2\xB9",
+                              "123456789012345678901234567890123"})
+    EXPECT_FALSE(IsVersionText(version)) << version;
+}
+
+// The installer's value is the installed version: whatever it holds, the catalog's never replaces it.
+TEST_F(UpdateTest, AnInstalledVersionIsNeverWrittenOver) {
+  const MemoryRegistry::Key key{RegistryRoot::LocalMachine, "Software\\Maker\\Saver"};
+  const struct {
+    const char* what;
+    std::optional<std::string> text;  // as stored, terminating zero included
+    std::optional<std::uint32_t> number;
+    bool update;
+  } cases[] = {
+      {"an older text", std::string("1.0", 4), {}, true},
+      {"the same text", std::string("2.0", 4), {}, false},
+      {"an empty text", std::string(1, '\0'), {}, false},
+      {"a text over 255 bytes", std::string(300, '1'), {}, false},
+      {"a DWORD whose first byte is 0", {}, 0x100, false},
+      {"a DWORD", {}, 3, false},
+      {"binary data", {}, {}, false},
+  };
+  for (const auto& c : cases) {
+    MemoryRegistry local;
+    local.CreateKey(key.first, key.second);
+    if (c.text)
+      local.strings[{key, "Version"}] = *c.text;
+    else if (c.number)
+      local.dwords[{key, "Version"}] = *c.number;
+    else
+      local.others.insert({key, "Version"});
+    const MemoryRegistry before = local;
+    EXPECT_EQ(IsUpdateAvailable(EntryWith("HKLM\\Software\\Maker\\Saver", "2.0"), local), c.update) << c.what;
+    EXPECT_EQ(local.strings, before.strings) << c.what;
+    EXPECT_EQ(local.dwords, before.dwords) << c.what;
+    EXPECT_EQ(local.others, before.others) << c.what;
+  }
 }
 
 }  // namespace

@@ -54,13 +54,24 @@ TEST(SplitRegistryPath, ValueNameIsAtMost255Characters) {
   EXPECT_FALSE(SplitRegistryPath("HKCU\\K\\" + std::string(256, 'v'), split));
 }
 
-TEST(IsSoftwareKey, OnlyKeysBelowSoftware) {
+TEST(IsScreensaverKey, OnlyKeysBelowSoftwareOutsideThoseOfTheSystem) {
   for (const char* key :
-       {"Software\\A", "SOFTWARE\\Quillmark Software\\Screensaver Manager", "software\\a\\b"})
-    EXPECT_TRUE(IsSoftwareKey(key)) << key;
-  for (const char* key : {"Software", "Software\\", "Softwar\\A", "System\\A", "Software\\\\A",
-                          "Software\\A\\", "\\Software\\A", ""})
-    EXPECT_FALSE(IsSoftwareKey(key)) << key;
+       {"Software\\A", "SOFTWARE\\Quillmark Software\\Screensaver Manager", "software\\a\\b",
+        "Software\\Wow6432Node\\Maker\\Saver", "Software\\Microsoft Games\\Saver",
+        "Software\\Maker\\Microsoft", "Software\\Classic\\Saver", "Software\\Maker\\Classes\\Run"})
+    EXPECT_TRUE(IsScreensaverKey(key)) << key;
+  for (const char* key :
+       {"Software", "Software\\", "Softwar\\A", "System\\A", "Software\\\\A", "Software\\A\\",
+        "\\Software\\A", "",
+        // Keys whose values Windows acts on: commands run at logon, file types, policies.
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+        "software\\MICROSOFT\\Windows NT\\CurrentVersion\\Winlogon", "Software\\Microsoft",
+        "Software\\Classes\\exefile\\shell\\open\\command", "Software\\classes",
+        "Software\\Policies\\Microsoft\\Windows\\System",
+        "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run",
+        "Software\\WOW6432NODE\\Classes\\CLSID", "Software\\Wow6432Node\\Policies\\X",
+        "Software\\Wow6432Node", "Software\\Wow6432Node\\", "Software\\\\Microsoft\\Windows"})
+    EXPECT_FALSE(IsScreensaverKey(key)) << key;
 }
 
 class RegistryValuesTest : public testing::Test {
@@ -91,6 +102,18 @@ TEST_F(RegistryValuesTest, WritesNeverCreateKeys) {
   EXPECT_TRUE(registry.strings.empty());
   EXPECT_TRUE(registry.dwords.empty());
   EXPECT_EQ(registry.keys.size(), 1u);
+}
+
+TEST_F(RegistryValuesTest, AValueExistsWhateverItHolds) {
+  const MemoryRegistry::Key key{kMachine, "SOFTWARE\\Q"};
+  registry.strings[{key, "Text"}] = std::string(300, 'x');
+  registry.dwords[{key, "Number"}] = 0;
+  registry.others.insert({key, "Binary"});
+  for (const char* name : {"Text", "Number", "Binary"})
+    EXPECT_TRUE(RegValueExists(registry, std::string("HKLM\\SOFTWARE\\Q\\") + name)) << name;
+  EXPECT_FALSE(RegValueExists(registry, "HKLM\\SOFTWARE\\Q\\Missing"));
+  EXPECT_FALSE(RegValueExists(registry, "HKLM\\SOFTWARE\\Nowhere\\Text"));
+  EXPECT_FALSE(RegValueExists(registry, "hklm\\SOFTWARE\\Q\\Text"));
 }
 
 TEST_F(RegistryValuesTest, StringEndsAtItsFirstZeroByte) {

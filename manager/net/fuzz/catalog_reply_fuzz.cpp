@@ -1,6 +1,7 @@
 // Every reader of the catalog's replies over one input; whatever they accept is read through, and
-// an entry they accept names a screensaver program and a plain screenshot file, never another
-// screensaver than the one asked for; news and poll keep only their items.
+// an entry they accept names a screensaver program that is not the manager, a plain picture's name
+// as its screenshot, a version text, a screensaver's own key if any, never another screensaver than
+// the one asked for; news and poll keep only their items.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,8 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (e.ident.empty()) std::abort();
   AttributeList attributes;
   if (ParseEntryReply(text, "aqua", attributes, why)) {
-    if (!IsScreensaverFileName(Value(attributes, "filename"))) std::abort();
-    if (!IsPlainFileName(Value(attributes, "screenshot_filename"))) std::abort();
+    const std::string& program = Value(attributes, "filename");
+    if (!IsScreensaverFileName(program) || IsManagerProgramName(program)) std::abort();
+    if (!IsScreenshotFileName(Value(attributes, "screenshot_filename"))) std::abort();
+    if (!IsVersionText(Value(attributes, "version"))) std::abort();
+    if (Has(attributes, "register_path") && !IsScreensaverRegisterPath(Value(attributes, "register_path")))
+      std::abort();
     if (Has(attributes, "ident") && Value(attributes, "ident") != "aqua") std::abort();
   }
   const std::pair<decltype(&ParseNewsReply), const char*> parts[] = {{&ParseNewsReply, "Piece"},

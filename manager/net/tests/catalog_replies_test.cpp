@@ -83,6 +83,16 @@ TEST(ParseEntryReply, TakesAScreensaverInAnyLetterCaseAndAnyInstallerUpToTheLimi
       {"filename=\"aqua.scr\"", "filename=\"Aqua Falls.Scr\""},
       {"install_size=\"100\"", "install_size=\"268435456\""},
       {"install_size=\"100\"", "install_size=\"0\""},
+      // Pictures the loader reads, versions as installers write them, keys of screensavers.
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"Aqua.JPEG\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"aqua.gif\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"aqua.Bmp\""},
+      {"version=\"1.1\"", "version=\"2.0.1-beta-3\""},
+      {"version=\"1.1\"", "version=\"12345678901234567890123456789012\""},
+      {"HKLM\\Software\\Q\\Aqua", "HKCU\\SOFTWARE\\Aqua Maker\\Aqua"},
+      {"HKLM\\Software\\Q\\Aqua", "HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Q\\Aqua"},
+      {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software\\Microsoft Games\\Aqua"},
+      {" register_path=\"HKLM\\Software\\Q\\Aqua\"", ""},
   };
   for (const auto& c : cases) {
     AttributeList attributes;
@@ -127,6 +137,39 @@ TEST(ParseEntryReply, RefusesWhatWouldDamageTheDocumentOrLeaveItsFolder) {
       {"filename=\"aqua.scr\"", "filename=\"CONOUT$.scr\""},
       {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"LPT&#179;.jpg\""},
       {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"a?.jpg\""},
+      {"filename=\"aqua.scr\"", "filename=\"COM0.scr\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"lpt0.jpg\""},
+      // The manager itself, which would start itself without end.
+      {"filename=\"aqua.scr\"", "filename=\"QUILLM~1.SCR\""},
+      {"filename=\"aqua.scr\"", "filename=\"quillm~1.scr\""},
+      // Files that are no picture, which Explorer acts on in the folder or the loader runs as
+      // a metafile, and names too long for the paths made of them.
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"aqua.url\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"aqua.scf\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"desktop.ini\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"aqua.wmf\""},
+      {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"aqua.jpg.lnk\""},
+      {"screenshot_filename=\"aqua.jpg\"",
+       "screenshot_filename=\"a-very-long-name-of-a-screenshot-that-no-folder-of-the-manager-can-hold.jpg\""},
+      {"filename=\"aqua.scr\"",
+       "filename=\"a-very-long-name-of-a-screensaver-that-no-folder-of-the-manager-can-hold.scr\""},
+      // A version is no command, and register_path names no key of Windows or the system.
+      {"version=\"1.1\"", "version=\"cmd /c calc.exe\""},
+      {"version=\"1.1\"", "version=\"\""},
+      {"version=\"1.1\"", "version=\"1.1&#10;\""},
+      {"version=\"1.1\"", "version=\"123456789012345678901234567890123\""},
+      {"HKLM\\Software\\Q\\Aqua", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run"},
+      {"HKLM\\Software\\Q\\Aqua", "HKLM\\SOFTWARE\\microsoft\\Windows\\CurrentVersion\\RunOnce"},
+      {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software\\Classes\\exefile\\shell\\open\\command"},
+      {"HKLM\\Software\\Q\\Aqua", "HKCU\\Software\\Policies\\Microsoft\\Windows\\System"},
+      {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run"},
+      {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software\\WOW6432NODE\\Classes\\CLSID"},
+      {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software\\Wow6432Node"},
+      {"HKLM\\Software\\Q\\Aqua", "HKLM\\System\\CurrentControlSet\\Services\\Aqua"},
+      {"HKLM\\Software\\Q\\Aqua", "HKEY_CLASSES_ROOT\\Software\\Aqua"},
+      {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software"},
+      {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software\\\\Microsoft\\Aqua"},
+      {"HKLM\\Software\\Q\\Aqua", ""},
       // Sizes no installer can match, or that would let a download fill the disk.
       {"install_size=\"100\"", "install_size=\"inf\""},
       {"install_size=\"100\"", "install_size=\"1e18\""},

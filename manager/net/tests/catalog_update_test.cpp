@@ -44,6 +44,11 @@ std::string Folder(const std::string& path) {
   return path.substr(0, path.rfind('\\') + 1);
 }
 
+// A downloaded screenshot: the first bytes of a JPEG picture, then the text.
+std::string Jpeg(const std::string& text) {
+  return "\xFF\xD8\xFF" + text;
+}
+
 std::string EntryReply(const std::string& ident, const std::string& version, const std::string& extra = "") {
   return "<Screensaver ident=\"" + ident + "\" version=\"" + version + "\" title=\"Title " + ident +
          "\" filename=\"" + ident + ".scr\" install_href=\"http://h/" + ident +
@@ -66,12 +71,17 @@ class FakeTransport final : public CatalogTransport {
     text = found->second;
     return true;
   }
-  bool FetchFile(const std::string& url, const std::string& folder, std::string& tempPath) override {
+  bool FetchFile(const std::string& url, const std::string& folder, const ReplyLimit& limit,
+                 std::string& tempPath) override {
     fetched.push_back(url);
     if (Cancelled()) return false;
     const auto found = downloads.find(url);
     if (found == downloads.end()) {
       error = "Connection problem";
+      return false;
+    }
+    if (static_cast<std::int64_t>(found->second.size()) > limit.bytes) {
+      error = limit.tooLarge;
       return false;
     }
     tempPath = folder + "Zor" + std::to_string(++temporaries) + ".tmp";
@@ -88,6 +98,7 @@ class FakeTransport final : public CatalogTransport {
   void DownloadManagerUpdate() override { managerDownloaded = true; }
   void MarkFirstWebUpdateDone() override { markedFirst = true; }
   bool IsInstalled(const std::string& fileName) override { return installed.count(fileName) != 0; }
+  bool IsManagerProgram(const std::string& fileName) override { return managerNames.count(fileName) != 0; }
   // A rename: it stays in its folder, as one step never crosses volumes.
   bool MoveIntoPlace(const std::string& from, const std::string& to) override {
     if (failMoves || Folder(from) != Folder(to) || !files_.Exists(from) || files_.Exists(to)) return false;
@@ -100,6 +111,8 @@ class FakeTransport final : public CatalogTransport {
   std::map<std::string, std::string> catalog;
   std::map<std::string, std::string> downloads;
   std::set<std::string> installed;
+  // Names in the system folder that lead to the manager's own program.
+  std::set<std::string> managerNames;
   std::vector<std::string> fetched;
   std::vector<std::string> statuses;
   std::string error;
@@ -129,6 +142,15 @@ class WebUpdateTest : public testing::Test {
     RunWebUpdateSteps(transport, TakeCatalogSnapshot(config, files, wasFirst), files, result);
   }
   void Apply() { ApplyWebUpdate(config, result, installed, downloadable, applied); }
+  // A catalog whose list is newer and brings the new entry "fresh" with that screenshot.
+  void OfferFresh(const std::string& screenshot) {
+    transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
+    transport.catalog["/manager/xml/screensavers.xml"] =
+        std::string("<Screensavers><Screensaver ident=\"fresh\" LMD=\"") + kNew +
+        "\" title=\"Fresh\"/></Screensavers>";
+    transport.catalog["/manager/xml/screensavers/fresh.xml"] = EntryReply("fresh", "1");
+    transport.downloads["http://h/fresh.jpg"] = screenshot;
+  }
   // The applied document must pass the start-up check after a save.
   void ExpectSavedDocumentValid() {
     ASSERT_TRUE(config.Save(kInstall)) << config.LastError();
@@ -177,8 +199,8 @@ TEST_F(WebUpdateTest, FetchesOnlyWhatChangedAndAppliesItInOrder) {
       "<News><Piece date=\"2007-02-02\" text=\"new\" href=\"h\" type=\"new_ss\"/></News>";
   transport.catalog["/manager/xml/poll.xml"] =
       "<Poll id=\"9\" question=\"New?\"><Case id=\"1\" label=\"a\"/></Poll>";
-  transport.downloads["http://h/fresh.jpg"] = "fresh picture";
-  transport.downloads["http://h/changed.jpg"] = "changed picture";
+  transport.downloads["http://h/fresh.jpg"] = Jpeg("fresh picture");
+  transport.downloads["http://h/changed.jpg"] = Jpeg("changed picture");
   transport.installed.insert("changed.scr");
 
   Run();
@@ -196,7 +218,7 @@ TEST_F(WebUpdateTest, FetchesOnlyWhatChangedAndAppliesItInOrder) {
           "Downloading a screenshot for Title changed", "Updating news", "Updating poll info"}));
   // The worker has left the document alone.
   EXPECT_EQ(config.FindScreensaver("fresh"), nullptr);
-  EXPECT_EQ(files.files[kInstall + "Screenshots\\fresh.jpg"], "fresh picture");
+  EXPECT_EQ(files.files[kInstall + "Screenshots\\fresh.jpg"], Jpeg("fresh picture"));
   EXPECT_EQ(files.files[kInstall + "Screenshots\\changed.jpg"], "old picture");
   EXPECT_EQ(Downloads(), std::vector<std::string>{});
 
@@ -276,7 +298,7 @@ TEST_F(WebUpdateTest, DamagedRepliesEndTheUpdateWithoutReachingTheDocument) {
     transport.catalog["/manager/xml/screensavers/fresh.xml"] = EntryReply("fresh", "1");
     transport.catalog["/manager/xml/news.xml"] = "<News/>";
     transport.catalog["/manager/xml/poll.xml"] = "<Poll id=\"1\" question=\"q\"/>";
-    transport.downloads["http://h/fresh.jpg"] = "picture";
+    transport.downloads["http://h/fresh.jpg"] = Jpeg("picture");
     transport.catalog[std::string("/manager/xml/") + c.file] = c.text;
     RunWebUpdateSteps(transport, TakeCatalogSnapshot(local, files, true), files, result);
     EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed) << c.file;
@@ -311,12 +333,7 @@ TEST_F(WebUpdateTest, AFailedPartKeepsTheEarlierPartsAndItsOwnStampOld) {
 
 TEST_F(WebUpdateTest, AScreenshotThatCannotBeMovedIsGivenUpAfterBoundedTries) {
   Load("");
-  transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
-  transport.catalog["/manager/xml/screensavers.xml"] =
-      std::string("<Screensavers><Screensaver ident=\"fresh\" LMD=\"") + kNew +
-      "\" title=\"Fresh\"/></Screensavers>";
-  transport.catalog["/manager/xml/screensavers/fresh.xml"] = EntryReply("fresh", "1");
-  transport.downloads["http://h/fresh.jpg"] = "picture";
+  OfferFresh(Jpeg("picture"));
   transport.failMoves = true;
   Run();
   EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed);
@@ -341,11 +358,11 @@ TEST_F(WebUpdateTest, AScreenshotIsRenamedIntoPlaceFromItsOwnFolder) {
       "\" title=\"Fresh\"/><Screensaver ident=\"kept\" LMD=\"" + kNew + "\" title=\"Kept\"/></Screensavers>";
   transport.catalog["/manager/xml/screensavers/fresh.xml"] = EntryReply("fresh", "1");
   transport.catalog["/manager/xml/screensavers/kept.xml"] = EntryReply("kept", "1.1");
-  transport.downloads["http://h/fresh.jpg"] = "fresh picture";
-  transport.downloads["http://h/kept.jpg"] = "new picture";
+  transport.downloads["http://h/fresh.jpg"] = Jpeg("fresh picture");
+  transport.downloads["http://h/kept.jpg"] = Jpeg("new picture");
   Run();
   ASSERT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << result.error;
-  EXPECT_EQ(files.files[kInstall + "Screenshots\\fresh.jpg"], "fresh picture");
+  EXPECT_EQ(files.files[kInstall + "Screenshots\\fresh.jpg"], Jpeg("fresh picture"));
   EXPECT_EQ(files.files[kInstall + "Screenshots\\kept.jpg"], "old picture");
   EXPECT_EQ(Downloads(), std::vector<std::string>{});
 }
@@ -359,8 +376,8 @@ TEST_F(WebUpdateTest, KnownEntriesWithoutScreenshotAreFetchedAgainAndListed) {
       "\" title=\"G\"/><Screensaver ident=\"mine\" LMD=\"" + kNew + "\" title=\"M\"/></Screensavers>";
   transport.catalog["/manager/xml/screensavers/gone.xml"] = EntryReply("gone", "1.0");
   transport.catalog["/manager/xml/screensavers/mine.xml"] = EntryReply("mine", "1.2");
-  transport.downloads["http://h/gone.jpg"] = "g";
-  transport.downloads["http://h/mine.jpg"] = "m";
+  transport.downloads["http://h/gone.jpg"] = Jpeg("g");
+  transport.downloads["http://h/mine.jpg"] = Jpeg("m");
   Run();
   ASSERT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << result.error;
   downloadable.push_back(nullptr);
@@ -397,6 +414,115 @@ TEST_F(WebUpdateTest, OnlyANewerManagerIsOfferedAndOnlyAfterTheFirstUpdate) {
     EXPECT_EQ(result.latestVersion, c.latest);
     EXPECT_TRUE(transport.markedFirst);
   }
+}
+
+// A catalog of many entries: "e0" ... each new, its screenshot the given bytes.
+class BoundedUpdateTest : public WebUpdateTest {
+ protected:
+  void Offer(int count, const std::string& screenshot, const std::string& extra = "") {
+    Load("");
+    transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
+    std::string list = "<Screensavers>";
+    for (int i = 0; i < count; ++i) {
+      const std::string ident = "e" + std::to_string(i);
+      list += "<Screensaver ident=\"" + ident + "\" LMD=\"" + kNew + "\" title=\"T\"/>";
+      transport.catalog["/manager/xml/screensavers/" + ident + ".xml"] = EntryReply(ident, "1", extra);
+      transport.downloads["http://h/" + ident + ".jpg"] = screenshot;
+    }
+    transport.catalog["/manager/xml/screensavers.xml"] = list + "</Screensavers>";
+  }
+  std::uint64_t ScreenshotBytes() {
+    std::uint64_t bytes = 0;
+    for (const auto& [path, content] : files.files)
+      if (path.compare(0, (kInstall + "Screenshots\\").size(), kInstall + "Screenshots\\") == 0)
+        bytes += content.size();
+    return bytes;
+  }
+  // What the update finished is applied and listed, the rest is not, and the document saves.
+  void ExpectWhatCompletedIsKept(std::size_t completed) {
+    Apply();
+    EXPECT_EQ(applied.newScreensavers.size(), completed);
+    EXPECT_EQ(downloadable.size(), completed);
+    for (const TiXmlElement* entry : downloadable)
+      EXPECT_TRUE(HasScreenshot(*entry, kInstall, files)) << entry->Attribute("ident");
+    EXPECT_EQ(Downloads(), std::vector<std::string>{});
+    EXPECT_STREQ(config.m_configurationElement->Attribute("LMD"), kOld);
+    ExpectSavedDocumentValid();
+  }
+};
+
+// 60 new entries, each with a screenshot of almost 4 MB, once wrote 226 MB in one update.
+TEST_F(BoundedUpdateTest, ScreenshotsStopAtTheUpdatesBound) {
+  Offer(60, Jpeg(std::string(3900000, 'p')));
+  Run();
+  EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed);
+  EXPECT_EQ(result.error, kTooManyScreenshots);
+  // Seventeen whole pictures fit; the eighteenth would pass the bound and is not kept.
+  const std::uint64_t fit = kMaxUpdateScreenshotBytes / 3900003;
+  ASSERT_EQ(fit, 17u);
+  ExpectWhatCompletedIsKept(fit);
+  EXPECT_EQ(ScreenshotBytes(), fit * 3900003u);
+  EXPECT_LE(ScreenshotBytes(), static_cast<std::uint64_t>(kMaxUpdateScreenshotBytes));
+}
+
+TEST_F(BoundedUpdateTest, EntriesStopWhereTheDocumentCouldNoLongerBeSaved) {
+  // An attribute of apostrophes prints six times as long ("&apos;"): three such entries take 54 MB
+  // of the document's 64, and a fourth would pass them.
+  Offer(20, Jpeg("p"), " note=\"" + std::string(3000000, '\'') + "\"");
+  Run();
+  EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed);
+  EXPECT_EQ(result.error, kDocumentFull);
+  ExpectWhatCompletedIsKept(3);
+  EXPECT_LE(files.files[ConfigurationPath(kInstall)].size(), kMaxDocumentBytes);
+}
+
+TEST_F(BoundedUpdateTest, TheDocumentsRoomIsWhatItsSavedFormLeaves) {
+  Offer(1, Jpeg("p"));
+  const CatalogSnapshot snapshot = TakeCatalogSnapshot(config, files, true);
+  EXPECT_EQ(snapshot.documentRoom, kMaxDocumentBytes - config.SavedBytes());
+  // With room for nothing, news and poll wait as the entries do.
+  transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kOld, kNew, kOld);
+  transport.catalog["/manager/xml/news.xml"] =
+      "<News><Piece date=\"d\" text=\"t\" href=\"h\" type=\"x\"/></News>";
+  CatalogSnapshot full = snapshot;
+  full.documentRoom = 10;
+  RunWebUpdateSteps(transport, full, files, result);
+  EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed);
+  EXPECT_EQ(result.error, kDocumentFull);
+  EXPECT_FALSE(result.news);
+}
+
+TEST_F(WebUpdateTest, AScreenshotThatIsNoPictureIsNotKept) {
+  for (const std::string& bytes : {std::string("[InternetShortcut]\r\nURL=file:///C:/"),
+                                   std::string("\xD7\xCD\xC6\x9A metafile"), std::string("picture")}) {
+    files.files.clear();
+    Load("");
+    OfferFresh(bytes);
+    Run();
+    EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed) << bytes;
+    EXPECT_EQ(result.error, DamagedReplyText("fresh.jpg"));
+    EXPECT_FALSE(files.Exists(kInstall + "Screenshots\\fresh.jpg"));
+    EXPECT_EQ(Downloads(), std::vector<std::string>{});
+  }
+}
+
+// The manager's own program under a name that is not its short one: the catalog must not make the
+// manager start itself.
+TEST_F(WebUpdateTest, AnEntryNamingTheManagerIsADamagedReply) {
+  Load("");
+  transport.managerNames.insert("Quillmark Manager.scr");
+  transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
+  transport.catalog["/manager/xml/screensavers.xml"] =
+      std::string("<Screensavers><Screensaver ident=\"self\" LMD=\"") + kNew +
+      "\" title=\"Self\"/></Screensavers>";
+  std::string reply = EntryReply("self", "1");
+  reply.replace(reply.find("self.scr"), 8, "Quillmark Manager.scr");
+  transport.catalog["/manager/xml/screensavers/self.xml"] = reply;
+  transport.downloads["http://h/self.jpg"] = Jpeg("p");
+  Run();
+  EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed);
+  EXPECT_EQ(result.error, DamagedReplyText("screensavers/self.xml"));
+  EXPECT_TRUE(result.entries.empty());
 }
 
 TEST_F(WebUpdateTest, ACancelledUpdateReportsNothingAndLeavesTheDocument) {

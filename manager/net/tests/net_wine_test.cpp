@@ -76,6 +76,18 @@ std::string RegText(HKEY root, const std::string& key, const char* name) {
   return data;
 }
 
+// The names of the files in a folder that begin with a prefix.
+std::vector<std::string> FilesIn(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + prefix + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do names.push_back(found.cFileName);
+  while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
 // Downloads the manager left in the temporary folder are removed before each test.
 void RemoveLeftoverDownloads() {
   WIN32_FIND_DATAA found;
@@ -109,7 +121,7 @@ class NetWineTest : public testing::Test {
     WriteDword("IsLockedPreview", 0);
     ASSERT_TRUE(config.Load(install));
     ASSERT_TRUE(config.Validate()) << config.LastError();
-    ASSERT_TRUE(BuildScreensaverLists(config, SystemFolder(), installed, downloadable, modified));
+    ASSERT_TRUE(BuildScreensaverLists(config, net.programs, installed, downloadable, modified));
     SetWebTimeouts(3000, 3000, 3000);
     RemoveLeftoverDownloads();
     Scenario("update");
@@ -176,6 +188,15 @@ class NetWineTest : public testing::Test {
     }
     return told;
   }
+  // A web update whose end the user reads in a box and answers: the box's text, empty when none came.
+  std::string WebUpdateToItsBox() {
+    std::wstring text;
+    {
+      User user([&] { text = AnswerBox(30000); });
+      RunWebUpdate(net);
+    }
+    return Narrow(text);
+  }
   // No installer started: the window stays, the preview is not locked, no download is left.
   void ExpectNothingStarted() {
     EXPECT_FALSE(mainDialogClosed);
@@ -204,7 +225,7 @@ class NetWineTest : public testing::Test {
   CDialogUpdateResults results;
   bool mainDialogClosed = false;
   ManagerNet net{
-      config,   installed, downloadable, modified, registry, files, SystemFolder(),
+      config,   installed, downloadable, modified, registry, files, {SystemFolder(), {}},
       progress, results,   nullptr,      {},       {},       {},    [this] { mainDialogClosed = true; }};
 };
 
@@ -360,12 +381,7 @@ TEST_F(NetWineTest, BadUpdateRepliesEndWithAnErrorAndChangeNothing) {
   };
   for (const auto& c : cases) {
     Scenario(c.scenario);
-    std::wstring text;
-    {
-      User user([&] { text = AnswerBox(30000); });
-      RunWebUpdate(net);
-    }
-    EXPECT_EQ(Narrow(text), c.text) << c.scenario;
+    EXPECT_EQ(WebUpdateToItsBox(), c.text) << c.scenario;
     EXPECT_EQ(config.FindScreensaver("fresh"), nullptr) << c.scenario;
     EXPECT_STREQ(config.m_configurationElement->Attribute("LMD"), kOld);
     CConfiguration again(files);
@@ -380,19 +396,23 @@ TEST_F(NetWineTest, BadUpdateRepliesEndWithAnErrorAndChangeNothing) {
   }
 }
 
-TEST_F(NetWineTest, AnEmptyScreenshotIsRefusedLikeACutDownload) {
-  Scenario("empty-shot");
-  std::wstring text;
-  {
-    User user([&] { text = AnswerBox(30000); });
-    RunWebUpdate(net);
+// A screenshot is a picture: one of no bytes is refused like a cut download, and one whose bytes are
+// a metafile's (which the picture loader would play) like a damaged reply.
+TEST_F(NetWineTest, AScreenshotThatIsEmptyOrNoPictureIsNotKept) {
+  const struct {
+    const char* scenario;
+    std::string text;
+  } cases[] = {{"empty-shot", kConnectionProblem}, {"metafile-shot", DamagedReplyText("fresh.jpg")}};
+  for (const auto& c : cases) {
+    Scenario(c.scenario);
+    EXPECT_EQ(WebUpdateToItsBox(), c.text) << c.scenario;
+    EXPECT_FALSE(Exists(install + "Screenshots\\fresh.jpg")) << c.scenario;
+    EXPECT_EQ(FilesIn(install + "Screenshots\\", "Zor"), std::vector<std::string>{}) << c.scenario;
+    // The entry's details came before its picture; without the picture it is not offered.
+    for (const TiXmlElement* entry : downloadable) EXPECT_STRNE(entry->Attribute("ident"), "fresh");
+    EXPECT_STREQ(config.m_configurationElement->Attribute("LMD"), kOld);
+    EXPECT_EQ(LeftoverDownloads(), 0);
   }
-  EXPECT_EQ(Narrow(text), kConnectionProblem);
-  EXPECT_FALSE(Exists(install + "Screenshots\\fresh.jpg"));
-  // The entry's details came before its picture; without the picture it is not offered.
-  for (const TiXmlElement* entry : downloadable) EXPECT_STRNE(entry->Attribute("ident"), "fresh");
-  EXPECT_STREQ(config.m_configurationElement->Attribute("LMD"), kOld);
-  EXPECT_EQ(LeftoverDownloads(), 0);
 }
 
 TEST_F(NetWineTest, AStalledReplyTimesOutWithAnError) {
@@ -457,11 +477,12 @@ std::wstring AnswerTheUpdatesEnd(DWORD timeoutMs) {
 }
 
 // A catalog entry is a screensaver whose installer has a size a download can match: an entry that
-// names another program (one that exists in the system folder) or announces an endless installer
-// is refused like a damaged reply, and neither the document nor its saved copy takes it.
+// names another program (one that exists in the system folder) or the manager itself, announces an
+// endless installer, names a key of Windows and a command as its version, or a screenshot that is
+// no picture, is refused like a damaged reply, and neither the document nor its saved copy takes it.
 TEST_F(NetWineTest, AnEntryThatIsNoScreensaverOrHasNoInstallerSizeIsRefused) {
   ASSERT_TRUE(Exists(SystemFolder() + "\\notepad.exe"));
-  for (const char* scenario : {"program-name", "endless-size"}) {
+  for (const char* scenario : {"program-name", "self-name", "endless-size", "run-key", "url-shot"}) {
     Scenario(scenario);
     std::wstring text;
     {
@@ -473,8 +494,10 @@ TEST_F(NetWineTest, AnEntryThatIsNoScreensaverOrHasNoInstallerSizeIsRefused) {
     for (const TiXmlElement* entry : installed) EXPECT_STRNE(entry->Attribute("ident"), "fresh") << scenario;
     const std::string saved = SavedDocument();
     EXPECT_EQ(saved.find("fresh"), std::string::npos) << scenario;
-    EXPECT_EQ(saved.find("notepad.exe"), std::string::npos) << scenario;
+    for (const char* part : {"notepad.exe", "QUILLM~1", "CurrentVersion", "calc.exe", ".url"})
+      EXPECT_EQ(saved.find(part), std::string::npos) << scenario << ": " << part;
     EXPECT_EQ(Count(Log(), "/installers/"), 0) << scenario;
+    EXPECT_EQ(Count(Log(), "/shots/"), 0) << scenario;
     EXPECT_EQ(LeftoverDownloads(), 0) << scenario;
   }
 }
@@ -502,6 +525,47 @@ TEST_F(NetWineTest, ANewerManagerIsDownloadedAndStartedSilently) {
   const std::string log = Log();
   EXPECT_EQ(Count(log, "GET /manager/download/latest/"), 1);
   EXPECT_EQ(Count(log, "screensavers.xml"), 0);
+}
+
+// The manager's installer started, but the document cannot be saved: the user is told, and the
+// window stays open with the changes pending, rather than close and lose them.
+TEST_F(NetWineTest, ANewerManagerStartedWhileTheDocumentCannotBeSavedKeepsTheWindow) {
+  Scenario("manager-update");
+  std::vector<bool> applyStates;
+  modified.AttachApplyButton([&](bool enabled) { applyStates.push_back(enabled); });
+  HANDLE holder = CreateFileA((install + "XML\\configuration.xml").c_str(), GENERIC_READ, 0, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const std::string told = Narrow(WebUpdateTakingTheManager(30000));
+  CloseHandle(holder);
+  EXPECT_EQ(told.rfind(std::string(kChangesNotSaved) + "\nFailed to replace ", 0), 0u) << told;
+  EXPECT_EQ(told.size() - told.rfind(kChangesKept), std::string(kChangesKept).size()) << told;
+  EXPECT_TRUE(IsManagerUpdateAccepted());
+  EXPECT_FALSE(mainDialogClosed);
+  EXPECT_TRUE(modified.IsModified());
+  EXPECT_EQ(applyStates, std::vector<bool>{true});
+  EXPECT_EQ(ReadDword("IsLockedPreview"), 1u);
+}
+
+// The manager's own program under a name the catalog gives (as its long name leads to the file
+// Windows knows by its short name) is no screensaver of the catalog's.
+TEST_F(NetWineTest, AnEntryNamingTheManagersFileUnderAnotherNameIsRefused) {
+  const std::string manager = SystemFolder() + "\\QUILLM~1.SCR";
+  const std::string fresh = SystemFolder() + "\\fresh.scr";
+  DeleteFileA(fresh.c_str());
+  ASSERT_TRUE(CopyFileA((SystemFolder() + "\\notepad.exe").c_str(), manager.c_str(), FALSE));
+  ASSERT_TRUE(CreateHardLinkA(fresh.c_str(), manager.c_str(), nullptr));
+  net.programs.managerPrograms = {manager};
+  std::wstring text;
+  {
+    User user([&] { text = AnswerTheUpdatesEnd(30000); });
+    RunWebUpdate(net);
+  }
+  DeleteFileA(fresh.c_str());
+  DeleteFileA(manager.c_str());
+  EXPECT_EQ(Narrow(text), DamagedReplyText("screensavers/fresh.xml"));
+  EXPECT_EQ(config.FindScreensaver("fresh"), nullptr);
+  EXPECT_EQ(SavedDocument().find("fresh"), std::string::npos);
 }
 
 // A row's download, a row's update and the manager's own update whose installer came whole but
@@ -695,18 +759,6 @@ bool CloseUpdateResults() {
   return false;
 }
 
-// The names of the files in a folder that begin with a prefix.
-std::vector<std::string> FilesIn(const std::string& folder, const std::string& prefix) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + prefix + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do names.push_back(found.cFileName);
-  while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
-
 // A screenshot is downloaded beside its place and renamed into it: while it comes, its place is
 // empty and the partial file lies in Screenshots\ under a temporary name.
 TEST_F(NetWineTest, AScreenshotIsWholeOrAbsentWhileItIsDownloaded) {
@@ -739,12 +791,7 @@ TEST_F(NetWineTest, AScreenshotIsWholeOrAbsentWhileItIsDownloaded) {
 // A screenshot cut short leaves nothing in Screenshots\, neither the picture nor its download.
 TEST_F(NetWineTest, AScreenshotCutShortLeavesNothingBehind) {
   Scenario("cut-shot");
-  std::wstring text;
-  {
-    User user([&] { text = AnswerBox(30000); });
-    RunWebUpdate(net);
-  }
-  EXPECT_EQ(Narrow(text), kConnectionProblem);
+  EXPECT_EQ(WebUpdateToItsBox(), kConnectionProblem);
   EXPECT_FALSE(Exists(install + "Screenshots\\fresh.jpg"));
   EXPECT_EQ(FilesIn(install + "Screenshots\\", "Zor"), std::vector<std::string>{});
   EXPECT_EQ(LeftoverDownloads(), 0);

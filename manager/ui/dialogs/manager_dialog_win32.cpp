@@ -429,13 +429,14 @@ void CManagerDialog::AskActivate() {
 
 void CManagerDialog::OnApply() {
   theApp.SetModified(false);
-  theApp.SaveConfiguration();
+  theApp.SaveConfigurationOrTell();
 }
 
+// A save that fails keeps the window open with the changes pending, rather than lose them.
 void CManagerDialog::OnOK() {
+  if (!theApp.SaveConfigurationOrTell()) return;
   theApp.m_voteDialog.DestroyPollRadios();
   DestroyNewsItems();
-  theApp.SaveConfiguration();
   EndDialog(IDCANCEL);
 }
 
@@ -444,7 +445,7 @@ void CManagerDialog::OnClose() {
     const int answer =
         MessageBox("Would you like to save your changes?", kManagerCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return;
-    if (answer == IDYES) theApp.SaveConfiguration();
+    if (answer == IDYES && !theApp.SaveConfigurationOrTell()) return;
   }
   EndDialog(IDCANCEL);
 }

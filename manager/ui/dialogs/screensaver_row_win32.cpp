@@ -7,6 +7,7 @@
 #include "manager_dialog.h"
 #include "my_list_moves.h"
 #include "net_tasks.h"
+#include "net_text.h"
 #include "screensaver_entry.h"
 #include "screensaver_programs.h"
 #include "scroll_pane.h"
@@ -112,7 +113,9 @@ void CMyScreensaverDialog::Bind(TiXmlElement* entry, int index, const std::strin
   LoadPicture();
   const ScreensaverEntry view(entry);
   if (kind == "More") {
-    m_download.SetText(DownloadLinkText(view.InstallSizeBytes()));
+    std::int64_t bytes = 0;
+    m_download.SetText(
+        DownloadLinkText(ReadInstallSize(view.InstallSize(), bytes) ? std::optional(bytes) : std::nullopt));
     m_state = RowState::More;
   } else {
     m_state = MyRowState(view.IsActive());
@@ -317,13 +320,13 @@ void CMyScreensaverDialog::OnPreview() {
   // The window stays painted while the screensaver runs, but takes no input until it has ended.
   m_main.ShowWindow(SW_MINIMIZE);
   m_main.EnableWindow(FALSE);
-  RunScreensaver(*m_entry);
+  RunScreensaver(*m_entry, theApp.m_programs, theApp.m_files);
   m_main.EnableWindow(TRUE);
   m_main.ShowWindow(SW_RESTORE);
 }
 
 void CMyScreensaverDialog::OnConfigure() {
-  ConfigureScreensaver(*m_entry);
+  ConfigureScreensaver(*m_entry, theApp.m_programs, theApp.m_files);
 }
 
 void CMyScreensaverDialog::OnEnableDisable() {
@@ -387,11 +390,11 @@ void CMyScreensaverDialog::Enable() {
 void CMyScreensaverDialog::OnDownload() {
   RunningInstaller installer;
   if (!DownloadAndStartInstaller(theApp.m_net, *m_entry, installer)) return;
-  theApp.SaveConfiguration();
   // The installer replaces what the window shows; the program ends once the window has closed
-  // and the installer has run, and then removes the file.
+  // and the installer has run, and then removes the file. Changes that could not be saved keep the
+  // window open for Apply.
   theApp.m_runningInstaller = std::move(installer);
-  m_main.CloseMainDialog();
+  if (theApp.SaveConfigurationOrTell()) m_main.CloseMainDialog();
 }
 
 void CMyScreensaverDialog::OnUpdate() {

@@ -40,9 +40,10 @@ RowLook RowLookFor(RowState state, bool updateAvailable) {
   return look;
 }
 
-std::string DownloadLinkText(double installSizeBytes) {
+std::string DownloadLinkText(std::optional<std::int64_t> installSizeBytes) {
+  if (!installSizeBytes) return "Download";
   char text[64];
-  std::snprintf(text, sizeof text, "Download (%0.1f MB)", installSizeBytes / 1048576.0);
+  std::snprintf(text, sizeof text, "Download (%0.1f MB)", static_cast<double>(*installSizeBytes) / 1048576.0);
   return text;
 }
 

@@ -3,6 +3,8 @@
 // controls each state shows.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "pane_geometry.h"
@@ -33,8 +35,9 @@ struct RowLook {
 };
 RowLook RowLookFor(RowState state, bool updateAvailable);
 
-// The Download link's text: the installer's size in megabytes with one decimal.
-std::string DownloadLinkText(double installSizeBytes);
+// The Download link's text: the installer's size in megabytes with one decimal, when the catalog
+// announced a size that reads (ReadInstallSize).
+std::string DownloadLinkText(std::optional<std::int64_t> installSizeBytes);
 
 // In the row's client area of width x height: the screenshot frame F, the picture P inside it at
 // 4:3, and the grey link bar S along the bottom right.

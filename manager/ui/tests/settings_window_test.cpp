@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include "catalog_client.h"
 #include "settings_install.h"
 
 using namespace rotaver_test;
@@ -45,6 +47,13 @@ class SettingsWindowTest : public testing::Test {
       process_.Kill();
       process_.WaitExit(5000);
     }
+    if (!catalogtest::Port().empty()) catalogtest::Scenario("update");
+  }
+  // Points the manager at the loopback catalog server, in the scenario; false without one.
+  bool UseCatalog(const char* scenario = "update") {
+    if (catalogtest::Port().empty()) return false;
+    install_.SetString("CatalogServer", "127.0.0.1:" + catalogtest::Port());
+    return catalogtest::Scenario(scenario);
   }
 
   // Starts rotaver for settings on the document and waits until its pane is painted; the test
@@ -677,6 +686,180 @@ TEST_F(SettingsWindowTest, AnUpdateLinkRunsTheInstallerAndGoesOnceItIsCurrent) {
   EXPECT_TRUE(WaitFor([&] { return LeftoverDownloads() == 0; }));
   CloseWithCancel();
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
+}
+
+// The key of the commands Windows runs at every logon: no catalog entry may write there.
+const char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// A catalog entry that names the Run key as its register_path and a command as its version, for a
+// screensaver that is installed, once wrote the command into the Run key when the window opened.
+TEST_F(SettingsWindowTest, ACatalogEntryNeverWritesIntoTheKeysOfWindows) {
+  ASSERT_TRUE(UseCatalog("run-key")) << "run through run_with_catalog_server";
+  RegistryValueGuard run(HKEY_CURRENT_USER, kRunKey, "Version");
+  run.Delete();
+  FakeSavers freshSaver({"fresh.scr"});
+  ASSERT_NE(nullptr, Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"}}, "a")));
+  uidriver::Click(main_, 1008);
+  EXPECT_EQ(L"The update server sent a damaged reply (screensavers/fresh.xml).\nPlease, try again later.",
+            AnswerBox(IDOK, 30000));
+  Sync();
+  EXPECT_EQ("<no entry>", SavedEntry("fresh", "ident"));
+  CloseWithCancel();
+
+  // A document saved before the rule: opening the window reads the entries' versions, and writes
+  // none into a key of Windows, whether the version is a command or a version.
+  for (const char* version : {"cmd /c calc.exe", "1.0"}) {
+    SaverEntry fresh{"fresh", "fresh.scr", "1", "true", "sample_2.jpg"};
+    fresh.version = version;
+    fresh.registerPath = std::string("HKCU\\") + kRunKey;
+    ASSERT_NE(nullptr,
+              Open(SettingsDocument({fresh, {"a", "uifake1.scr", "2", "true", "sample_1.jpg"}}, "a")));
+    ASSERT_NE(nullptr, Row(L"Title fresh"));
+    Sync();
+    EXPECT_EQ("", run.ReadString()) << version;
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(Row(L"Title fresh"), 1047))) << version;
+    CloseWithCancel();
+  }
+}
+
+// One web update of a catalog of 60 new entries, each with a screenshot of almost 4 MB, once wrote
+// 226 MB: now it stops at its bound and says so, the window answers throughout, and what it brought
+// is saved.
+TEST_F(SettingsWindowTest, AnUpdateOfManyLargeScreenshotsStopsAtItsBound) {
+  ASSERT_TRUE(UseCatalog("many-shots")) << "run through run_with_catalog_server";
+  ASSERT_NE(nullptr, Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"}}, "a")));
+  const std::string shots = install_.Folder() + "Screenshots\\";
+  const std::vector<std::string> before = FolderFiles(shots);
+  uidriver::Click(main_, 1008);
+  // The window takes messages while the update runs, until the update's last word.
+  HWND box = nullptr;
+  int answered = 0;
+  for (auto end = GetTickCount() + 120000; !box && GetTickCount() < end;) {
+    DWORD_PTR ignored = 0;
+    if (SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored)) ++answered;
+    box = uidriver::WaitForMessageBox(kBoxCaption, 200, process_.Id());
+  }
+  ASSERT_NE(nullptr, box) << "no end of the update";
+  EXPECT_GT(answered, 0);
+  const std::wstring told = uidriver::MessageBoxText(box);
+  EXPECT_EQ(
+      L"The update server offers more screenshots than one update takes (64 MB).\nThose fetched so far "
+      L"are kept; the next Web Update fetches more.",
+      told);
+  // The summary of what came before the bound comes with the box; the document is saved once both
+  // have gone.
+  HWND results = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", process_.Id()))
+      if (IsWindowVisible(GetDlgItem(w, 1082))) results = w;
+    return results != nullptr;
+  }));
+  Settle(500);
+  uidriver::SaveScreenshot(Shot(L"rotaver_update_at_its_bound.png"));
+  uidriver::Click(box, IDOK);
+  EXPECT_TRUE(uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 10000, process_.Id()));
+  if (results) uidriver::Click(results, 1074);
+  // What the update wrote stays within its bound: whole pictures only, no partial download.
+  ULONGLONG written = 0;
+  int kept = 0;
+  for (const std::string& name : FolderFiles(shots)) {
+    if (std::find(before.begin(), before.end(), name) != before.end()) continue;
+    EXPECT_EQ(0u, name.rfind("big", 0)) << name;
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(GetFileAttributesExA((shots + name).c_str(), GetFileExInfoStandard, &data));
+    written += (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    ++kept;
+  }
+  EXPECT_LE(written, 64ull * 1048576);
+  EXPECT_EQ(17, kept);
+  // Each entry whose screenshot is in place is saved and offered; the one whose picture met the
+  // bound is saved without it, to be fetched again, and the update went no further.
+  EXPECT_TRUE(WaitFor([&] { return SavedEntry("big16", "ident") == "big16"; }));
+  EXPECT_EQ("big17", SavedEntry("big17", "ident"));
+  EXPECT_FALSE(FileExists(shots + "big17.jpg"));
+  EXPECT_EQ("<no entry>", SavedEntry("big18", "ident"));
+  SelectTab(1005);
+  EXPECT_TRUE(WaitFor([&] { return !RowTitles().empty() && RowTitles().front() == L"Big16 Falls"; }));
+  CloseWithCancel();
+}
+
+// A save that fails (another program holds the document) is told with the system's reason; the
+// window stays, with the change pending for Apply, which saves it once the file can be written.
+TEST_F(SettingsWindowTest, ASaveThatFailsIsToldAndKeepsTheWindowAndTheChanges) {
+  const struct {
+    const char* action;
+    void (*act)(HWND main);
+    int answer;  // to the close box's question, when it asks one
+  } cases[] = {
+      {"OK", [](HWND main) { uidriver::Click(main, IDOK); }, 0},
+      {"Apply", [](HWND main) { uidriver::Click(main, 1002); }, 0},
+      {"Close, Yes", [](HWND main) { PostMessageW(main, WM_CLOSE, 0, 0); }, IDYES},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(nullptr, Open(SettingsDocument(Mixed(), "a")));
+    HWND b = Row(L"Title b");
+    ASSERT_TRUE(ClickAndWait(b, 1045, [&] { return uidriver::ItemText(b, 1045) == L"Enable"; }));
+    const std::string before = ReadFileText(install_.DocumentPath());
+    HANDLE holder = CreateFileA(install_.DocumentPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    c.act(main_);
+    if (c.answer) {
+      EXPECT_EQ(L"Would you like to save your changes?", AnswerBox(c.answer)) << c.action;
+    }
+    const std::wstring told = AnswerBox(IDOK, 20000);
+    CloseHandle(holder);
+    EXPECT_EQ(0u, told.rfind(L"Your changes could not be saved:\nFailed to replace ", 0)) << c.action;
+    EXPECT_NE(std::wstring::npos, told.find(L"configuration.xml: ")) << c.action;
+    const std::wstring kept = L"\nThey are kept, and Apply saves them once the file can be written.";
+    EXPECT_EQ(told.size() - kept.size(), told.rfind(kept)) << c.action;
+    Sync();
+    EXPECT_TRUE(IsWindow(main_) && IsWindowVisible(main_)) << c.action;
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, 1002))) << c.action;
+    EXPECT_EQ(before, ReadFileText(install_.DocumentPath())) << c.action;
+    ASSERT_TRUE(Apply()) << c.action;
+    EXPECT_EQ("false", SavedEntry("b", "active")) << c.action;
+    CloseWithCancel();
+  }
+}
+
+// A download's installer has started, but the document cannot be saved: the window stays open with
+// the changes pending, and the program still waits for the installer and removes its file at the end.
+TEST_F(SettingsWindowTest, ADownloadWhoseSaveFailsKeepsTheWindowAndTheChanges) {
+  ASSERT_TRUE(UseCatalog()) << "run through run_with_catalog_server";
+  const std::string fresh = SystemFolderA() + "\\fresh.scr";
+  const std::string freshKey = "Software\\Quillmark Test\\fresh";
+  DeleteFileA(fresh.c_str());
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, freshKey.c_str());
+  TiXmlDocument reply;
+  reply.Parse(catalogtest::HttpGet("/manager/xml/screensavers/fresh.xml").c_str());
+  ASSERT_NE(nullptr, reply.RootElement());
+  SaverEntry entry{"fresh", "fresh.scr", "0", "true", "sample_4.jpg"};
+  entry.installSize = reply.RootElement()->Attribute("install_size");
+  entry.installHref = reply.RootElement()->Attribute("install_href");
+  ASSERT_NE(nullptr, Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"}, entry}, "a")));
+  HWND a = Row(L"Title a");
+  ASSERT_TRUE(ClickAndWait(a, 1045, [&] { return uidriver::ItemText(a, 1045) == L"Enable"; }));
+  AnswerBox();  // none is left in the rotation
+  SelectTab(1005);
+  HANDLE holder = CreateFileA(install_.DocumentPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+  ClickLink(Row(L"Title fresh"), 1046);
+  const std::wstring told = AnswerBox(IDOK, 60000);
+  CloseHandle(holder);
+  EXPECT_EQ(0u, told.rfind(L"Your changes could not be saved:\n", 0)) << told;
+  Sync();
+  EXPECT_TRUE(IsWindowVisible(main_));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, 1002)));
+  EXPECT_TRUE(WaitFor([&] { return FileExists(fresh); }, 30000)) << "the installer ran";
+  EXPECT_EQ("true", SavedEntry("a", "active"));
+  ASSERT_TRUE(Apply());
+  EXPECT_EQ("false", SavedEntry("a", "active"));
+  CloseWithCancel();
+  EXPECT_EQ(0, LeftoverDownloads());
+  DeleteFileA(fresh.c_str());
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, freshKey.c_str());
 }
 
 TEST_F(SettingsWindowTest, ASecondStartBringsTheOpenWindowForward) {

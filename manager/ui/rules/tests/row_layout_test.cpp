@@ -90,12 +90,11 @@ TEST(RowLookTest, EachStateShowsItsControls) {
 
 TEST(RowLookTest, DownloadLinkShowsMegabytesWithOneDecimal) {
   const struct {
-    double bytes;
+    std::optional<std::int64_t> bytes;
     const char* text;
-  } cases[] = {{1572864, "Download (1.5 MB)"},
-               {0, "Download (0.0 MB)"},
-               {7340032, "Download (7.0 MB)"},
-               {104857, "Download (0.1 MB)"}};
+  } cases[] = {{1572864, "Download (1.5 MB)"},     {0, "Download (0.0 MB)"},
+               {7340032, "Download (7.0 MB)"},     {104857, "Download (0.1 MB)"},
+               {268435456, "Download (256.0 MB)"}, {std::nullopt, "Download"}};
   for (const auto& c : cases) EXPECT_EQ(c.text, DownloadLinkText(c.bytes));
 }
 
