@@ -159,7 +159,7 @@ BOOL CManagerApp::InitInstance() {
   if (!IsFirstInstance()) return FALSE;
   // Started as a screensaver, the manager would start itself: neither the program Windows knows it
   // by nor the one running now (under whatever name) is ever taken as a screensaver.
-  m_programs = {SystemFolder(), {m_ownPath, ModulePath()}};
+  m_programs = MakeProgramFolder(SystemFolder(), {m_ownPath, ModulePath()}, m_files);
 
   WNDCLASSA managerClass = {};
   // The configuration dialog's template names this class, so it is a dialog class.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -92,25 +93,22 @@ bool Win32FileSystem::Remove(const std::string& path) {
   return DeleteFileA(path.c_str()) != FALSE;
 }
 
-namespace {
-
 // The volume and the file's index on it name the file itself, whichever of its names was opened.
-bool FileIdentity(const std::string& path, BY_HANDLE_FILE_INFORMATION& identity) {
+bool Win32FileSystem::Identify(const std::string& path, std::string& identity) {
   const HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  const bool known = GetFileInformationByHandle(file, &identity) != FALSE;
+  BY_HANDLE_FILE_INFORMATION information = {};
+  const bool known = GetFileInformationByHandle(file, &information) != FALSE;
   CloseHandle(file);
-  return known;
-}
-
-}  // namespace
-
-bool Win32FileSystem::IsSameFile(const std::string& a, const std::string& b) {
-  BY_HANDLE_FILE_INFORMATION first = {}, second = {};
-  return FileIdentity(a, first) && FileIdentity(b, second) &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-         first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+  if (!known) return false;
+  char text[32];
+  std::snprintf(text, sizeof text, "%08lx:%08lx%08lx",
+                static_cast<unsigned long>(information.dwVolumeSerialNumber),
+                static_cast<unsigned long>(information.nFileIndexHigh),
+                static_cast<unsigned long>(information.nFileIndexLow));
+  identity = text;
+  return true;
 }
 
 bool Win32FileSystem::Failed(unsigned long error) {

@@ -12,7 +12,7 @@ class Win32FileSystem final : public FileSystem {
   bool Replace(const std::string& source, const std::string& target) override;
   bool Remove(const std::string& path) override;
   std::string LastFailure() override { return m_lastFailure; }
-  bool IsSameFile(const std::string& a, const std::string& b) override;
+  bool Identify(const std::string& path, std::string& identity) override;
 
  private:
   // Keeps the system's text for the error that ended a step, and fails the step.

@@ -1,5 +1,6 @@
 #include "screensavers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -111,10 +112,21 @@ bool IsManagerProgramName(const std::string& name) {
   return EqualIgnoringCase(name, kManagerProgramName);
 }
 
+ProgramFolder MakeProgramFolder(const std::string& path, const std::vector<std::string>& managerPrograms,
+                                FileSystem& files) {
+  ProgramFolder folder{path, {}};
+  for (const std::string& program : managerPrograms) {
+    std::string identity;
+    if (files.Identify(program, identity)) folder.managerIdentities.push_back(identity);
+  }
+  return folder;
+}
+
 bool IsManagerProgram(const ProgramFolder& folder, const std::string& path, FileSystem& files) {
-  for (const std::string& manager : folder.managerPrograms)
-    if (files.IsSameFile(path, manager)) return true;
-  return false;
+  std::string identity;
+  return files.Identify(path, identity) &&
+         std::find(folder.managerIdentities.begin(), folder.managerIdentities.end(), identity) !=
+             folder.managerIdentities.end();
 }
 
 bool GetScreensaverPath(const TiXmlElement& entry, const ProgramFolder& folder, FileSystem& files,

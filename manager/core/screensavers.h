@@ -44,12 +44,15 @@ extern const char kManagerProgramName[];  // "QUILLM~1.SCR"
 // Whether the name is that one, in any letter case: it stands for the manager even before its file
 // is there.
 bool IsManagerProgramName(const std::string& name);
-// The system folder and the manager's own program files there and elsewhere (its path as Windows
+// The system folder, and the manager's own program files there and elsewhere (its path as Windows
 // runs it, the running program), none of which is ever taken as a screensaver.
 struct ProgramFolder {
-  std::string path;  // no trailing backslash, as GetSystemDirectory gives it
-  std::vector<std::string> managerPrograms;
+  std::string path;                            // no trailing backslash, as GetSystemDirectory gives it
+  std::vector<std::string> managerIdentities;  // FileSystem::Identify of each manager program there is
 };
+// The folder, with the manager's programs identified once rather than at every entry.
+ProgramFolder MakeProgramFolder(const std::string& path, const std::vector<std::string>& managerPrograms,
+                                FileSystem& files);
 // Whether the file is one of the manager's own programs, under whatever name leads to it.
 bool IsManagerProgram(const ProgramFolder& folder, const std::string& path, FileSystem& files);
 

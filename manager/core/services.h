@@ -9,7 +9,7 @@
 //   FileSystem::Replace          MoveFileExA(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
 //   FileSystem::Remove           DeleteFileA
 //   FileSystem::LastFailure      FormatMessageA of the GetLastError that ended the step
-//   FileSystem::IsSameFile       GetFileInformationByHandle: volume serial number and file index
+//   FileSystem::Identify         GetFileInformationByHandle: volume serial number and file index
 //   Registry                     RegOpenKeyA (never RegCreateKey), RegQueryValueExA, RegSetValueExA
 // Method names avoid the Win32 macro names (DeleteFile, ReplaceFile ...) so that a backing that
 // includes <windows.h> overrides the same names as the core sees.
@@ -42,9 +42,9 @@ class FileSystem {
   virtual bool Remove(const std::string& path) = 0;
   // Why the last WriteTemporary or Replace failed, in the system's words; empty when not known.
   virtual std::string LastFailure() = 0;
-  // Whether both paths name one existing file, whatever names lead to it (a short and a long name,
-  // two links).
-  virtual bool IsSameFile(const std::string& a, const std::string& b) = 0;
+  // A text that names the existing file itself, the same whatever name leads to it (a short and a
+  // long name, two links); false when there is no such file.
+  virtual bool Identify(const std::string& path, std::string& identity) = 0;
 };
 
 enum class RegistryRoot { CurrentUser, LocalMachine };

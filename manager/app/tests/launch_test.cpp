@@ -28,7 +28,7 @@ class LaunchTest : public ::testing::Test {
   FakeSavers savers_{{"rotlaunch.scr", "rotself.scr"}};
   Win32FileSystem files_;
   // rotself.scr stands for the manager's own program.
-  ProgramFolder programs_{SystemFolderA(), {savers_.PathOf("rotself.scr")}};
+  ProgramFolder programs_ = MakeProgramFolder(SystemFolderA(), {savers_.PathOf("rotself.scr")}, files_);
 };
 
 // Set by the window below when a posted message arrives, with what the record held then.

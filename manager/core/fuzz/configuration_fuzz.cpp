@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.files[kSystem + "\\zentrel.scr"] = "MZ";
   files.files[kSystem + "\\QUILLM~1.SCR"] = "MZ";
   files.links[kSystem + "\\manager.scr"] = kSystem + "\\QUILLM~1.SCR";
-  const ProgramFolder programs{kSystem, {kSystem + "\\QUILLM~1.SCR"}};
+  const ProgramFolder programs = MakeProgramFolder(kSystem, {kSystem + "\\QUILLM~1.SCR"}, files);
   files.files[kInstall + "Screenshots\\a.jpg"] = "JPG";
 
   CConfiguration config(files, [](const std::string& line) { (void)line.size(); });

@@ -73,8 +73,10 @@ std::string MemoryFileSystem::LastFailure() {
   return fault == Fault::None ? "" : "Simulated fault";
 }
 
-bool MemoryFileSystem::IsSameFile(const std::string& a, const std::string& b) {
-  return Exists(a) && Resolve(a) == Resolve(b);
+bool MemoryFileSystem::Identify(const std::string& path, std::string& identity) {
+  if (!Exists(path)) return false;
+  identity = Resolve(path);
+  return true;
 }
 
 std::string MemoryFileSystem::Resolve(const std::string& path) const {

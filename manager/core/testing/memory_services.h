@@ -30,8 +30,8 @@ class MemoryFileSystem final : public FileSystem {
   bool Remove(const std::string& path) override;
   // "Simulated fault" while a fault is set.
   std::string LastFailure() override;
-  // One existing file: the same path, or two paths linked by links.
-  bool IsSameFile(const std::string& a, const std::string& b) override;
+  // The file's own path in files, whichever link led to it.
+  bool Identify(const std::string& path, std::string& identity) override;
 
   std::map<std::string, std::string> files;
   // Another name of a file (a link, a short name): path -> the file's own path in files.

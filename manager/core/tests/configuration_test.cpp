@@ -373,7 +373,7 @@ TEST_F(ManagerTest, StartingDocumentIsValidAndRunsZentrel) {
   EXPECT_EQ(Attr("zentrel", "order"), "1");
   EXPECT_EQ(Current(), "zentrel");
   std::string path;
-  EXPECT_TRUE(GetScreensaverPath(*zentrel, kPrograms, files, path));
+  EXPECT_TRUE(GetScreensaverPath(*zentrel, Programs(), files, path));
   EXPECT_EQ(path, kSystem + "\\zentrel.scr");
   // Its register_path is one the manager may follow.
   MemoryRegistry registry;

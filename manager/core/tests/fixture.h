@@ -15,8 +15,6 @@ extern const char kStartingDocument[];
 
 inline const std::string kInstall = "C:\\Quill\\";
 inline const std::string kSystem = "C:\\WINDOWS\\system32";
-// The system folder, with the manager's program where Windows runs it from.
-inline const ProgramFolder kPrograms{kSystem, {kSystem + "\\QUILLM~1.SCR"}};
 
 // One Screensaver element with every required attribute; extra is put in as it stands.
 std::string Entry(const std::string& ident, const std::string& order = "1",
@@ -48,7 +46,9 @@ class ManagerTest : public testing::Test {
   // Loads and checks the document; the test fails when the check fails.
   void LoadValid(const std::string& text);
   bool LoadAndValidate(const std::string& text);
-  void BuildLists() { BuildScreensaverLists(config, kPrograms, installed, downloadable, modified); }
+  // The system folder, with the manager's program where Windows runs it from, once it is there.
+  ProgramFolder Programs() { return MakeProgramFolder(kSystem, {kSystem + "\\QUILLM~1.SCR"}, files); }
+  void BuildLists() { BuildScreensaverLists(config, Programs(), installed, downloadable, modified); }
 
   std::string Current() { return CConfiguration::AttributeText(config.CurrentElement(), "ident"); }
   std::string Attr(const std::string& ident, const char* name) {

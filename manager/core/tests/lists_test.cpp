@@ -73,7 +73,7 @@ TEST_F(ManagerTest, UnsafeFileNamesLeaveTheEntryOutAndAreLogged) {
   // The Current repair does not pick a skipped entry.
   EXPECT_EQ(Current(), "ok");
   std::string path;
-  EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("up"), kPrograms, files, path));
+  EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("up"), Programs(), files, path));
 }
 
 TEST(IsPlainFileName, KeepsNamesInsideTheirFolder) {
@@ -150,8 +150,8 @@ TEST_F(ManagerTest, AStoredEntryNamingAnotherProgramIsNeitherListedNorStarted) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("`notepad.exe'"), std::string::npos) << log[0];
   std::string path;
-  EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("pad"), kPrograms, files, path));
-  EXPECT_FALSE(IsScreensaverInstalled(*config.FindScreensaver("pad"), kPrograms, files));
+  EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("pad"), Programs(), files, path));
+  EXPECT_FALSE(IsScreensaverInstalled(*config.FindScreensaver("pad"), Programs(), files));
 }
 
 // Started as a screensaver, the manager starts its current screensaver: itself, without end.
@@ -178,8 +178,8 @@ TEST_F(ManagerTest, AStoredEntryNamingTheManagerUnderAnyOfItsNamesIsNeitherListe
     // The rotation moves on to a screensaver that is there.
     EXPECT_EQ(Current(), "other") << program;
     std::string path;
-    EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("self"), kPrograms, files, path)) << program;
-    EXPECT_FALSE(IsScreensaverInstalled(*config.FindScreensaver("self"), kPrograms, files)) << program;
+    EXPECT_FALSE(GetScreensaverPath(*config.FindScreensaver("self"), Programs(), files, path)) << program;
+    EXPECT_FALSE(IsScreensaverInstalled(*config.FindScreensaver("self"), Programs(), files)) << program;
   }
 }
 
@@ -188,7 +188,7 @@ TEST_F(ManagerTest, TheRunningManagerIsNoScreensaverEitherWhereverItLies) {
   files.files[running] = "MZ";
   files.links[kSystem + "\\copy.scr"] = running;
   Install("saver.scr");
-  const ProgramFolder programs{kSystem, {kSystem + "\\QUILLM~1.SCR", running}};
+  const ProgramFolder programs = MakeProgramFolder(kSystem, {kSystem + "\\QUILLM~1.SCR", running}, files);
   TiXmlElement copy("Screensaver");
   copy.SetAttribute("filename", "copy.scr");
   TiXmlElement saver("Screensaver");

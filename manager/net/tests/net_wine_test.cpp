@@ -555,7 +555,7 @@ TEST_F(NetWineTest, AnEntryNamingTheManagersFileUnderAnotherNameIsRefused) {
   DeleteFileA(fresh.c_str());
   ASSERT_TRUE(CopyFileA((SystemFolder() + "\\notepad.exe").c_str(), manager.c_str(), FALSE));
   ASSERT_TRUE(CreateHardLinkA(fresh.c_str(), manager.c_str(), nullptr));
-  net.programs.managerPrograms = {manager};
+  net.programs = MakeProgramFolder(SystemFolder(), {manager}, files);
   std::wstring text;
   {
     User user([&] { text = AnswerTheUpdatesEnd(30000); });
