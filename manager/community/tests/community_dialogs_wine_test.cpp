@@ -492,14 +492,17 @@ TEST_F(CommunityDialogsWineTest, NewsItemsShowDateTextAndPictureAndOpenOnlyWebAd
   EXPECT_GT(RectOf(uidriver::Item(*items[1], 1047)).bottom, RectOf(uidriver::Item(*items[0], 1047)).bottom);
   AsUser([&] {
     // A new screensaver's picture is not the other news' picture; the other two share theirs. The
-    // windows' thread paints them while this one looks.
-    const auto shown = [&] {
-      return PictureColours(*items[0]) != PictureColours(*items[1]) &&
-             PictureColours(*items[1]) == PictureColours(*items[2]);
+    // windows' thread paints each item before UpdateWindow returns, but may paint one again while
+    // this thread looks, so the three are judged by one reading in which all of them show.
+    for (const auto& item : items) ::UpdateWindow(*item);
+    std::vector<COLORREF> shown[3];
+    const auto read = [&] {
+      for (int i = 0; i < 3; ++i) shown[i] = PictureColours(*items[i]);
+      return shown[0] != shown[1] && shown[1] == shown[2];
     };
-    for (int i = 0; i < 1000 && !shown(); ++i) ::Sleep(10);
-    EXPECT_NE(PictureColours(*items[0]), PictureColours(*items[1]));
-    EXPECT_EQ(PictureColours(*items[1]), PictureColours(*items[2]));
+    for (int i = 0; i < 1000 && !read(); ++i) ::Sleep(10);
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_EQ(shown[1], shown[2]);
     uidriver::SaveScreenshot(uidriver::ScreenshotDir() + L"community_news_items.png", host);
     for (const auto& item : items) uidriver::PostMouseClick(uidriver::Item(*item, 1046), 3, 3);
     for (int i = 0; i < 1000 && programs.Record().size() < 2; ++i) ::Sleep(20);
