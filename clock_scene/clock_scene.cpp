@@ -116,12 +116,16 @@ HRESULT ClockScene::FrameMove(IDirect3DDevice8*, float elapsedMs, int) {
   if (result == kErrDeviceNotReset) lastFrameTime = timeGetTime();
   if (mainWindow) {
     using namespace scene_signal;
-    SetSceneSignal(mainWindow, kCameraCutsProperty, scene.cuts);
-    SetSceneSignal(mainWindow, kCameraTrackProperty, scene.tracks.currentTrack);
-    SetSceneSignal(mainWindow, kCutAlphaProperty, static_cast<int>(scene.cutOverlay.alpha));
     const LocalTime& shown = scene.current;
     SetSceneSignal(mainWindow, kSceneTimeProperty, shown.hour * 60 + shown.minute);
     SetSceneSignal(mainWindow, kSceneDateProperty, shown.year * 10000 + shown.month * 100 + shown.day);
+    // A reader of another process may look between two of these: the count of cuts goes last, so
+    // that whoever sees a new cut finds the rest of its frame, and the age before the alpha, so
+    // that an alpha read first never belongs to a later frame than the age read after it.
+    SetSceneSignal(mainWindow, kCameraTrackProperty, scene.tracks.currentTrack);
+    SetSceneSignal(mainWindow, kCutAgeProperty, static_cast<int>(scene.sinceCutMs));
+    SetSceneSignal(mainWindow, kCutAlphaProperty, static_cast<int>(scene.cutOverlay.alpha));
+    SetSceneSignal(mainWindow, kCameraCutsProperty, scene.cuts);
   }
   return result;
 }
@@ -134,8 +138,8 @@ HRESULT ClockScene::ReleaseScene(int) {
   scene.ReleaseScene(sceneContext);
   if (mainWindow)
     for (const wchar_t* property : {scene_signal::kCameraCutsProperty, scene_signal::kCameraTrackProperty,
-                                    scene_signal::kCutAlphaProperty, scene_signal::kSceneTimeProperty,
-                                    scene_signal::kSceneDateProperty})
+                                    scene_signal::kCutAlphaProperty, scene_signal::kCutAgeProperty,
+                                    scene_signal::kSceneTimeProperty, scene_signal::kSceneDateProperty})
       RemovePropW(mainWindow, property);
   return 0;
 }

@@ -1,8 +1,9 @@
-// scene_signal: kCameraCutsProperty, kCameraTrackProperty, kCutAlphaProperty, kSceneTimeProperty,
-// kSceneDateProperty, SetSceneSignal, CameraCuts, CameraTrack, CutAlpha, SceneMinuteOfDay, SceneDate: how zentrel's main window tells
-// anyone who asks what its camera does (the cuts so far, the track it flies, how opaque the last
-// cut's snapshot still is) and which local time its last frame showed, whatever the scene draws;
-// the Windows tests watch for cuts and check the hour they set by them.
+// scene_signal: kCameraCutsProperty, kCameraTrackProperty, kCutAlphaProperty, kCutAgeProperty,
+// kSceneTimeProperty, kSceneDateProperty, SetSceneSignal, CameraCuts, CameraTrack, CutAlpha, CutAge,
+// SceneMinuteOfDay, SceneDate: how zentrel's main window tells anyone who asks what its camera does
+// (the cuts so far, the track it flies, how opaque the last cut's snapshot still is and how long
+// the frames since that cut took) and which local time its last frame showed, whatever the scene
+// draws; the Windows tests watch for cuts and check the hour they set by them.
 #pragma once
 
 #include <windows.h>
@@ -14,6 +15,7 @@ namespace scene_signal {
 constexpr const wchar_t* kCameraCutsProperty = L"Zentrel.CameraCuts";
 constexpr const wchar_t* kCameraTrackProperty = L"Zentrel.CameraTrack";
 constexpr const wchar_t* kCutAlphaProperty = L"Zentrel.CutAlpha";
+constexpr const wchar_t* kCutAgeProperty = L"Zentrel.CutAge";
 // hour x 60 + minute
 constexpr const wchar_t* kSceneTimeProperty = L"Zentrel.SceneTime";
 // year x 10000 + month x 100 + day
@@ -37,6 +39,10 @@ inline int CameraTrack(HWND window) {
 // 255 right after a cut, 0 once the snapshot has faded.
 inline int CutAlpha(HWND window) {
   return SceneSignal(window, kCutAlphaProperty);
+}
+// The milliseconds of the frames since the last cut, which the snapshot's fade went by.
+inline int CutAge(HWND window) {
+  return SceneSignal(window, kCutAgeProperty);
 }
 // The local time the hands, the sky and the light of the last frame followed.
 inline int SceneMinuteOfDay(HWND window) {

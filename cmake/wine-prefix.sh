@@ -19,13 +19,14 @@ wine_for() {
 }
 
 # Made under a lock, so that parallel callers wait for the first one: no crash debugger, no
-# crash dialog, unmanaged windows. The prefix is marked ready only when every step worked, so a
-# making that failed or was cut short is done again by the next caller rather than used half made.
+# crash dialog, unmanaged windows, Direct3D on the caller's thread. The prefix is marked ready only
+# when every step worked, so a making that failed or was cut short is done again by the next caller
+# rather than used half made.
 wine_prefix_make() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    [ -f "$WINEPREFIX/.zentrel-ready-2" ] && exit 0
+    [ -f "$WINEPREFIX/.zentrel-ready-3" ] && exit 0
     "$wine" wineboot -i >/dev/null 2>&1 &&
       "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d 'false' /f \
         >/dev/null 2>&1 &&
@@ -34,7 +35,11 @@ wine_prefix_make() {
       # Xvfb runs no window manager, and a managed window makes Wine wait about 2 s for one
       # whenever the window closes.
       "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 &&
+      # Wine's Direct3D otherwise hands the drawing to a thread of its own, whose Present puts
+      # the picture on the screen a frame or more after the program's Present has returned; the
+      # tests take a frame that was presented for one that can be seen.
+      "$wine" reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f >/dev/null 2>&1 &&
       "$wineserver" -w &&
-      touch "$WINEPREFIX/.zentrel-ready-2"
+      touch "$WINEPREFIX/.zentrel-ready-3"
   ) 9>"$WINEPREFIX.lock"
 }

@@ -235,6 +235,7 @@ void ClockSceneCore::Cut(SceneContext& context) {
   CaptureTransition(context);
   cutOverlay.ResetTransition();
   ++cuts;
+  sinceCutMs = 0;
   if (++playlist.index >= playlist.count) ShuffleCameraPlaylist();
   StartShot();
   if (!playlist.Current().isObject) {
@@ -306,6 +307,7 @@ int32_t ClockSceneCore::FrameMove(SceneContext& context, float elapsedMs, const 
   if (level == kErrDeviceLost) return kD3dOk;
   if (level != kD3dOk) return level;
   const float dt = elapsedMs * 0.01f;
+  sinceCutMs += elapsedMs;
 
   clock.SetHandAngles(ClockHandAngles(now.hour, now.minute, now.second));
   // However many glyphs the date changed, the grass is built once.

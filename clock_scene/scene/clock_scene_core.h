@@ -93,8 +93,10 @@ class ClockSceneCore {
 
   RandomDraw random;
   LogFile* log = nullptr;
-  // Cuts from one shot to the next since loading.
+  // Cuts from one shot to the next since loading, and the milliseconds of the frames since the last
+  // (or since loading): the snapshot's fade follows the same frames.
   int cuts = 0;
+  float sinceCutMs = 0;
 
  private:
   // The pieces, in the order they draw: the sky behind everything, the sun or the moon, the placed

@@ -194,7 +194,9 @@ TEST_F(ZentrelOverlay, TwelveHourTimeWithSuffixAndNoFrameRate) {
   Start(1, 1);
   bool sawLoading = false;
   ASSERT_TRUE(WaitForFirstFrame(&sawLoading));
-  Sleep(500);
+  // Two frames more: the screen the picture is read from shows a whole frame.
+  const UINT_PTR first = FramesPresented(window_);
+  ASSERT_TRUE(WaitUntil([&] { return FramesPresented(window_) > first + 1; }, 20000));
   SYSTEMTIME now;
   GetLocalTime(&now);
   const Screen screen(window_);

@@ -23,6 +23,7 @@ namespace {
 
 using scene_signal::CameraCuts;
 using scene_signal::CameraTrack;
+using scene_signal::CutAge;
 using scene_signal::CutAlpha;
 
 // The mean difference of two captures of one size, per pixel and channel (0 ... 255).
@@ -41,8 +42,12 @@ bool ShowsTheClockUnderTheSky(int track) {
   return track == 14 || track == 18;
 }
 
+// The snapshot's fade: from 255 to 0 in 850 ms of the scene's frames, longer with its pauses.
+constexpr double kFadePerMs = 255.0 / 850;
+
 // Waits for the next cut and checks its fade: the captures before it, right after it and once the
-// snapshot has gone.
+// snapshot has gone. A loaded machine draws fewer and longer frames, each of which moves the fade
+// on further, so the checks go by zentrel's frames and not by when the test looks.
 void WatchACut(HWND window) {
   const int cuts = CameraCuts(window), from = CameraTrack(window);
   // The last capture taken before the cut is the picture the shot left.
@@ -56,8 +61,15 @@ void WatchACut(HWND window) {
       },
       60000));
   EXPECT_EQ(cuts + 1, CameraCuts(window));
-  const int alphaAtCut = CutAlpha(window);
+  // Fully opaque at the cut, and faded since by no more than the frames after it allow.
+  const int alphaAtCut = CutAlpha(window), age = CutAge(window);
+  EXPECT_GE(alphaAtCut, 255 - kFadePerMs * age - 1) << age << " ms after the cut";
+  // A frame presented after the cut's move, the snapshot over the new shot. The screen shows it at
+  // an alpha no lower than the one read after the capture, which may already be the next frame's.
+  const UINT_PTR seen = FramesPresented(window);
+  ASSERT_TRUE(WaitUntil([&] { return FramesPresented(window) > seen; }, 5000));
   const uidriver::Capture covered = uidriver::CaptureScreen();
+  const int coveredAlpha = CutAlpha(window);
   // The snapshot fades out without coming back, within about a second.
   int alpha = alphaAtCut;
   bool falling = true;
@@ -72,16 +84,16 @@ void WatchACut(HWND window) {
   const UINT_PTR faded = FramesPresented(window);
   ASSERT_TRUE(WaitUntil([&] { return FramesPresented(window) > faded + 1; }, 5000));
   const uidriver::Capture after = uidriver::CaptureScreen();
-  EXPECT_GT(alphaAtCut, 150);
   EXPECT_TRUE(falling);
-  // The new shot shows another picture; while the snapshot covered it, the screen still showed
-  // much the last one.
+  // The new shot shows another picture. Under the snapshot the screen moved by the new shot's share
+  // of that jump, and in the snapshot's share by the old shot's last motion, at most half the jump.
   const double jump = MeanDifference(before, after), hidden = MeanDifference(before, covered);
   std::printf(
-      "cut from track %d to %d: alpha %d at the cut; the screen moved %.1f under the snapshot, %.1f after\n",
-      from, CameraTrack(window), alphaAtCut, hidden, jump);
+      "cut from track %d to %d: alpha %d %d ms after the cut, at least %d over the covered picture; the "
+      "screen moved %.1f under the snapshot, %.1f after\n",
+      from, CameraTrack(window), alphaAtCut, age, coveredAlpha, hidden, jump);
   EXPECT_GT(jump, 8.0);
-  EXPECT_LT(hidden, jump / 2);
+  EXPECT_LT(hidden, jump * (1 - coveredAlpha / 255.0 / 2));
 }
 
 struct Colour {

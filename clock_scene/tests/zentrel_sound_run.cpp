@@ -1,11 +1,14 @@
 // zentrel.scr's sound from the outside: started in its test window with the sound settings of each
 // case, held running while the caller records what comes out, then ended as a user would. The
 // temporary copy of the audio library is there exactly while sound is on, and gone at the end.
-// The caller picks one case per run (--gtest_filter=*/Music and so on) and the audio driver.
+// The caller picks one case per run (--gtest_filter=*/Music and so on) and the audio driver, and
+// reads the line kEndingLine, written the moment zentrel is told to end, to find that moment in its
+// recording.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ namespace {
 constexpr const wchar_t* kSaverClass = L"Zentrel 3D SS";
 // Long enough for the caller's check to find seconds of music even when output starts late.
 constexpr DWORD kHoldMs = 8000;
+constexpr const char* kEndingLine = "zentrel is told to end";
 
 // The audio library's temporary copies: "bas" files in the temp folder that zentrel shares with us.
 std::vector<std::wstring> AudioLibraryCopies() {
@@ -68,6 +72,8 @@ TEST_P(ZentrelSound, RunsWithItsSoundSettingsAndLeavesNoLibraryCopy) {
   EXPECT_EQ(c.soundOn, copied);
   EXPECT_TRUE(saver.StillRuns(kHoldMs));
 
+  std::printf("%s\n", kEndingLine);
+  std::fflush(stdout);
   if (c.ending == Ending::MouseMoves) {
     // The 31st move ends the test window.
     for (int move = 1; move <= 31; ++move) uidriver::PostMouseMove(window, 10 + move, 20);

@@ -238,6 +238,19 @@ TEST_F(CameraScene, TheCutCapturesResetsTheFadeAdvancesAndReshufflesAtTheEnd) {
   EXPECT_EQ(2, scene->cuts);
 }
 
+TEST_F(CameraScene, TheTimeSinceTheLastCutAddsTheFramesAndStartsAgainAtEachCut) {
+  AddTracks({Line({0, 20, 0}, {30, 0, 0}, 1, 10), Line({0, 60, 0}, {0, 0, 30}, 1, 10)});
+  Load();
+  Frame(100);
+  Frame(150);
+  EXPECT_EQ(250.0f, scene->sinceCutMs);
+  Frame(350);  // track 0 to its end
+  ASSERT_EQ(1, scene->cuts);
+  EXPECT_EQ(0.0f, scene->sinceCutMs);
+  Frame(40);
+  EXPECT_EQ(40.0f, scene->sinceCutMs);
+}
+
 TEST_F(CameraScene, AFixedViewTrackLooksTheSameWayEveryFrameWhateverItsMover) {
   // Tracks 0 to 17 are object paths; 18 is the only shot and turns as it goes.
   std::vector<TrackRecord> tracks(18, ObjectPath({0, 5, 0}, {0, 0, 30}, 1, 1));

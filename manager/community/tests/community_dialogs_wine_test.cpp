@@ -324,6 +324,12 @@ RECT ClientRectOf(HWND window, HWND popup) {
   return rect;
 }
 
+// Returns once the results popup has laid out its rows. It does so as it is first activated, on the
+// windows' thread, which answers a message sent to it only when that is done.
+void WaitUntilLaidOut(HWND popup) {
+  ::SendMessageA(popup, WM_NULL, 0, 0);
+}
+
 std::vector<ShownRow> RowsOf(HWND popup) {
   std::vector<ShownRow> rows;
   for (HWND child : uidriver::Children(popup)) {
@@ -351,7 +357,7 @@ TEST_F(CommunityDialogsWineTest, TheResultsPopupShowsEachAnswerWithItsFigure) {
       catalogtest::User user([&] {
         HWND window = uidriver::WaitForWindow(L"#32770", L"Poll results", 10000, ::GetCurrentProcessId());
         if (!window) return;
-        ::Sleep(300);
+        WaitUntilLaidOut(window);
         question = uidriver::ItemText(window, 1078);
         rows = RowsOf(window);
         ::GetWindowRect(window, &frame);
@@ -428,7 +434,7 @@ TEST_F(CommunityDialogsWineTest, TheVoteIsPostedEncodedRecordedAndSavedAndTheRes
     uidriver::PostMouseClick(uidriver::Item(box, 1052), 3, 3);
     HWND popup = uidriver::WaitForWindow(L"#32770", L"Poll results", 10000, ::GetCurrentProcessId());
     ASSERT_NE(popup, nullptr);
-    ::Sleep(300);
+    WaitUntilLaidOut(popup);
     rows = RowsOf(popup);
     uidriver::Click(popup, 1079);
     uidriver::WaitForNoWindow(L"#32770", L"Poll results", 5000, ::GetCurrentProcessId());
@@ -485,13 +491,22 @@ TEST_F(CommunityDialogsWineTest, NewsItemsShowDateTextAndPictureAndOpenOnlyWebAd
   }
   EXPECT_GT(RectOf(uidriver::Item(*items[1], 1047)).bottom, RectOf(uidriver::Item(*items[0], 1047)).bottom);
   AsUser([&] {
-    ::Sleep(300);
-    // A new screensaver's picture is not the other news' picture; the other two share theirs.
-    EXPECT_NE(PictureColours(*items[0]), PictureColours(*items[1]));
-    EXPECT_EQ(PictureColours(*items[1]), PictureColours(*items[2]));
+    // A new screensaver's picture is not the other news' picture; the other two share theirs. The
+    // windows' thread paints each item before UpdateWindow returns, but may paint one again while
+    // this thread looks, so the three are judged by one reading in which all of them show.
+    for (const auto& item : items) ::UpdateWindow(*item);
+    std::vector<COLORREF> shown[3];
+    const auto read = [&] {
+      for (int i = 0; i < 3; ++i) shown[i] = PictureColours(*items[i]);
+      return shown[0] != shown[1] && shown[1] == shown[2];
+    };
+    for (int i = 0; i < 1000 && !read(); ++i) ::Sleep(10);
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_EQ(shown[1], shown[2]);
     uidriver::SaveScreenshot(uidriver::ScreenshotDir() + L"community_news_items.png", host);
     for (const auto& item : items) uidriver::PostMouseClick(uidriver::Item(*item, 1046), 3, 3);
-    for (int i = 0; i < 200 && programs.Record().size() < 2; ++i) ::Sleep(20);
+    for (int i = 0; i < 1000 && programs.Record().size() < 2; ++i) ::Sleep(20);
+    // Time for a third program to start, had the item without a web address opened one.
     ::Sleep(1000);
   });
   const std::vector<std::string> opened = programs.Record();

@@ -109,26 +109,38 @@ TEST(CWndTest, PreTranslateWalksFromTheWindowUpAndStopsAtTheFirstTaker) {
 
 namespace {
 
-// Counts the messages its window gets.
+// Counts the messages its window gets, and signals `counted` at each.
 class CountingWnd : public CWnd {
  public:
   int seen = 0;
+  HANDLE counted = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  ~CountingWnd() override { CloseHandle(counted); }
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_APP) ++seen;
+    if (message == WM_APP) {
+      ++seen;
+      SetEvent(counted);
+    }
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
 
+struct PostTarget {
+  CountingWnd* window;
+  HANDLE done;
+};
+
+// Posts each message once the one before was dispatched and signals after the last, so that every
+// message comes while the wait runs, however the threads are scheduled. A wait that does not
+// dispatch leaves the posts unanswered until their time runs out.
 DWORD WINAPI PostThenSignal(void* argument) {
-  auto* target = static_cast<std::pair<HWND, HANDLE>*>(argument);
+  const auto* target = static_cast<PostTarget*>(argument);
   for (int i = 0; i < 3; ++i) {
-    PostMessageA(target->first, WM_APP, 0, 0);
-    Sleep(20);
+    PostMessageA(target->window->m_hWnd, WM_APP, 0, 0);
+    if (WaitForSingleObject(target->window->counted, 10000) != WAIT_OBJECT_0) break;
   }
-  Sleep(50);
-  SetEvent(target->second);
+  SetEvent(target->done);
   return 0;
 }
 
@@ -136,7 +148,7 @@ TEST(AfxWaitWithMessagesTest, DispatchesTheThreadsMessagesUntilTheObjectIsSignal
   CountingWnd window;
   ASSERT_TRUE(window.CreateEx(0, "STATIC", "w", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
   HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  std::pair<HWND, HANDLE> target{window.m_hWnd, done};
+  PostTarget target{&window, done};
   HANDLE thread = CreateThread(nullptr, 0, PostThenSignal, &target, 0, nullptr);
   AfxWaitWithMessages(done);
   EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(done, 0));

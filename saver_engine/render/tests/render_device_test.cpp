@@ -262,6 +262,23 @@ TEST(DevicePtr, AttachDetachAndMoveHandTheReferenceOverOnce) {
   EXPECT_EQ((std::vector<std::string>{"Release s1"}), device.Calls("Release"));
 }
 
+TEST(DevicePtr, AttachOverAHeldObjectReleasesItOnceAndKeepsTheNewOne) {
+  RecordingRenderDevice device;
+  IDirect3DSurface8 *first = nullptr, *second = nullptr;
+  device.CreateDepthSurface(16, 16, kFormatD16, &first);
+  device.CreateDepthSurface(16, 16, kFormatD16, &second);
+  {
+    DevicePtr<IDirect3DSurface8> owner;
+    owner.Attach(device, first);
+    owner.Attach(device, second);
+    EXPECT_TRUE(first->released);
+    EXPECT_FALSE(second->released);
+    EXPECT_EQ(second, owner.get());
+  }
+  EXPECT_EQ((std::vector<std::string>{"Release s1", "Release s2"}), device.Calls("Release"));
+  EXPECT_EQ(0, device.LiveObjects());
+}
+
 TEST(VertexShader, IsDeletedThroughItsDeviceOnceWhenReleasedOrGone) {
   RecordingRenderDevice device;
   uint32_t handle = 0;

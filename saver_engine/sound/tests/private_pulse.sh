@@ -3,7 +3,8 @@
 #                     "t" as the default sink; exports PULSE_SERVER (and a cookie file in DIR),
 #                     which lead Wine's driver there
 #   pulse_record FILE records the sink's monitor into FILE: 16-bit stereo at 44.1 kHz, raw little-endian
-#                     samples, or a WAV file when FILE ends in .wav
+#                     samples, or a WAV file when FILE ends in .wav; returns once the recording runs,
+#                     so that it holds everything played from then on, and fails when it does not
 #   pulse_record_stop ends the recording, with its last blocks on disk
 #   pulse_stop        ends the recording and the daemon; safe to call at any time, and twice
 # Nothing outside DIR is touched, so it runs beside a user's own sound server.
@@ -35,13 +36,24 @@ pulse_start() {
   env "${pulse_env[@]}" pactl set-default-sink t
 }
 
+# The recording asks for blocks of 20 ms. Left to its defaults, the null sink renders 2 s ahead
+# while nothing plays and parec takes 2 s blocks: the silence before the first sound is rewound
+# away when a stream starts, and the last block is lost when parec is stopped, so the file's length
+# would say little about how long anything ran.
 pulse_record() {
+  local parec=(parec -d t.monitor --format=s16le --rate=44100 --channels=2 --latency-msec=20)
   if [[ $1 == *.wav ]]; then
-    env "${pulse_env[@]}" parec -d t.monitor --format=s16le --rate=44100 --channels=2 --file-format=wav "$1" &
+    env "${pulse_env[@]}" "${parec[@]}" --file-format=wav "$1" &
   else
-    env "${pulse_env[@]}" parec -d t.monitor --format=s16le --rate=44100 --channels=2 --raw >"$1" &
+    env "${pulse_env[@]}" "${parec[@]}" --raw >"$1" &
   fi
   pulse_parec_pid=$!
+  for _ in $(seq 100); do
+    [ -n "$(env "${pulse_env[@]}" pactl list short source-outputs 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  echo "private_pulse: parec did not start recording" >&2
+  return 1
 }
 
 pulse_record_stop() {

@@ -34,6 +34,15 @@ bool FileExists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Waits until the playing channel's position reaches `bytes`; false when it does not within a
+// time that only a mixer that never runs exceeds. A loaded machine may hold the mixer up for a
+// while, and it makes up the time when it runs.
+bool PlaysUpTo(AudioLibrary& lib, DWORD channel, QWORD bytes) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(10))
+    if (lib.BASS_ChannelGetPosition(channel) >= bytes) return true;
+  return false;
+}
+
 // Where `part` sits in `whole` (in samples), or -1.
 long Find(const std::vector<int16_t>& whole, const std::vector<int16_t>& part, size_t step) {
   if (part.size() > whole.size()) return -1;
@@ -74,16 +83,18 @@ TEST_F(OwnLibrary, ANoSoundDevicePlaysTheMusicAndHandsOutWhatItPlayed) {
   EXPECT_LE(seconds, 120.0f);
   EXPECT_EQ(lib.BASS_ChannelSeconds2Bytes(stream, 1.0f), 44100u * 4);
 
+  const DWORD started = GetTickCount();
   ASSERT_TRUE(lib.BASS_ChannelPlay(stream, TRUE));
   EXPECT_TRUE(lib.BASS_ChannelSetFlags(stream, BASS_SAMPLE_LOOP));
   EXPECT_EQ(lib.BASS_ChannelIsActive(stream), static_cast<DWORD>(BASS_ACTIVE_PLAYING));
-  Sleep(400);
+  ASSERT_TRUE(PlaysUpTo(lib, stream, lib.BASS_ChannelSeconds2Bytes(stream, 0.1f)));
   std::vector<int16_t> heard(4096 * 2);
   ASSERT_EQ(lib.BASS_ChannelGetData(stream, heard.data(), 4096 * 4), 4096u * 4);
   const QWORD pos = lib.BASS_ChannelGetPosition(stream);
   const float at = lib.BASS_ChannelBytes2Seconds(stream, pos);
-  EXPECT_GT(at, 0.1f);
-  EXPECT_LT(at, 3.0f);
+  // The clock paces the "no sound" device: its position runs ahead of the time since the play by
+  // no more than the second at most that the mixer makes up after a stall.
+  EXPECT_LT(at, (GetTickCount() - started) / 1000.0f + 1.1f);
   // What the channel played is the decoded music, sample for sample, and lies behind its position.
   const std::vector<int16_t> start(reference->samples.begin(), reference->samples.begin() + 44100 * 2 * 4);
   const long found = Find(start, heard, 2);
@@ -150,7 +161,7 @@ TEST_F(OwnLibrary, TheEffectSampleLoopsOnAThreeDChannel) {
   EXPECT_EQ(freq, 44100u);
   EXPECT_EQ(volume, 100u);
   EXPECT_EQ(pan, 0);
-  Sleep(300);
+  ASSERT_TRUE(PlaysUpTo(lib, ch, 4096));
   std::vector<int16_t> heard(2048);
   ASSERT_EQ(lib.BASS_ChannelGetData(ch, heard.data(), 4096), 4096u);
   EXPECT_GE(Find(reference->samples, heard, 1), 0);
