@@ -37,23 +37,6 @@ HWND BoxHolding(HWND pane, int id) {
   return nullptr;
 }
 
-// Waits until the check holds or the time is up; whether it held.
-template <typename Check>
-bool WaitFor(Check check, DWORD timeoutMs = 10000) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 20) {
-    if (check()) return true;
-    Sleep(20);
-  }
-  return check();
-}
-
-// Waits until the window's thread has finished what it is doing: a message sent to it is taken only
-// between two others, so its answer comes after the handler that was running.
-void Sync(HWND window) {
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
-}
-
 // The poll box's answer buttons, top to bottom.
 std::vector<HWND> AnswerButtons(HWND poll) {
   std::vector<HWND> answers;
