@@ -54,6 +54,10 @@ bool Scenario(const std::string& name) {
   return HttpGet("/_control/scenario/" + name) == "ok" && HttpGet("/_control/clear") == "ok";
 }
 
+void ReleaseReply() {
+  HttpGet("/_control/release");
+}
+
 std::string Log() {
   return HttpGet("/_control/log");
 }

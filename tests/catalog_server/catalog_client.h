@@ -1,6 +1,6 @@
-// catalog_client.h: Port, PointManagerAtServer, Url, HttpGet, Scenario, Log, Count, User, Answer and
-// AnswerBox: the Windows tests' side of the loopback catalog server (run_with_catalog_server), and the user's
-// thread that answers the manager's boxes while the test's own thread sits in a task.
+// catalog_client.h: Port, PointManagerAtServer, Url, HttpGet, Scenario, ReleaseReply, Log, Count, User,
+// Answer and AnswerBox: the Windows tests' side of the loopback catalog server (run_with_catalog_server), and
+// the user's thread that answers the manager's boxes while the test's own thread sits in a task.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +22,9 @@ std::string Url(const std::string& path);
 std::string HttpGet(const std::string& path);
 // Switches the server to a scenario and empties its request log; false when it did not answer.
 bool Scenario(const std::string& name);
+// Lets one form answer that the server holds in the scenario "replies-held" go, the one held now or
+// the next.
+void ReleaseReply();
 // The request log: one line per request, method and path, then tab-separated User-Agent,
 // Content-Type and body.
 std::string Log();

@@ -17,11 +17,12 @@ no picture by its name or by its bytes, a catalog of many entries with large scr
 announcing an endless installer as "inf" bytes, a Content-Length of more digits than a count holds and one that is no number,
 replies without end and replies larger than any the manager takes (the catalog's, the form posts'
 and the installers'), an installer that is no program, and for the form posts each subscription
-answer, near-miss answers, empty answers, slow answers and 500.
+answer, near-miss answers, empty answers, answers held until the test lets them go, and 500.
 
 Control (never logged): GET /_control/scenario/<name>, /_control/log (the request log, one
 request per line: method, path, then tab-separated User-Agent, Content-Type and the body, each
-escaped), /_control/clear.
+escaped), /_control/clear, /_control/release (lets one form answer held under "replies-held" go,
+the one held now or the next; setting a scenario forgets the releases not yet taken).
 """
 import argparse
 import http.server
@@ -42,6 +43,9 @@ ENDLESS_BYTES = 96 * 1048576
 ENDLESS_SECONDS = 60
 # Larger than any catalog file or form reply the manager takes.
 OVERSIZED_BYTES = 5 * 1048576
+# A held form answer goes by itself after this many seconds, so that a test that never lets it go
+# fails on its own timeout instead of leaving the server's thread waiting for good.
+HELD_SECONDS = 30
 # A reply that its handler has already written itself.
 HANDLED = (None, None)
 # The scenarios of what the manager stores: a news and a poll reply each with a large subtree deep
@@ -82,6 +86,7 @@ class State:
         self.lock = threading.Lock()
         self.scenario = "update"
         self.log = []
+        self.releases = threading.Semaphore(0)
         self.installer = installer
 
 
@@ -151,11 +156,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with state.lock:
             if command.startswith("scenario/"):
                 state.scenario = command[len("scenario/"):]
+                state.releases = threading.Semaphore(0)
                 text = "ok"
             elif command == "log":
                 text = "\n".join(state.log) + ("\n" if state.log else "")
             elif command == "clear":
                 state.log = []
+                text = "ok"
+            elif command == "release":
+                state.releases.release()
                 text = "ok"
             else:
                 text = "?"
@@ -293,8 +302,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return None
 
     def form_fault(self, scenario, path):
-        if scenario == "replies-slow":
-            time.sleep(0.5)
+        if scenario == "replies-held":
+            with self.server.state.lock:
+                releases = self.server.state.releases
+            releases.acquire(timeout=HELD_SECONDS)
             return None
         if scenario == "subscribe-300" and path == "/subscribe_manager.php":
             return 200, "300"

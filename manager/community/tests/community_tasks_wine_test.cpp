@@ -59,18 +59,20 @@ class CommunityTasksWineTest : public testing::Test {
 
   void Scenario(const std::string& name) { ASSERT_TRUE(catalogtest::Scenario(name)) << name; }
 
-  // Runs a post while the user's thread reads the progress dialog (when asked) and, when boxWaitMs
-  // is not 0, answers the box that the task ends with; `box` is its text, empty when none came.
+  // Runs a post while the user's thread reads the progress dialog (when asked, with the server holding
+  // its answer until then) and, when boxWaitMs is not 0, answers the box that the task ends with; `box`
+  // is its text, empty when none came.
   FormReply Run(const Post& post, DWORD boxWaitMs, std::wstring& box, std::wstring* caption = nullptr,
                 std::wstring* status = nullptr) {
     User user([&] {
       if (caption) {
         HWND dialog = uidriver::WaitForWindow(L"#32770", nullptr, 10000, GetCurrentProcessId());
-        for (int i = 0; dialog && i < 200 && uidriver::ItemText(dialog, 1060) == L"Static"; ++i) Sleep(5);
+        for (int i = 0; dialog && i < 2000 && uidriver::ItemText(dialog, 1060) == L"Static"; ++i) Sleep(5);
         if (dialog) {
           *caption = uidriver::Text(dialog);
           *status = uidriver::ItemText(dialog, 1060);
         }
+        catalogtest::ReleaseReply();
       }
       if (boxWaitMs) box = AnswerBox(boxWaitMs);
     });
@@ -97,9 +99,10 @@ TEST_F(CommunityTasksWineTest, EachPostSendsItsEncodedBodyUnderItsOwnTexts) {
             "&message=More%20falls%2C%0D%0Aplease%20%26%20thanks");
   EXPECT_EQ(kPosts[2].body, "q=12%26x&a=2%20b");
   EXPECT_EQ(kPosts[3].body, "poll=12%26x");
+  // The server holds each answer until the progress dialog has been read, however long that takes.
+  SetWebTimeouts(3000, 3000, 20000);
   for (const Post& post : kPosts) {
-    // The server takes half a second to answer, so that the progress dialog can be read.
-    Scenario("replies-slow");
+    Scenario("replies-held");
     std::wstring box, caption, status;
     const FormReply reply = Run(post, 0, box, &caption, &status);
     EXPECT_TRUE(reply.answered) << post.name;

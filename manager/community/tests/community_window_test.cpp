@@ -70,8 +70,11 @@ class CommunityWindowTest : public testing::Test {
     EXPECT_NE(nullptr, main_) << "no configuration window";
     if (!main_) return nullptr;
     Settle(1000);
+    // The tab names its page in the frame's caption, then shows the page, in one handler.
+    const std::wstring text = uidriver::Text(GetDlgItem(main_, tab));
     ClickCentre(GetDlgItem(main_, tab));
-    Settle(500);
+    EXPECT_TRUE(WaitFor([&] { return uidriver::ItemText(main_, 1013) == text; })) << tab;
+    Sync(main_);
     return VisiblePane(main_);
   }
 
@@ -88,10 +91,8 @@ class CommunityWindowTest : public testing::Test {
     const std::wstring text = uidriver::MessageBoxText(box);
     catalogtest::Answer(box, IDOK);
     uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 5000, process_.Id());
-    // The window's thread takes a sent message only between two others, so its answer comes once
-    // the handler that showed the box (and may save after it) has ended.
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+    // The handler that showed the box may save after it.
+    Sync(main_);
     Settle(200);
     return text;
   }
@@ -163,12 +164,20 @@ TEST_F(CommunityWindowTest, TheNewsAndPollsPageTakesAVoteShowsTheResultsAndKeeps
   ClickCentre(uidriver::Item(poll, 1052));
   HWND popup = uidriver::WaitForWindow(L"#32770", L"Poll results", 15000, process_.Id());
   ASSERT_NE(nullptr, popup);
-  Settle();
+  const auto rows = [popup] {
+    std::vector<HWND> found;
+    for (HWND row = GetWindow(popup, GW_CHILD); row; row = GetWindow(row, GW_HWNDNEXT))
+      if (GetDlgItem(row, 1080)) found.push_back(row);
+    return found;
+  };
+  // The popup lays itself out in one handler as it is first activated, which need not come before
+  // it shows: once its first row is there, that handler is the one running.
+  EXPECT_TRUE(WaitFor([&] { return !rows().empty(); }));
+  Sync(popup);
   EXPECT_EQ(uidriver::ItemText(popup, 1078), L"Which falls do you like best?");
   std::vector<std::wstring> figures;
-  for (HWND row = GetWindow(popup, GW_CHILD); row; row = GetWindow(row, GW_HWNDNEXT))
-    if (GetDlgItem(row, 1080))
-      figures.push_back(uidriver::ItemText(row, 1081) + L" " + uidriver::ItemText(row, 1080));
+  for (HWND row : rows())
+    figures.push_back(uidriver::ItemText(row, 1081) + L" " + uidriver::ItemText(row, 1080));
   EXPECT_EQ(figures, (std::vector<std::wstring>{L"Fresh Falls 52.5%", L"The Changed Falls of the North 35%",
                                                 L"Kept 12.5%"}));
   EXPECT_EQ(
@@ -250,7 +259,10 @@ TEST_F(CommunityWindowTest, AWebUpdateShowsTheNewNewsAndANewOpenPoll) {
       if (IsWindowVisible(uidriver::Item(w, 1082))) summary = w;
   ASSERT_NE(nullptr, summary) << "no summary of the update";
   uidriver::Click(summary, 1074);
-  Settle(1000);
+  // The news and the poll were rebuilt before the summary came; the update's handler saves once it
+  // is gone.
+  EXPECT_TRUE(uidriver::WaitForNoWindow(L"#32770", L"Web Update", 10000, process_.Id()));
+  Sync(main_);
   std::vector<HWND> news;
   for (HWND child = GetWindow(pane, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
     if (GetDlgItem(child, 1046)) news.push_back(child);

@@ -241,7 +241,10 @@ TEST_F(NetWineTest, WebUpdateAddsUpdatesReplacesAndSummarises) {
       }
       if (!dialog) return;
       resultsShown = true;
-      Sleep(300);
+      // The dialog lays itself out in one handler on its own thread and shows the header waited for
+      // above only once it has made the lines below; a message sent to the dialog is answered after
+      // that handler has placed them too.
+      SendMessageA(dialog, WM_NULL, 0, 0);
       for (HWND child : uidriver::Children(dialog))
         if (GetDlgCtrlID(child) == 0xFFFF) lines.push_back(uidriver::Text(child));
       uidriver::SaveScreenshot(ShotPath(L"net_update_results.png"), dialog);

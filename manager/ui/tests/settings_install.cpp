@@ -172,6 +172,11 @@ void Settle(DWORD ms) {
   Sleep(ms);
 }
 
+void Sync(HWND window) {
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+}
+
 bool CloseWithCancel(HWND main, uidriver::Process& process) {
   uidriver::Click(main, IDCANCEL);
   if (process.WaitExit(20000)) return true;

@@ -90,6 +90,18 @@ RECT RectInParent(HWND window);
 void ClickCentre(HWND window);
 // Dispatches nothing; lets the program work for a while.
 void Settle(DWORD ms = 300);
+// Waits until the check holds or the time is up; whether it held.
+template <typename Check>
+bool WaitFor(Check check, DWORD timeoutMs = 10000) {
+  for (DWORD waited = 0; waited < timeoutMs; waited += 20) {
+    if (check()) return true;
+    Sleep(20);
+  }
+  return check();
+}
+// Waits until the window's thread has finished what it is doing: a message sent to it is taken
+// only between two others, so its answer comes after the handler that was running.
+void Sync(HWND window);
 // Presses the window's Cancel and waits for the program to end; whether it did. A program that
 // stays is ended, so that it cannot refuse the next start as a second instance.
 bool CloseWithCancel(HWND main, uidriver::Process& process);

@@ -30,16 +30,6 @@ std::wstring Shot(const wchar_t* name) {
   return uidriver::ScreenshotDir() + name;
 }
 
-// Waits until the check holds or the time is up; whether it held.
-template <typename Check>
-bool WaitFor(Check check, DWORD timeoutMs = 10000) {
-  for (DWORD waited = 0; waited < timeoutMs; waited += 20) {
-    if (check()) return true;
-    Sleep(20);
-  }
-  return check();
-}
-
 class SettingsWindowTest : public testing::Test {
  protected:
   void TearDown() override {
@@ -82,13 +72,7 @@ class SettingsWindowTest : public testing::Test {
     const std::wstring text = uidriver::Text(Tab(id));
     ClickCentre(Tab(id));
     EXPECT_TRUE(WaitFor([&] { return FrameCaption() == text; })) << id;
-    Sync();
-  }
-  // Waits until the window's thread has finished what it is doing: a message sent to it is taken
-  // only between two others, so its answer comes after the handler that was running.
-  void Sync() const {
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+    Sync(main_);
   }
   // Clicks a button of the window or of a child dialog, waits until the check holds and then until
   // the click's handler has ended.
@@ -96,7 +80,7 @@ class SettingsWindowTest : public testing::Test {
   bool ClickAndWait(HWND dialog, int id, Check check) const {
     uidriver::Click(dialog, id);
     const bool held = WaitFor(check);
-    Sync();
+    Sync(main_);
     return held;
   }
   // Apply: it turns itself off, then saves; the file is read only after that, never while it is
@@ -480,7 +464,7 @@ TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   PostMessageW(pane, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 20 * step), 0);
   EXPECT_TRUE(WaitFor([&] { return RectInParent(rows[0]).top == first - 20 * step; }))
       << RectInParent(rows[0]).top;
-  Sync();
+  Sync(main_);
   // Every row made so far, those the thumb brought into view among them, stands in its slot.
   for (HWND made : PaneRows(pane))
     EXPECT_EQ(RectInParent(rows[0]).top + FortyIndex(made) * step, RectInParent(made).top)
@@ -528,7 +512,7 @@ TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
   PostMessageW(pane, WM_VSCROLL, SB_TOP, 0);
   for (int page = 0; page < 20; ++page) PostMessageW(pane, WM_VSCROLL, SB_PAGEDOWN, 0);
   EXPECT_TRUE(WaitFor([&] { return PaneRows(pane).size() == 40; }));
-  Sync();
+  Sync(main_);
   const std::vector<HWND> all = PaneRows(pane);
   ASSERT_EQ(40u, all.size());
   for (size_t i = 0; i < all.size(); ++i) {
@@ -678,7 +662,7 @@ TEST_F(SettingsWindowTest, AnUpdateLinkRunsTheInstallerAndGoesOnceItIsCurrent) {
   ClickLink(row, 1047);
   // The installer runs with no arguments; once it has ended the installed version is current.
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(update); }, 30000));
-  Sync();
+  Sync(main_);
   EXPECT_EQ("2.0", RegText(key, "Version"));
   const std::string args = RegText(key, "InstallerArgs");
   EXPECT_EQ(std::string::npos, args.find("/silent")) << args;
@@ -702,7 +686,7 @@ TEST_F(SettingsWindowTest, ACatalogEntryNeverWritesIntoTheKeysOfWindows) {
   uidriver::Click(main_, 1008);
   EXPECT_EQ(L"The update server sent a damaged reply (screensavers/fresh.xml).\nPlease, try again later.",
             AnswerBox(IDOK, 30000));
-  Sync();
+  Sync(main_);
   EXPECT_EQ("<no entry>", SavedEntry("fresh", "ident"));
   CloseWithCancel();
 
@@ -715,7 +699,7 @@ TEST_F(SettingsWindowTest, ACatalogEntryNeverWritesIntoTheKeysOfWindows) {
     ASSERT_NE(nullptr,
               Open(SettingsDocument({fresh, {"a", "uifake1.scr", "2", "true", "sample_1.jpg"}}, "a")));
     ASSERT_NE(nullptr, Row(L"Title fresh"));
-    Sync();
+    Sync(main_);
     EXPECT_EQ("", run.ReadString()) << version;
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(Row(L"Title fresh"), 1047))) << version;
     CloseWithCancel();
@@ -813,7 +797,7 @@ TEST_F(SettingsWindowTest, ASaveThatFailsIsToldAndKeepsTheWindowAndTheChanges) {
     EXPECT_NE(std::wstring::npos, told.find(L"configuration.xml: ")) << c.action;
     const std::wstring kept = L"\nThey are kept, and Apply saves them once the file can be written.";
     EXPECT_EQ(told.size() - kept.size(), told.rfind(kept)) << c.action;
-    Sync();
+    Sync(main_);
     EXPECT_TRUE(IsWindow(main_) && IsWindowVisible(main_)) << c.action;
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, 1002))) << c.action;
     EXPECT_EQ(before, ReadFileText(install_.DocumentPath())) << c.action;
@@ -849,7 +833,7 @@ TEST_F(SettingsWindowTest, ADownloadWhoseSaveFailsKeepsTheWindowAndTheChanges) {
   const std::wstring told = AnswerBox(IDOK, 60000);
   CloseHandle(holder);
   EXPECT_EQ(0u, told.rfind(L"Your changes could not be saved:\n", 0)) << told;
-  Sync();
+  Sync(main_);
   EXPECT_TRUE(IsWindowVisible(main_));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, 1002)));
   EXPECT_TRUE(WaitFor([&] { return FileExists(fresh); }, 30000)) << "the installer ran";
