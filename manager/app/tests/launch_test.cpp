@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <atomic>
 #include <thread>
 
 #include "launch.h"
@@ -34,10 +35,12 @@ class LaunchTest : public ::testing::Test {
 // Set by the window below when a posted message arrives, with what the record held then.
 std::string g_recordAtMessage;
 std::string g_recordPath;
+std::atomic<bool> g_dispatched;
 
 LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_USER + 1) {
     g_recordAtMessage = ReadFileText(g_recordPath);
+    g_dispatched = true;
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -60,13 +63,18 @@ TEST_F(LaunchTest, RunDispatchesTheThreadsMessagesWhileItWaits) {
   HWND window = CreateWindowExA(0, "RotaverLaunchRecorder", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                 recorderClass.hInstance, nullptr);
   ASSERT_NE(nullptr, window);
+  savers_.RecordHeldRuns(folder_ + "record.txt");
   g_recordPath = savers_.RecordPath();
   g_recordAtMessage = "not dispatched";
+  g_dispatched = false;
   // Posted from another thread once the screensaver has started, so only a waiting loop that
-  // dispatches can deliver it before the run returns.
+  // dispatches can deliver it before the run returns; the screensaver ends once it is delivered,
+  // or when a wait that does not dispatch has had ample time to show it.
   std::thread poster([&] {
-    for (int i = 0; i < 200 && ReadFileText(savers_.RecordPath()).empty(); ++i) Sleep(10);
+    for (int i = 0; i < 2000 && ReadFileText(savers_.RecordPath()).empty(); ++i) Sleep(10);
     PostMessageA(window, WM_USER + 1, 0, 0);
+    for (int i = 0; i < 2000 && !g_dispatched; ++i) Sleep(10);
+    savers_.EndHeldRuns();
   });
   EXPECT_EQ(0, StartScreensaverRun(savers_.PathOf("rotlaunch.scr")));
   poster.join();
@@ -87,11 +95,15 @@ TEST_F(LaunchTest, RunClosesTheProcessAndThreadHandles) {
 }
 
 TEST_F(LaunchTest, SettingsStartWithoutCommandLineAndReturnAtOnce) {
+  savers_.RecordHeldRuns(folder_ + "record.txt");
   const std::string path = savers_.PathOf("rotlaunch.scr");
+  // The program is held until the test lets it go, so an end in the record could only come from a
+  // start that waited for it.
   EXPECT_EQ(0, StartScreensaverSettings(path));
   const std::vector<std::string> started = Record();
   EXPECT_TRUE(started.size() <= 1u);
-  for (int i = 0; i < 300 && Record().size() < 2; ++i) Sleep(10);
+  savers_.EndHeldRuns();
+  for (int i = 0; i < 2000 && Record().size() < 2; ++i) Sleep(10);
   const std::vector<std::string> lines = Record();
   ASSERT_EQ(2u, lines.size());
   EXPECT_EQ(std::string::npos, lines[0].find("-s")) << lines[0];

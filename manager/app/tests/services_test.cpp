@@ -164,8 +164,10 @@ TEST_F(Win32FileSystemTest, AReaderHoldingTheTargetBrieflyDelaysTheReplaceButDoe
   ASSERT_NO_FATAL_FAILURE(SaveOldWriteNew());
   FILE* reader = std::fopen(target_.c_str(), "rb");
   ASSERT_NE(nullptr, reader);
+  // Held for a tenth of a second from just before the replace begins, the reader meets the replace's
+  // first try and lets go more than a second before its last (the tries span 1.4 s).
   std::thread release([reader] {
-    Sleep(300);
+    Sleep(100);
     std::fclose(reader);
   });
   const bool replaced = files_.Replace(temp_, target_);

@@ -169,15 +169,32 @@ FakeSavers::FakeSavers(std::vector<std::string> names) : m_names(std::move(names
 }
 
 FakeSavers::~FakeSavers() {
+  if (m_hold) {
+    EndHeldRuns();
+    CloseHandle(m_hold);
+  }
   for (const std::string& name : m_names) DeleteFileA(PathOf(name).c_str());
   SetEnvironmentVariableA("ROTAVER_FAKE_RECORD", nullptr);
   SetEnvironmentVariableA("ROTAVER_FAKE_MS", nullptr);
+  SetEnvironmentVariableA("ROTAVER_FAKE_HOLD", nullptr);
 }
 
 void FakeSavers::RecordRuns(const std::string& recordPath, const char* runMs) {
   m_record = recordPath;
   SetEnvironmentVariableA("ROTAVER_FAKE_RECORD", m_record.c_str());
   SetEnvironmentVariableA("ROTAVER_FAKE_MS", runMs);
+}
+
+void FakeSavers::RecordHeldRuns(const std::string& recordPath) {
+  const std::string name = "rotaver_fake_hold_" + std::to_string(GetCurrentProcessId());
+  if (!m_hold) m_hold = CreateEventA(nullptr, TRUE, FALSE, name.c_str());
+  ResetEvent(m_hold);
+  RecordRuns(recordPath, "60000");
+  SetEnvironmentVariableA("ROTAVER_FAKE_HOLD", name.c_str());
+}
+
+void FakeSavers::EndHeldRuns() {
+  SetEvent(m_hold);
 }
 
 std::vector<std::string> FakeSavers::Record() const {

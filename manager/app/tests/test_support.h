@@ -47,7 +47,8 @@ class RegistryValueGuard {
 
 // Copies the stand-in screensaver into the system folder under each name and removes the copies
 // when it goes. Once told a record file, every stand-in this process starts adds its lines there
-// and stays up for runMs milliseconds; the telling ends with the object.
+// and stays up for runMs milliseconds, or, with held runs, until the test ends them; the telling
+// ends with the object, and so does any hold.
 class FakeSavers {
  public:
   explicit FakeSavers(std::vector<std::string> names);
@@ -56,6 +57,10 @@ class FakeSavers {
   FakeSavers& operator=(const FakeSavers&) = delete;
   std::string PathOf(const std::string& name) const;
   void RecordRuns(const std::string& recordPath, const char* runMs);
+  // Each run stays up until EndHeldRuns, and a minute at most, however long the test takes to look
+  // at what goes on meanwhile; runs started after that end at once.
+  void RecordHeldRuns(const std::string& recordPath);
+  void EndHeldRuns();
   const std::string& RecordPath() const { return m_record; }
   // The record's lines: "name|command line|start" and "name|command line|end" for each run.
   std::vector<std::string> Record() const;
@@ -63,6 +68,7 @@ class FakeSavers {
  private:
   std::vector<std::string> m_names;
   std::string m_record;
+  HANDLE m_hold = nullptr;
 };
 
 std::string SystemFolderA();

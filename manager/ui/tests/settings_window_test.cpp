@@ -531,7 +531,7 @@ TEST_F(SettingsWindowTest, APaneOfFortyScrollsItsRowsScreenshotsAndHover) {
 }
 
 TEST_F(SettingsWindowTest, PreviewFromARowRunsTheScreensaverWhileTheWindowKeepsAnswering) {
-  savers_.RecordRuns(install_.Folder() + "record.txt", "1500");
+  savers_.RecordHeldRuns(install_.Folder() + "record.txt");
   ASSERT_NE(nullptr, Open(SettingsDocument(Mixed(), "a")));
   ClickLink(Row(L"Title b"), 1041);
   ASSERT_TRUE(WaitFor([&] { return savers_.Record().size() == 1; }));
@@ -540,7 +540,9 @@ TEST_F(SettingsWindowTest, PreviewFromARowRunsTheScreensaverWhileTheWindowKeepsA
   EXPECT_TRUE(IsIconic(main_));
   EXPECT_FALSE(IsWindowEnabled(main_));
   DWORD_PTR answer = 0;
-  EXPECT_NE(0, SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 500, &answer));
+  EXPECT_NE(0, SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer));
+  EXPECT_EQ(1u, savers_.Record().size()) << "the screensaver still runs";
+  savers_.EndHeldRuns();
   ASSERT_TRUE(WaitFor([&] { return savers_.Record().size() == 2; }));
   EXPECT_TRUE(WaitFor([&] { return !IsIconic(main_) && IsWindowEnabled(main_); }));
   CloseWithCancel();
