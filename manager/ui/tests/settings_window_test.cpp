@@ -417,6 +417,8 @@ TEST_F(SettingsWindowTest, FirstStartQuestionsAndTheirAnswersInTheRegistry) {
   uidriver::Click(box, 1075);
   EXPECT_TRUE(uidriver::WaitForNoWindow(L"#32770", kBoxCaption, 10000, process_.Id()));
   main_ = MainWindow(process_, 5000);
+  // The handler that asked writes the answer once the box is gone.
+  Sync(main_);
   EXPECT_EQ(0u, install_.ReadDword("IsAskWebUpdate"));
   EXPECT_GT(install_.ReadDword("LastUpdateTime"), fifteenDaysAgo);
   CloseWithCancel();
