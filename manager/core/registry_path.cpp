@@ -21,12 +21,6 @@ constexpr Prefix kPrefixes[] = {
 
 constexpr std::size_t kMaxValueName = 255;
 
-std::string Lower(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
 }  // namespace
 
 bool SplitRegistryPath(const std::string& path, RegistryPath& out) {
@@ -44,22 +38,30 @@ bool SplitRegistryPath(const std::string& path, RegistryPath& out) {
   return false;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
 bool IsScreensaverKey(const std::string& key) {
   std::vector<std::string> parts;
   for (std::size_t start = 0;;) {
     const std::size_t slash = key.find('\\', start);
-    parts.push_back(Lower(key.substr(start, slash - start)));
+    parts.push_back(key.substr(start, slash - start));
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
   for (const std::string& part : parts)
     if (part.empty()) return false;
-  if (parts[0] != "software") return false;
+  if (!EqualsIgnoringCase(parts[0], "software")) return false;
   // The 32-bit view of HKLM\Software holds the same keys of the system.
-  const std::size_t below = parts.size() > 1 && parts[1] == "wow6432node" ? 2 : 1;
+  const std::size_t below = parts.size() > 1 && EqualsIgnoringCase(parts[1], "wow6432node") ? 2 : 1;
   if (parts.size() <= below) return false;
   for (const char* system : {"microsoft", "classes", "policies"})
-    if (parts[below] == system) return false;
+    if (EqualsIgnoringCase(parts[below], system)) return false;
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "services.h"
 
@@ -23,6 +24,10 @@ struct RegistryPath {
 // False when no prefix matches, the rest has no backslash, or the value name is longer than 255
 // characters.
 bool SplitRegistryPath(const std::string& path, RegistryPath& out);
+
+// Whether two names are the same in any letter case of A to Z, as Windows compares the names of
+// keys and files.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 // Whether a key path may be a screensaver's own key, the only place a catalog's register_path may
 // point to: a key below "Software\" (any letter case) with no empty part, and not beneath the keys

@@ -19,21 +19,9 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-char LowerCase(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerCase(a[i]) != LowerCase(b[i])) return false;
-  return true;
-}
-
-// ending is in lower case.
 bool EndsWith(const std::string& name, std::string_view ending) {
   return name.size() >= ending.size() &&
-         EqualIgnoringCase(std::string_view(name).substr(name.size() - ending.size()), ending);
+         EqualsIgnoringCase(std::string_view(name).substr(name.size() - ending.size()), ending);
 }
 
 // CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-9 and LPT0-9 name devices in every folder, with any
@@ -109,7 +97,7 @@ bool IsPictureStart(const std::string& bytes) {
 const char kManagerProgramName[] = "QUILLM~1.SCR";
 
 bool IsManagerProgramName(const std::string& name) {
-  return EqualIgnoringCase(name, kManagerProgramName);
+  return EqualsIgnoringCase(name, kManagerProgramName);
 }
 
 ProgramFolder MakeProgramFolder(const std::string& path, const std::vector<std::string>& managerPrograms,
@@ -161,7 +149,8 @@ int CompareVersions(const std::string& a, const std::string& b) {
 bool IsVersionText(const std::string& version) {
   if (version.empty() || version.size() > kMaxVersionLength) return false;
   for (const char c : version)
-    if (!IsDigit(c) && !(LowerCase(c) >= 'a' && LowerCase(c) <= 'z') && c != '.' && c != '-') return false;
+    if (!IsDigit(c) && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '.' && c != '-')
+      return false;
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "registry_path.h"
 #include "screensavers.h"
 
 const char kManagerVersion[] = "0.102";
@@ -17,17 +18,6 @@ namespace {
 
 bool IsFormSafe(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
 }
 
 std::string Trim(const std::string& text) {
