@@ -97,8 +97,8 @@ class CManagerApp : public CWinApp {
   HICON m_questionIcon = nullptr;
   // What the network tasks work on; its owner and hooks are the configuration dialog's while it runs.
   ManagerNet m_net;
-  // A new screensaver's installer started from the configuration window, which then closed: the
-  // program waits for it before it ends, and removes its file.
+  // A new screensaver's installer started from the configuration window, the one that runs at a
+  // time: the program waits for it before it ends, and removes its file.
   RunningInstaller m_runningInstaller;
 
  private:

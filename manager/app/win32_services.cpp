@@ -36,15 +36,33 @@ bool Win32FileSystem::Exists(const std::string& path) {
   return _access(path.c_str(), 0) == 0;
 }
 
-std::vector<std::string> Win32FileSystem::ListFiles(const std::string& pattern) {
-  std::vector<std::string> names;
+namespace {
+
+template <typename Take>
+void ForEachPlainFile(const std::string& pattern, Take take) {
   WIN32_FIND_DATAA found;
   HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) take(found);
   } while (FindNextFileA(search, &found));
   FindClose(search);
+}
+
+}  // namespace
+
+std::vector<std::string> Win32FileSystem::ListFiles(const std::string& pattern) {
+  std::vector<std::string> names;
+  ForEachPlainFile(pattern, [&](const WIN32_FIND_DATAA& found) { names.push_back(found.cFileName); });
+  return names;
+}
+
+std::vector<std::string> Win32FileSystem::ListNames(const std::string& pattern) {
+  std::vector<std::string> names;
+  ForEachPlainFile(pattern, [&](const WIN32_FIND_DATAA& found) {
+    names.push_back(found.cFileName);
+    if (found.cAlternateFileName[0]) names.push_back(found.cAlternateFileName);
+  });
   return names;
 }
 

@@ -8,6 +8,7 @@ class Win32FileSystem final : public FileSystem {
   ReadResult ReadWhole(const std::string& path, std::uint64_t maxBytes, std::string& bytes) override;
   bool Exists(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& pattern) override;
+  std::vector<std::string> ListNames(const std::string& pattern) override;
   bool WriteTemporary(const std::string& folder, const std::string& bytes, std::string& tempPath) override;
   bool Replace(const std::string& source, const std::string& target) override;
   bool Remove(const std::string& path) override;

@@ -201,11 +201,12 @@ bool CConfiguration::Validate() {
   if (!RequireAttributes(m_configurationElement, {"LMD", "version"})) return false;
 
   if (!RequireAttribute(m_screensaversElement, "LMD")) return false;
+  const FolderNames screenshots = ScreenshotNames(m_installPath, m_files);
   for (TiXmlElement* entry = m_screensaversElement->FirstChildElement("Screensaver"); entry;
        entry = entry->NextSiblingElement("Screensaver")) {
     for (const char* name : kEntryAttributes)
       if (!RequireAttribute(entry, name)) return false;
-    if (!HasScreenshot(*entry, m_installPath, m_files)) {
+    if (!HasScreenshot(*entry, screenshots)) {
       entry->SetAttribute("LMD", kResetStamp);
       m_screensaversElement->SetAttribute("LMD", kResetStamp);
     }

@@ -1,6 +1,8 @@
 #include "registry_path.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 const char kManagerKeyPath[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Quillmark Software\\Screensaver Manager";
@@ -38,15 +40,32 @@ bool SplitRegistryPath(const std::string& path, RegistryPath& out) {
   return false;
 }
 
+namespace {
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (Lower(a[i]) != Lower(b[i])) return false;
   return true;
 }
 
+bool LessIgnoringCase::operator()(std::string_view a, std::string_view b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
+  });
+}
+
 bool IsScreensaverKey(const std::string& key) {
+  // Windows turns an 8-bit key name into UTF-16 through the code page and compares it with its own
+  // upper-case table, so on some code pages a letter outside ASCII names "i" or "s" of a key below.
+  for (const unsigned char c : key)
+    if (c < 0x20 || c > 0x7E) return false;
   std::vector<std::string> parts;
   for (std::size_t start = 0;;) {
     const std::size_t slash = key.find('\\', start);
@@ -60,6 +79,15 @@ bool IsScreensaverKey(const std::string& key) {
   // The 32-bit view of HKLM\Software holds the same keys of the system.
   const std::size_t below = parts.size() > 1 && EqualsIgnoringCase(parts[1], "wow6432node") ? 2 : 1;
   if (parts.size() <= below) return false;
+  // Windows' own screensavers and many others keep their settings in a key of their own below this
+  // one, which holds nothing that Windows acts on.
+  static constexpr const char* kScreensaversKey[] = {"microsoft", "windows", "currentversion",
+                                                     "screensavers"};
+  const std::size_t named = below + std::size(kScreensaversKey);
+  if (parts.size() > named &&
+      std::equal(std::begin(kScreensaversKey), std::end(kScreensaversKey), parts.begin() + below,
+                 [](const char* a, const std::string& b) { return EqualsIgnoringCase(b, a); }))
+    return true;
   for (const char* system : {"microsoft", "classes", "policies"})
     if (EqualsIgnoringCase(parts[below], system)) return false;
   return true;

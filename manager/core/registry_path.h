@@ -28,11 +28,17 @@ bool SplitRegistryPath(const std::string& path, RegistryPath& out);
 // Whether two names are the same in any letter case of A to Z, as Windows compares the names of
 // keys and files.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+// Orders names in the same way, for sets and maps of names.
+struct LessIgnoringCase {
+  bool operator()(std::string_view a, std::string_view b) const;
+};
 
 // Whether a key path may be a screensaver's own key, the only place a catalog's register_path may
-// point to: a key below "Software\" (any letter case) with no empty part, and not beneath the keys
-// of Windows and the system ("Microsoft", "Classes" and "Policies" under "Software\", or under its
-// 32-bit view "Software\Wow6432Node\"), where a value can make Windows run a command.
+// point to: a key of printable ASCII below "Software\" (any letter case) with no empty part, and not
+// beneath the keys of Windows and the system ("Microsoft", "Classes" and "Policies" under
+// "Software\", or under its 32-bit view "Software\Wow6432Node\"), where a value can make Windows run
+// a command; a key below "Software\Microsoft\Windows\CurrentVersion\Screensavers\", where
+// screensavers keep their settings, is one.
 bool IsScreensaverKey(const std::string& key);
 
 std::string RegReadString(Registry& registry, const std::string& path);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string_view>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -13,6 +15,25 @@ namespace {
 
 ScreensaverEntry View(const TiXmlElement& entry) {
   return ScreensaverEntry(const_cast<TiXmlElement*>(&entry));
+}
+
+bool IsAscii(const std::string& name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// What the lists need to know of a program.
+struct ProgramLook {
+  bool usable = false;     // a screensaver, not the manager
+  bool installed = false;  // and there in the system folder
+};
+
+// As GetScreensaverPath and Exists answer, with the folder's programs listed once.
+ProgramLook LookAtProgram(const std::string& name, const ProgramFolder& folder, const FolderNames& present,
+                          FileSystem& files) {
+  if (!IsScreensaverFileName(name) || IsManagerProgramName(name)) return {};
+  if (!present.Has(name)) return {true, false};
+  if (IsManagerProgram(folder, folder.path + "\\" + name, files)) return {};
+  return {true, true};
 }
 
 bool IsDigit(char c) {
@@ -42,9 +63,12 @@ bool IsDeviceName(const std::string& name) {
   return superscript == "\xB9" || superscript == "\xB2" || superscript == "\xB3";
 }
 
-// One dotted part: its leading digits compare as a number of any length, the rest as bytes.
+// One part: its leading digits compare as a number of any length, the rest as bytes; blanks around
+// it do not count.
 int ComparePart(std::string_view a, std::string_view b) {
   auto digits = [](std::string_view part) {
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
     std::size_t n = 0;
     while (n < part.size() && IsDigit(part[n])) ++n;
     std::string_view number = part.substr(0, n);
@@ -58,8 +82,9 @@ int ComparePart(std::string_view a, std::string_view b) {
   return restA.compare(restB);
 }
 
+// Parts are separated by dots, or by commas as a version resource writes them ("1, 0, 0, 1").
 std::string_view NextPart(std::string_view& rest) {
-  const std::size_t dot = rest.find('.');
+  const std::size_t dot = rest.find_first_of(".,");
   const std::string_view part = rest.substr(0, dot);
   rest = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
   return part;
@@ -87,6 +112,8 @@ bool IsScreenshotFileName(const std::string& name) {
     if (EndsWith(name, extension)) return true;
   return false;
 }
+
+const char kDefaultScreenshotName[] = "default.jpg";
 
 bool IsPictureStart(const std::string& bytes) {
   const std::string_view start = bytes;
@@ -137,6 +164,26 @@ bool HasScreenshot(const TiXmlElement& entry, const std::string& installPath, Fi
   return IsScreenshotFileName(name) && files.Exists(installPath + "Screenshots\\" + name);
 }
 
+FolderNames::FolderNames(FileSystem& files, const std::string& folder, const char* pattern)
+    : m_files(files), m_folder(folder) {
+  for (std::string& name : files.ListNames(folder + pattern)) m_names.insert(std::move(name));
+}
+
+bool FolderNames::Has(const std::string& name) const {
+  // Windows folds letters beyond A to Z by tables of its own, so such a name may open a file listed
+  // in another case of them.
+  return m_names.count(name) != 0 || (!IsAscii(name) && m_files.Exists(m_folder + name));
+}
+
+FolderNames ScreenshotNames(const std::string& installPath, FileSystem& files) {
+  return FolderNames(files, installPath + "Screenshots\\", "*");
+}
+
+bool HasScreenshot(const TiXmlElement& entry, const FolderNames& screenshots) {
+  const std::string name = View(entry).ScreenshotFileName();
+  return IsScreenshotFileName(name) && screenshots.Has(name);
+}
+
 int CompareVersions(const std::string& a, const std::string& b) {
   std::string_view restA = a;
   std::string_view restB = b;
@@ -148,9 +195,8 @@ int CompareVersions(const std::string& a, const std::string& b) {
 
 bool IsVersionText(const std::string& version) {
   if (version.empty() || version.size() > kMaxVersionLength) return false;
-  for (const char c : version)
-    if (!IsDigit(c) && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '.' && c != '-')
-      return false;
+  for (const unsigned char c : version)
+    if (c < 0x20 || c > 0x7E) return false;
   return true;
 }
 
@@ -189,26 +235,33 @@ bool BuildScreensaverLists(CConfiguration& configuration, const ProgramFolder& f
   installed.clear();
   downloadable.clear();
   FileSystem& files = configuration.Files();
+  const FolderNames present(files, folder.path + "\\", "*.scr");
+  const FolderNames screenshots = ScreenshotNames(configuration.InstallPath(), files);
+  // Each program identified once, however many entries name it.
+  std::map<std::string, ProgramLook, LessIgnoringCase> programs;
+  std::vector<std::pair<int, TiXmlElement*>> byOrder;
   for (TiXmlElement* entry = configuration.m_screensaversElement->FirstChildElement("Screensaver"); entry;
        entry = entry->NextSiblingElement("Screensaver")) {
     const ScreensaverEntry view(entry);
     const std::string program = view.FileName();
     const std::string screenshot = view.ScreenshotFileName();
-    std::string path;
-    if (!GetScreensaverPath(*entry, folder, files, path) || !IsPlainFileName(screenshot)) {
+    const auto [known, added] = programs.try_emplace(program);
+    if (added) known->second = LookAtProgram(program, folder, present, files);
+    const ProgramLook& look = known->second;
+    if (!look.usable || !IsPlainFileName(screenshot)) {
       configuration.Log("Screensaver `" + view.Ident() + "' skipped: unsafe file name `" + program +
                         "' or `" + screenshot + "', or the manager itself");
       continue;
     }
-    if (files.Exists(path)) {
-      const int order = view.Order();
-      auto at = installed.begin();
-      while (at != installed.end() && ScreensaverEntry(*at).Order() <= order) ++at;
-      installed.insert(at, entry);
-    } else if (HasScreenshot(*entry, configuration.InstallPath(), files)) {
+    if (look.installed)
+      byOrder.emplace_back(view.Order(), entry);
+    else if (HasScreenshot(*entry, screenshots))
       downloadable.push_back(entry);
-    }
   }
+  // Entries of one order keep their order in the document.
+  std::stable_sort(byOrder.begin(), byOrder.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& ordered : byOrder) installed.push_back(ordered.second);
 
   int k = 0;
   for (TiXmlElement* entry : installed) {

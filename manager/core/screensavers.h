@@ -1,5 +1,5 @@
-// screensavers.h: program and screenshot paths of entries, installed versions, ModifiedFlag,
-// SaveConfiguration and BuildScreensaverLists.
+// screensavers.h: program and screenshot paths of entries, FolderNames, installed versions,
+// ModifiedFlag, SaveConfiguration and BuildScreensaverLists.
 //
 // filename and screenshot_filename come from the catalog and are joined to folders, so only plain
 // names count: an entry whose name holds a path separator, a drive, "..", a character Windows
@@ -16,10 +16,12 @@
 
 #include <functional>
 #include <list>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "configuration.h"
+#include "registry_path.h"
 #include "services.h"
 
 class TiXmlElement;
@@ -36,6 +38,8 @@ bool IsPlainFileName(const std::string& name);
 bool IsScreensaverFileName(const std::string& name);
 // A plain file name ending in ".jpg", ".jpeg", ".gif" or ".bmp" (in any letter case).
 bool IsScreenshotFileName(const std::string& name);
+// The picture the manager shows for a screensaver without a screenshot of its own, in the same folder.
+extern const char kDefaultScreenshotName[];  // "default.jpg"
 // Whether the first bytes of a file are those of a JPEG, GIF or BMP picture.
 bool IsPictureStart(const std::string& bytes);
 
@@ -63,13 +67,37 @@ bool IsScreensaverInstalled(const TiXmlElement& entry, const ProgramFolder& fold
 // installPath ends with a backslash; the screenshot is a picture in its "Screenshots\".
 bool HasScreenshot(const TiXmlElement& entry, const std::string& installPath, FileSystem& files);
 
-// Dotted versions compared part by part, each part's leading digits as a number (so 1.10 is newer
-// than 1.9) and the rest of the part as bytes; missing parts count as 0. Returns <0, 0 or >0.
+// The names of the files in a folder, listed once (FileSystem::ListNames) for a pass over many
+// entries, which then looks at the disk once rather than once an entry: a catalog brings thousands
+// of entries, and every start passes over them. Wine 8 scans the whole folder for each name that is
+// not there (0.13 ms a name in its system folder), and such are all the programs to download. A
+// name is found in any letter case of A to Z, as Windows finds it.
+class FolderNames {
+ public:
+  // folder ends with a backslash; pattern is what ListNames takes after it ("*.scr").
+  FolderNames(FileSystem& files, const std::string& folder, const char* pattern);
+  bool Has(const std::string& name) const;
+
+ private:
+  FileSystem& m_files;
+  std::string m_folder;
+  std::set<std::string, LessIgnoringCase> m_names;
+};
+// The files of "Screenshots\" under the install folder.
+FolderNames ScreenshotNames(const std::string& installPath, FileSystem& files);
+// HasScreenshot among the listed screenshots.
+bool HasScreenshot(const TiXmlElement& entry, const FolderNames& screenshots);
+
+// Versions compared part by part (parts end at a dot or a comma, blanks around them aside), each
+// part's leading digits as a number (so 1.10 is newer than 1.9, and "1, 0, 0, 10" than "1.0.0.9") and
+// the rest of the part as bytes; missing parts count as 0. Returns <0, 0 or >0.
 int CompareVersions(const std::string& a, const std::string& b);
 
 // The longest version text.
 constexpr std::size_t kMaxVersionLength = 32;
-// A version as installers write it: letters, digits, dots and dashes, at most kMaxVersionLength.
+// A version as screensaver makers write it ("1.0 beta", "1, 0, 0, 1"): printable ASCII, no control
+// characters, at most kMaxVersionLength. It only ever goes into the value "Version" of a
+// screensaver's own key.
 bool IsVersionText(const std::string& version);
 // Whether a register_path names a screensaver's own key (IsScreensaverKey) by a whole path.
 bool IsScreensaverRegisterPath(const std::string& registerPath);
@@ -100,8 +128,9 @@ class ModifiedFlag {
 // unsaved, so Apply stays enabled.
 bool SaveConfiguration(CConfiguration& configuration, ModifiedFlag& modified);
 
-// Fills My Screensavers (installed, by order) and More Screensavers (with a screenshot, in
-// document order), renumbers order and active, repairs Settings/Current and saves. Returns the
-// save's result.
+// Fills My Screensavers (installed, by order, entries of one order in document order) and More
+// Screensavers (with a screenshot, in document order), renumbers order and active, repairs
+// Settings/Current and saves. Returns the save's result. Each program is identified once however
+// many entries name it, and the system folder and the screenshots are each listed once.
 bool BuildScreensaverLists(CConfiguration& configuration, const ProgramFolder& folder,
                            ScreensaverList& installed, ScreensaverList& downloadable, ModifiedFlag& modified);

@@ -5,6 +5,7 @@
 //   FileSystem::ReadWhole        CreateFileA + ReadFile (or fopen "rb")
 //   FileSystem::Exists           _access(path, 0) == 0
 //   FileSystem::ListFiles        FindFirstFileA/FindNextFileA, plain files only, bare names
+//   FileSystem::ListNames        the same, with each file's short name (cAlternateFileName) too
 //   FileSystem::WriteTemporary   GetTempFileNameA in the folder, WriteFile, FlushFileBuffers
 //   FileSystem::Replace          MoveFileExA(MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
 //   FileSystem::Remove           DeleteFileA
@@ -34,6 +35,9 @@ class FileSystem {
   virtual bool Exists(const std::string& path) = 0;
   // Bare names of the plain files that match a pattern such as "C:\x\NewScreensavers\*.xml".
   virtual std::vector<std::string> ListFiles(const std::string& pattern) = 0;
+  // The same files by every bare name that opens each: its own and, where it has another, its short
+  // name.
+  virtual std::vector<std::string> ListNames(const std::string& pattern) = 0;
   // Writes bytes to a new file in folder (which ends with a backslash) and flushes it to disk, so
   // that a later Replace moves complete data; returns its path in tempPath.
   virtual bool WriteTemporary(const std::string& folder, const std::string& bytes, std::string& tempPath) = 0;

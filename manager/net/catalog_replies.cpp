@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -103,53 +104,42 @@ bool ParseScreensaversReply(const std::string& text, std::vector<CatalogListEntr
   return true;
 }
 
-bool ParseEntryReply(const std::string& text, const std::string& ident, AttributeList& attributes,
-                     std::string& why) {
+EntryReply ParseEntryReply(const std::string& text, const std::string& ident, AttributeList& attributes,
+                           std::string& why) {
   TiXmlDocument document;
   TiXmlElement* entry = nullptr;
-  if (!Parse(text, document, "Screensaver", entry, why)) return false;
-  if (!Require(entry,
-               {"version", "title", "filename", "install_href", "install_size", "screenshot_filename",
-                "screenshot_href"},
-               why))
-    return false;
-  if (entry->Attribute("ident") && Text(entry, "ident") != ident) {
-    why = "ident " + Text(entry, "ident") + " where " + ident + " was asked for";
-    return false;
-  }
+  if (!Parse(text, document, "Screensaver", entry, why) ||
+      !Require(entry, {"version", "title", "filename", "screenshot_filename", "screenshot_href"}, why))
+    return EntryReply::Damaged;
+  const auto refuse = [&why](std::string reason) {
+    why = std::move(reason);
+    return EntryReply::Refused;
+  };
+  // The document requires them of every entry, though the update itself does not read them.
+  if (!Require(entry, {"install_href", "install_size"}, why)) return EntryReply::Refused;
+  if (entry->Attribute("ident") && Text(entry, "ident") != ident)
+    return refuse("ident " + Text(entry, "ident") + " where " + ident + " was asked for");
   const std::string program = Text(entry, "filename");
-  if (!IsScreensaverFileName(program) || IsManagerProgramName(program)) {
-    why = "no screensaver in filename " + program;
-    return false;
-  }
-  if (!IsScreenshotFileName(Text(entry, "screenshot_filename"))) {
-    why = "no picture's name in screenshot_filename " + Text(entry, "screenshot_filename");
-    return false;
-  }
-  if (!IsVersionText(Text(entry, "version"))) {
-    why = "no version text in version " + Text(entry, "version");
-    return false;
-  }
-  if (entry->Attribute("register_path") && !IsScreensaverRegisterPath(Text(entry, "register_path"))) {
-    why = "no screensaver's own key in register_path " + Text(entry, "register_path");
-    return false;
-  }
+  if (!IsScreensaverFileName(program) || IsManagerProgramName(program))
+    return refuse("no screensaver in filename " + program);
+  if (!IsScreenshotFileName(Text(entry, "screenshot_filename")))
+    return refuse("no picture's name in screenshot_filename " + Text(entry, "screenshot_filename"));
+  if (!IsVersionText(Text(entry, "version")))
+    return refuse("no version text in version " + Text(entry, "version"));
+  if (entry->Attribute("register_path") && !IsScreensaverRegisterPath(Text(entry, "register_path")))
+    return refuse("no screensaver's own key in register_path " + Text(entry, "register_path"));
   std::int64_t size = 0;
-  if (!ReadInstallSize(Text(entry, "install_size"), size)) {
-    why = "no installer size in install_size " + Text(entry, "install_size");
-    return false;
-  }
+  if (!ReadInstallSize(Text(entry, "install_size"), size))
+    return refuse("no installer size in install_size " + Text(entry, "install_size"));
   for (const char* name : {"install_href", "screenshot_href"}) {
     HttpUrl url;
-    if (ParseHttpUrl(Text(entry, name), url) != UrlKind::Http) {
-      why = std::string("not an HTTP address in ") + name;
-      return false;
-    }
+    if (ParseHttpUrl(Text(entry, name), url) != UrlKind::Http)
+      return refuse(std::string("not an HTTP address in ") + name);
   }
   attributes.clear();
   for (const TiXmlAttribute* a = entry->FirstAttribute(); a; a = a->Next())
     attributes.emplace_back(a->Name(), a->Value());
-  return true;
+  return EntryReply::Taken;
 }
 
 std::unique_ptr<TiXmlElement> ParseNewsReply(const std::string& text, std::string& why) {

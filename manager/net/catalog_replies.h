@@ -38,9 +38,12 @@ bool ParseScreensaversReply(const std::string& text, std::vector<CatalogListEntr
 // "screensavers/<ident>.xml": root Screensaver with every entry attribute the document requires
 // (those the update sets itself aside), a screensaver's plain file name (".scr") as its program, a
 // plain screenshot name, an install_size that ReadInstallSize takes, HTTP addresses, and no other
-// ident.
-bool ParseEntryReply(const std::string& text, const std::string& ident, AttributeList& attributes,
-                     std::string& why);
+// ident. A reply that breaks one of these rules is refused, and costs only its own entry; one that
+// cannot be read (no XML, no Screensaver, or without an attribute the update reads: version,
+// title, filename, screenshot_filename, screenshot_href) is damaged. why says which rule or what.
+enum class EntryReply { Taken, Refused, Damaged };
+EntryReply ParseEntryReply(const std::string& text, const std::string& ident, AttributeList& attributes,
+                           std::string& why);
 
 // "news.xml": root News whose Piece children carry date, text, href and type. The copy keeps News
 // and its Piece children with their attributes, nothing else.

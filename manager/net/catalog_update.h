@@ -1,6 +1,6 @@
-// catalog_update.h: CatalogTransport, CatalogSnapshot, EntryChange, WebUpdateResult, RunWebUpdateSteps,
-// AppliedUpdate and ApplyWebUpdate: the catalog web update as the worker runs it and as the
-// user-interface thread takes it over.
+// catalog_update.h: CatalogTransport, CatalogSnapshot, EntryChange, RefusedEntry, WebUpdateResult,
+// RunWebUpdateSteps, AppliedUpdate and ApplyWebUpdate: the catalog web update as the worker runs it
+// and as the user-interface thread takes it over.
 //
 // The worker never touches the configuration document: it starts from a snapshot taken on the
 // user-interface thread, fetches what changed through its transport, checks every reply the way
@@ -9,11 +9,17 @@
 // and its lists, so a cancelled worker that is still running cannot disturb the document that the
 // user goes on editing.
 //
-// One update brings a bounded amount: at most kMaxUpdateScreenshotBytes of screenshots, and no more
+// A catalog entry that breaks a rule of the catalog (its program, key, version, names, sizes or
+// screenshot) is refused: left out, logged and named in the summary, while the update goes on with
+// the next entry, the news and the poll. A reply that cannot be read at all ends the update.
+//
+// One update brings a bounded amount: at most kMaxUpdateScreenshotBytes of screenshots, each file
+// counted in whole clusters, the document at most kMaxScreensaverEntries entries, and no more
 // entries, news and poll than the document has room for. An update that reaches a bound fails with
 // its text, as any failed step does: what it completed before is applied, and saves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +81,8 @@ struct CatalogSnapshot {
   std::string installPath;  // ends with a backslash
   // What the saved document may still grow by: an update brings no more, so it can always be saved.
   std::uint64_t documentRoom = 0;
+  // What the first entry adds besides itself to a list that holds none: the list's closing tag.
+  std::uint64_t emptyListBytes = 0;
   std::string configurationLmd;
   std::string screensaversLmd;
   std::string newsLmd;
@@ -104,6 +112,13 @@ struct EntryChange {
   Listing listing = Listing::None;
 };
 
+// A catalog entry left out for a rule it breaks.
+struct RefusedEntry {
+  std::string ident;
+  std::string title;  // as the catalog's list names it
+  std::string why;    // the rule
+};
+
 struct WebUpdateResult {
   enum class Outcome { Failed, NoUpdates, Updated, ManagerUpdate, Cancelled };
   Outcome outcome = Outcome::Failed;
@@ -111,6 +126,7 @@ struct WebUpdateResult {
   std::string latestVersion;
   bool managerUpdateAccepted = false;
   std::vector<EntryChange> entries;
+  std::vector<RefusedEntry> refused;
   bool listChanged = false;
   std::optional<std::string> screensaversLmd;  // set once the list part succeeded
   std::unique_ptr<TiXmlElement> news;          // the reply, checked, LMD already set
@@ -131,16 +147,24 @@ void RunWebUpdateSteps(CatalogTransport& transport, CatalogSnapshot snapshot, Fi
 std::string DamagedReplyText(const std::string& file);
 // The text of an update that would make the document larger than it may be saved.
 extern const char kDocumentFull[];
+// The most entries an update brings the document to. A maker's catalog holds a few dozen
+// screensavers, a large one some hundreds; more would only make every start and the panes slower.
+// A document that already holds more (merged, or from an earlier version) still opens and runs.
+constexpr std::size_t kMaxScreensaverEntries = 1000;
+// The text of an update that would bring the document past kMaxScreensaverEntries.
+extern const char kTooManyScreensavers[];
 
 struct AppliedUpdate {
   std::vector<TiXmlElement*> newScreensavers;
   std::vector<TiXmlElement*> updatedScreensavers;
+  std::vector<std::string> refusedTitles;
   bool listChanged = false;
   bool newsReplaced = false;
   bool pollReplaced = false;
 };
 
 // On the user-interface thread after a task that was not cancelled: edits the document and the
-// lists as the update found, in the order it found it. The caller saves.
+// lists as the update found, in the order it found it, logs the refused entries, and removes the
+// screenshots that entries named before the update and no entry names now. The caller saves.
 void ApplyWebUpdate(CConfiguration& configuration, WebUpdateResult& result, ScreensaverList& installed,
                     ScreensaverList& downloadable, AppliedUpdate& applied);

@@ -14,6 +14,8 @@
 
 const char kInstallerDidNotStart[] =
     "The installer was downloaded, but Windows could not start it, so nothing was installed.";
+const char kInstallerStillRunning[] =
+    "A screensaver is being installed. Please wait until its installer has finished, then try again.";
 const char kWebUpdateNotSaved[] = "The changes from the web update could not be saved:";
 const char kChangesNotSaved[] = "Your changes could not be saved:";
 const char kChangesKept[] = "They are kept, and Apply saves them once the file can be written.";
@@ -229,11 +231,12 @@ void RunWebUpdate(ManagerNet& net) {
   results.pollFetched = results.pollReplaced = applied.pollReplaced;
   results.newScreensavers = applied.newScreensavers;
   results.updatedScreensavers = applied.updatedScreensavers;
+  results.refusedScreensavers = applied.refusedTitles;
   if (results.listChanged && net.refreshScreensaverPanes) net.refreshScreensaverPanes();
   if (results.newsFetched && net.refreshNews) net.refreshNews();
   if (results.pollFetched && net.refreshPoll) net.refreshPoll();
   if (results.newsReplaced || results.pollReplaced || !results.newScreensavers.empty() ||
-      !results.updatedScreensavers.empty()) {
+      !results.updatedScreensavers.empty() || !results.refusedScreensavers.empty()) {
     net.results.Prepare(net.configuration.InstallPath(), net.owner);
     net.results.DoModal();
   }
@@ -304,6 +307,17 @@ bool DownloadInstaller(ManagerNet& net, const TiXmlElement& element, std::string
   return true;
 }
 
+// Two installers at once would write the same system folder and registry keys in no known order,
+// so the user waits for the one that runs; the file of one that has ended goes before the next.
+bool NoInstallerRunning(const ManagerNet& net, RunningInstaller& installer) {
+  if (installer.IsRunning()) {
+    ::MessageBoxA(net.owner, kInstallerStillRunning, kManagerBoxCaption, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  installer.WaitAndRemove();
+  return true;
+}
+
 }  // namespace
 
 RunningInstaller::RunningInstaller(HANDLE process, std::string path)
@@ -325,6 +339,10 @@ RunningInstaller::~RunningInstaller() {
   if (m_process) ::CloseHandle(m_process);
 }
 
+bool RunningInstaller::IsRunning() const {
+  return m_process && ::WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
+}
+
 void RunningInstaller::WaitAndRemove() {
   if (!m_process) return;
   AfxWaitWithMessages(m_process);
@@ -334,6 +352,7 @@ void RunningInstaller::WaitAndRemove() {
 }
 
 bool DownloadAndStartInstaller(ManagerNet& net, const TiXmlElement& entry, RunningInstaller& installer) {
+  if (!NoInstallerRunning(net, installer)) return false;
   std::string path;
   if (!DownloadInstaller(net, entry, path)) return false;
   HANDLE process = StartInstaller(path, true);
@@ -346,14 +365,15 @@ bool DownloadAndStartInstaller(ManagerNet& net, const TiXmlElement& entry, Runni
   return true;
 }
 
-bool DownloadAndRunUpdate(ManagerNet& net, const TiXmlElement& entry) {
+bool DownloadAndRunUpdate(ManagerNet& net, const TiXmlElement& entry, RunningInstaller& download) {
+  if (!NoInstallerRunning(net, download)) return false;
   std::string path;
   if (!DownloadInstaller(net, entry, path)) return false;
-  RunningInstaller installer(StartInstaller(path, false), path);
-  if (!installer.IsRunning()) {
+  HANDLE process = StartInstaller(path, false);
+  if (!process) {
     InstallerDidNotStart(net, path);
     return false;
   }
-  installer.WaitAndRemove();
+  RunningInstaller(process, path).WaitAndRemove();
   return true;
 }

@@ -53,6 +53,8 @@ struct DownloadJob {
 
 // What the user is told when a downloaded installer does not start.
 extern const char kInstallerDidNotStart[];
+// What the user is told on a Download or Update while the installer of a Download still runs.
+extern const char kInstallerStillRunning[];
 // What the user is told when the document cannot be saved: the first line (after a web update, or
 // after the user's own changes), then the reason, then what becomes of the changes.
 extern const char kWebUpdateNotSaved[];
@@ -93,7 +95,8 @@ class RunningInstaller {
   RunningInstaller& operator=(RunningInstaller&& other) noexcept;
   ~RunningInstaller();
 
-  bool IsRunning() const { return m_process != nullptr; }
+  // Whether the installer has not ended yet; false for none.
+  bool IsRunning() const;
   const std::string& Path() const { return m_path; }
   // Waits until the installer has ended (the thread's windows keep answering), then removes its file.
   void WaitAndRemove();
@@ -103,14 +106,19 @@ class RunningInstaller {
   std::string m_path;
 };
 
+// One downloaded installer runs at a time: installer is the one a Download started, which runs on
+// after the download. While it runs, a Download or an Update is told kInstallerStillRunning and
+// fetches nothing; once it has ended, its file goes before the next download.
+//
 // Download of a new screensaver: downloads its installer under the progress dialog and, when the
-// file is whole, starts it with "/silent" and locks the preview. False when nothing was started
-// (a cancel, a failure that the task has reported, or an installer that would not start, which is
-// told as well); no file is left then.
+// file is whole, starts it with "/silent" into installer and locks the preview. False when nothing
+// was started (an installer still running, a cancel, a failure that the task has reported, or an
+// installer that would not start, which is told as well); no file of this download is left then.
 bool DownloadAndStartInstaller(ManagerNet& net, const TiXmlElement& entry, RunningInstaller& installer);
-// Update of an installed screensaver: downloads its installer, runs it with no arguments, waits
-// for it and removes the file. Returns whether it ran; an installer that would not start is told.
-bool DownloadAndRunUpdate(ManagerNet& net, const TiXmlElement& entry);
+// Update of an installed screensaver, unless the installer of a Download still runs: downloads its
+// installer, runs it with no arguments, waits for it and removes the file. Returns whether it ran;
+// an installer that would not start is told.
+bool DownloadAndRunUpdate(ManagerNet& net, const TiXmlElement& entry, RunningInstaller& download);
 
 // A form-posting task (contact, subscription, vote, poll results): posts the body, which holds
 // encoded form values, under the progress dialog with its caption and first status line and

@@ -156,6 +156,11 @@ ReplyLimit ScreenshotLimit(std::int64_t updateBytesLeft) {
   return {updateBytesLeft > 0 ? updateBytesLeft : 0, kTooManyScreenshots};
 }
 
+std::int64_t ScreenshotDiskBytes(std::int64_t bytes) {
+  constexpr std::int64_t kClusterBytes = 4096;
+  return bytes <= kClusterBytes ? kClusterBytes : (bytes + kClusterBytes - 1) / kClusterBytes * kClusterBytes;
+}
+
 bool ReadInstallSize(const std::string& installSize, std::int64_t& bytes) {
   return ReadDigits(installSize, kMaxAnnouncedInstallerBytes + 1, bytes) &&
          bytes <= kMaxAnnouncedInstallerBytes;

@@ -55,6 +55,10 @@ constexpr std::int64_t kMaxUpdateScreenshotBytes = 64 * 1048576;
 // or, nearer the update's bound, what is left of it, with the text that says the update reached it.
 ReplyLimit ScreenshotLimit(std::int64_t updateBytesLeft);
 extern const char kTooManyScreenshots[];
+// What a screenshot of that many bytes counts against the update's bound: the whole clusters of 4 KB
+// that it takes on the disk, at least one, since each file costs a cluster and a directory entry
+// however small it is.
+std::int64_t ScreenshotDiskBytes(std::int64_t bytes);
 // The largest installer a catalog entry may announce: far more than any screensaver needs.
 constexpr std::int64_t kMaxAnnouncedInstallerBytes = 256 * 1048576;
 // The catalog's install_size in bytes: decimal digits only (blanks around them aside), at most

@@ -62,7 +62,7 @@ void CDialogUpdateResults::MakeFonts() {
   m_fontVerdanaBoldLarge.CreateFontIndirect(&font);
 }
 
-HWND CDialogUpdateResults::AddHeadingRow(const std::string& text, int& y, int& width) {
+HWND CDialogUpdateResults::AddHeadingRow(const std::string& text, int& y, int& width, bool ticked) {
   const int left = m_tickPixels[0] + 5;
   HWND heading =
       ::CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | SS_SIMPLE, left, y, 1000, kHeadingHeight,
@@ -72,7 +72,7 @@ HWND CDialogUpdateResults::AddHeadingRow(const std::string& text, int& y, int& w
   width = std::max(width, GetWindowWidth(heading));
   MoveChildBy(heading, 0, (kHeadingHeight - GetWindowHeight(heading)) / 2);
   m_headings.push_back(heading);
-  m_tickPositions.push_back({0, y + std::abs(kHeadingHeight - m_tickPixels[1]) / 2});
+  if (ticked) m_tickPositions.push_back({0, y + std::abs(kHeadingHeight - m_tickPixels[1]) / 2});
   y += kHeadingHeight;
   return heading;
 }
@@ -107,6 +107,7 @@ void CDialogUpdateResults::LayoutResults() {
   m_headings.clear();
   m_newTitles.clear();
   m_updatedTitles.clear();
+  m_refusedTitles.clear();
   m_tickPositions.clear();
   int y = 0;
   int width = 300;
@@ -126,13 +127,20 @@ void CDialogUpdateResults::LayoutResults() {
   }
   if (results.newsReplaced || results.pollReplaced)
     AddHeadingRow("'News and Polls' section updated", y, width);
+  // Not ticked: these are what the update did not take.
+  if (!results.refusedScreensavers.empty()) {
+    std::snprintf(text, sizeof text, "%d screensaver(s) not taken: damaged catalog entries",
+                  static_cast<int>(results.refusedScreensavers.size()));
+    AddHeadingRow(text, y, width, false);
+    AddTitles(results.refusedScreensavers, y, width, m_refusedTitles);
+  }
 
   HWND header = ::GetDlgItem(m_hWnd, kHeaderItem);
   ::SendMessageA(header, WM_SETFONT, reinterpret_cast<WPARAM>(m_fontVerdanaBold.m_hObject), FALSE);
   ::SetWindowPos(header, nullptr, 15, 10, width, GetWindowHeight(header), SWP_NOZORDER | SWP_NOACTIVATE);
   FitStaticWrapped(header, m_fontVerdanaBold);
   const int top = GetBottomInParent(header) + 10;
-  for (const auto* list : {&m_headings, &m_newTitles, &m_updatedTitles})
+  for (const auto* list : {&m_headings, &m_newTitles, &m_updatedTitles, &m_refusedTitles})
     for (HWND window : *list) MoveChildBy(window, 15, top);
   for (POINT& point : m_tickPositions) {
     point.x += 15;

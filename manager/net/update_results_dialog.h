@@ -1,7 +1,8 @@
 // update_results_dialog.h: CDialogUpdateResults (template 139), the summary of a web update.
 //
-// The content (ticked headings with up to seven titles each) is built from the web client's
-// results on the first activation of each opening, and the window is sized around it.
+// The content (ticked headings with up to seven titles each, and the catalog entries left out) is
+// built from the web client's results on the first activation of each opening, and the window is
+// sized around it.
 #pragma once
 
 #include <windows.h>
@@ -32,7 +33,7 @@ class CDialogUpdateResults : public CDialog {
   void LoadTickPicture();
   void MakeFonts();
   void LayoutResults();
-  HWND AddHeadingRow(const std::string& text, int& y, int& width);
+  HWND AddHeadingRow(const std::string& text, int& y, int& width, bool ticked = true);
   HWND AddTitleLine(const std::string& text, int& y, int& width, std::vector<HWND>& list);
   void AddTitles(const std::vector<std::string>& titles, int& y, int& width, std::vector<HWND>& list);
   void OnPaint();
@@ -45,6 +46,7 @@ class CDialogUpdateResults : public CDialog {
   std::vector<HWND> m_headings;
   std::vector<HWND> m_newTitles;
   std::vector<HWND> m_updatedTitles;
+  std::vector<HWND> m_refusedTitles;
   std::vector<POINT> m_tickPositions;
   CFont m_fontVerdana;
   CFont m_fontVerdanaBold;

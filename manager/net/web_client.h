@@ -100,6 +100,8 @@ struct WebUpdateResults {
   bool pollReplaced = false;
   std::vector<TiXmlElement*> newScreensavers;
   std::vector<TiXmlElement*> updatedScreensavers;
+  // The titles of the catalog's entries that were left out for a rule they break.
+  std::vector<std::string> refusedScreensavers;
 };
 WebUpdateResults& LastWebUpdate();
 std::string GetLatestVersion();

@@ -58,6 +58,18 @@ void ReleaseReply() {
   HttpGet("/_control/release");
 }
 
+HeldInstaller::HeldInstaller()
+    : release_(CreateEventA(nullptr, TRUE, FALSE, ("catalog_test_held_installer_" + Port()).c_str())) {}
+
+HeldInstaller::~HeldInstaller() {
+  Release();
+  CloseHandle(release_);
+}
+
+void HeldInstaller::Release() {
+  SetEvent(release_);
+}
+
 std::string Log() {
   return HttpGet("/_control/log");
 }

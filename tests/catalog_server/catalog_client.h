@@ -1,6 +1,7 @@
-// catalog_client.h: Port, PointManagerAtServer, Url, HttpGet, Scenario, ReleaseReply, Log, Count, User,
-// Answer and AnswerBox: the Windows tests' side of the loopback catalog server (run_with_catalog_server), and
-// the user's thread that answers the manager's boxes while the test's own thread sits in a task.
+// catalog_client.h: Port, PointManagerAtServer, Url, HttpGet, Scenario, ReleaseReply, HeldInstaller,
+// Log, Count, User, Answer and AnswerBox: the Windows tests' side of the loopback catalog server
+// (run_with_catalog_server), and the user's thread that answers the manager's boxes while the test's
+// own thread sits in a task.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,21 @@ bool Scenario(const std::string& name);
 // Lets one form answer that the server holds in the scenario "replies-held" go, the one held now or
 // the next.
 void ReleaseReply();
+
+// Keeps the installer "held" (/installers/held.exe) running, once it has started, until Release or
+// the end of the object, and 30 s at most.
+class HeldInstaller {
+ public:
+  HeldInstaller();
+  ~HeldInstaller();
+  HeldInstaller(const HeldInstaller&) = delete;
+  HeldInstaller& operator=(const HeldInstaller&) = delete;
+  void Release();
+
+ private:
+  HANDLE release_;
+};
+
 // The request log: one line per request, method and path, then tab-separated User-Agent,
 // Content-Type and body.
 std::string Log();

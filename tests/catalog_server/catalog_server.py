@@ -13,10 +13,11 @@ redirects with and without Location, 404, 500, a stalled reply, a reply cut off 
 replies (the catalog's and a screenshot), malformed XML, missing attributes, hostile file names,
 an entry naming a program that is no screensaver or the manager itself, an entry that names a key
 of Windows (the commands run at logon) and a command as its version, an entry whose screenshot is
-no picture by its name or by its bytes, a catalog of many entries with large screenshots, an entry
+no picture by its name or by its bytes, such a refused entry in the middle of the list, a catalog of many entries with large screenshots, an entry
 announcing an endless installer as "inf" bytes, a Content-Length of more digits than a count holds and one that is no number,
 replies without end and replies larger than any the manager takes (the catalog's, the form posts'
-and the installers'), an installer that is no program, and for the form posts each subscription
+and the installers'), an installer that is no program, an installer ("held") that runs until the
+test sets the event the trailer names (HELD_EVENT), and for the form posts each subscription
 answer, near-miss answers, empty answers, answers held until the test lets them go, and 500.
 
 Control (never logged): GET /_control/scenario/<name>, /_control/log (the request log, one
@@ -48,6 +49,9 @@ OVERSIZED_BYTES = 5 * 1048576
 HELD_SECONDS = 30
 # A reply that its handler has already written itself.
 HANDLED = (None, None)
+# The event that the installer "held" waits on (30 s at most) before it ends; named for the
+# server's port, so that tests run side by side hold their own installers.
+HELD_EVENT = "catalog_test_held_installer_%d"
 # The scenarios of what the manager stores: a news and a poll reply each with a large subtree deep
 # inside, a screenshot that comes slowly, one cut off, one that is a metafile, and many large ones.
 STORE_SCENARIOS = ("deep-news", "slow-shot", "cut-shot", "metafile-shot", "many-shots")
@@ -175,6 +179,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(self.server.state.installer, "rb") as f:
             program = f.read()
         trailer = "filename=%s.scr;key=Software\\Quillmark Test\\%s;version=%s;" % (ident, ident, version)
+        if ident == "held":
+            trailer += "hold=%s;" % (HELD_EVENT % self.server.server_address[1])
         return program + TRAILER + trailer.encode("latin-1")
 
     def entry(self, ident, version, **override):
@@ -221,9 +227,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                                        install_size="inf")
             return 200, self.entry("fresh", "2.0")
         if path == "/manager/xml/screensavers/changed.xml":
+            if scenario == "refused-middle":
+                return 200, self.entry("changed", "1.1", filename="notepad.exe")
             return 200, self.entry("changed", "1.1")
         if path == "/manager/xml/screensavers/kept.xml":
             return 200, self.entry("kept", "1.0")
+        if path == "/manager/xml/screensavers/held.xml":
+            return 200, self.entry("held", "2.0")
         if path == "/manager/xml/news.xml":
             return 200, ('<?xml version="1.0"?>\n<News>\n <Piece date="2007-02-02" text="Fresh Falls is out"'
                          ' href="%s/news/1" type="new_ss"/>\n</News>\n' % self.base())

@@ -1,13 +1,18 @@
 // A stand-in installer for the manager's download tests. The catalog server appends to this
-// program a trailer "ZFAKEINSTALL:filename=<name>;key=<key>;version=<v>;". Run, the program puts a
-// stand-in screensaver of that name into the system folder and writes "Version" and, for the
-// tests, its own command line ("InstallerArgs") under HKEY_LOCAL_MACHINE\<key>.
+// program a trailer "ZFAKEINSTALL:filename=<name>;key=<key>;version=<v>;", and "hold=<event>;" for
+// an installer that a test holds running. Run, the program puts a stand-in screensaver of that name
+// into the system folder and writes "Version" and, for the tests, its own command line
+// ("InstallerArgs") and process id ("InstallerProcess") under HKEY_LOCAL_MACHINE\<key>; a held one
+// then runs on until the named event is set, and kHeldMs at most.
 #include <windows.h>
 
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+
+// A test that never lets a held installer go fails on its own, without an installer left running.
+constexpr DWORD kHeldMs = 30000;
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   char self[MAX_PATH] = {};
@@ -38,6 +43,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                    static_cast<DWORD>(version.size() + 1));
   ::RegSetValueExA(key, "InstallerArgs", 0, REG_SZ, reinterpret_cast<const BYTE*>(args.c_str()),
                    static_cast<DWORD>(args.size() + 1));
+  const DWORD process = ::GetCurrentProcessId();
+  ::RegSetValueExA(key, "InstallerProcess", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&process),
+                   sizeof process);
   ::RegCloseKey(key);
+  if (!fields["hold"].empty()) {
+    HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, fields["hold"].c_str());
+    ::WaitForSingleObject(release, kHeldMs);
+    ::CloseHandle(release);
+  }
   return 0;
 }

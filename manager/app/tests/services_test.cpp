@@ -3,7 +3,9 @@
 #include <tinyxml.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "manager_app.h"
@@ -213,6 +215,29 @@ TEST_F(Win32FileSystemTest, ReadListExistsAndRemove) {
   EXPECT_TRUE(files_.Remove(folder_ + "b.txt"));
   EXPECT_FALSE(files_.Exists(folder_ + "b.txt"));
   EXPECT_FALSE(files_.Remove(folder_ + "b.txt"));
+}
+
+// An entry may name a program by either name, and both open it.
+TEST_F(Win32FileSystemTest, ListNamesGivesEachPlainFileByItsOwnAndItsShortName) {
+  WriteFileText(folder_ + "A Long Screensaver Name.scr", "MZ");
+  WriteFileText(folder_ + "short.scr", "MZ");
+  WriteFileText(folder_ + "other.txt", "x");
+  CreateDirectoryA((folder_ + "folder.scr").c_str(), nullptr);
+  std::vector<std::string> expected;
+  for (const std::string name : {"A Long Screensaver Name.scr", "short.scr"}) {
+    expected.push_back(name);
+    char path[MAX_PATH] = {};
+    ASSERT_NE(0u, GetShortPathNameA((folder_ + name).c_str(), path, MAX_PATH)) << name;
+    // A volume may keep no short names, and a name that is short already has no other.
+    const std::string shortName = std::strrchr(path, '\\') + 1;
+    if (shortName != name) expected.push_back(shortName);
+  }
+  std::vector<std::string> names = files_.ListNames(folder_ + "*.scr");
+  std::sort(names.begin(), names.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, names);
+  EXPECT_EQ(3u, expected.size()) << "Wine makes a short name of a long one";
+  EXPECT_TRUE(files_.ListNames(folder_ + "none\\*.scr").empty());
 }
 
 TEST(SystemScreensaverTest, SettingNamesTheManagerInAnyLetterCase) {

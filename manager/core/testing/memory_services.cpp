@@ -9,6 +9,18 @@ std::string Lower(std::string text) {
   return text;
 }
 
+// The bare name of a path directly in the folder of a pattern "folder\*suffix" that ends in the
+// suffix (in any letter case); false when the path is none of those.
+bool MatchingName(const std::string& pattern, const std::string& path, std::string& name) {
+  const std::size_t star = pattern.rfind("\\*");
+  const std::string folder = pattern.substr(0, star + 1);
+  const std::string suffix = Lower(pattern.substr(star + 2));
+  if (path.compare(0, folder.size(), folder) != 0) return false;
+  name = path.substr(folder.size());
+  return name.find('\\') == std::string::npos && name.size() >= suffix.size() &&
+         Lower(name.substr(name.size() - suffix.size())) == suffix;
+}
+
 // Days since 1970-01-01 of a proleptic Gregorian date (month 1 to 12).
 long long DaysFromCivil(long long year, long long month, long long day) {
   year -= month <= 2;
@@ -30,21 +42,23 @@ ReadResult MemoryFileSystem::ReadWhole(const std::string& path, std::uint64_t ma
 }
 
 bool MemoryFileSystem::Exists(const std::string& path) {
+  ++existsCalls;
   return files.count(Resolve(path)) != 0;
 }
 
 std::vector<std::string> MemoryFileSystem::ListFiles(const std::string& pattern) {
-  const std::size_t star = pattern.rfind("\\*");
-  const std::string folder = pattern.substr(0, star + 1);
-  const std::string suffix = Lower(pattern.substr(star + 2));
   std::vector<std::string> names;
-  for (const auto& [path, bytes] : files) {
-    if (path.compare(0, folder.size(), folder) != 0) continue;
-    const std::string name = path.substr(folder.size());
-    if (name.find('\\') == std::string::npos && name.size() >= suffix.size() &&
-        Lower(name.substr(name.size() - suffix.size())) == suffix)
-      names.push_back(name);
-  }
+  std::string name;
+  for (const auto& [path, bytes] : files)
+    if (MatchingName(pattern, path, name)) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> MemoryFileSystem::ListNames(const std::string& pattern) {
+  std::vector<std::string> names = ListFiles(pattern);
+  std::string name;
+  for (const auto& [path, target] : links)
+    if (files.count(target) && MatchingName(pattern, path, name)) names.push_back(name);
   return names;
 }
 
@@ -74,8 +88,10 @@ std::string MemoryFileSystem::LastFailure() {
 }
 
 bool MemoryFileSystem::Identify(const std::string& path, std::string& identity) {
-  if (!Exists(path)) return false;
-  identity = Resolve(path);
+  ++identifyCalls;
+  const std::string file = Resolve(path);
+  if (!files.count(file)) return false;
+  identity = file;
   return true;
 }
 

@@ -17,7 +17,8 @@ struct SimulatedCrash : std::runtime_error {
   SimulatedCrash() : std::runtime_error("simulated crash") {}
 };
 
-// Files by full path. ListFiles understands "folder\*suffix" (suffix compared ignoring case).
+// Files by full path. ListFiles and ListNames understand "folder\*suffix" (suffix compared ignoring
+// case).
 class MemoryFileSystem final : public FileSystem {
  public:
   enum class Fault { None, FailWrite, FailReplace, CrashBeforeReplace };
@@ -25,6 +26,8 @@ class MemoryFileSystem final : public FileSystem {
   ReadResult ReadWhole(const std::string& path, std::uint64_t maxBytes, std::string& bytes) override;
   bool Exists(const std::string& path) override;
   std::vector<std::string> ListFiles(const std::string& pattern) override;
+  // The files' names and the names of the links there to them.
+  std::vector<std::string> ListNames(const std::string& pattern) override;
   bool WriteTemporary(const std::string& folder, const std::string& bytes, std::string& tempPath) override;
   bool Replace(const std::string& source, const std::string& target) override;
   bool Remove(const std::string& path) override;
@@ -38,6 +41,9 @@ class MemoryFileSystem final : public FileSystem {
   std::map<std::string, std::string> links;
   Fault fault = Fault::None;
   int temporaries = 0;
+  // The calls of Exists and Identify so far, each a look at the disk on Windows.
+  int existsCalls = 0;
+  int identifyCalls = 0;
 
  private:
   std::string Resolve(const std::string& path) const;

@@ -1,7 +1,10 @@
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "fixture.h"
 #include "registry_path.h"
@@ -20,6 +23,86 @@ TEST_F(ManagerTest, InstalledListIsSortedByOrderWithTiesInDocumentOrder) {
   EXPECT_EQ(Attr("y", "order"), "3");
   EXPECT_EQ(Attr("w", "order"), "4");
   EXPECT_TRUE(downloadable.empty());
+}
+
+// A web update gives every new entry the order 0, so in a large catalog ties are the rule.
+TEST_F(ManagerTest, ALargeListIsSortedByOrderWithTiesInDocumentOrder) {
+  const struct {
+    const char* text;
+    int number;  // as the order is read
+  } orders[] = {{"0", 0}, {"3", 3}, {"-1", -1}, {"007", 7}, {" 2", 2}, {"x", 0}, {"99999999999", INT32_MAX},
+                {"1", 1}, {"0", 0}};
+  const int count = 2000;
+  DocumentFields fields;
+  std::vector<std::pair<int, int>> expected;  // the order read, the place in the document
+  for (int i = 0; i < count; ++i) {
+    const auto& order = orders[i * 7 % std::size(orders)];
+    fields.screensavers += Entry("e" + std::to_string(i), order.text);
+    Install("e" + std::to_string(i) + ".scr");
+    expected.push_back({order.number, i});
+  }
+  LoadValid(Document(fields));
+  BuildLists();
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(installed.size(), expected.size());
+  auto entry = installed.begin();
+  for (std::size_t k = 0; k < expected.size(); ++k, ++entry) {
+    ASSERT_EQ(CConfiguration::AttributeText(*entry, "ident"), "e" + std::to_string(expected[k].second))
+        << "place " << k + 1;
+    EXPECT_EQ(CConfiguration::AttributeText(*entry, "order"), std::to_string(k + 1));
+  }
+}
+
+// A catalog names one program for many entries and one screenshot for many more, in any letter
+// case: a start looks at each such file once, and finds the programs offered for download and the
+// screenshots in one listing of their folders rather than one look an entry.
+TEST_F(ManagerTest, AStartLooksAtEachFileOnceHoweverManyEntriesNameIt) {
+  const int count = 400;
+  DocumentFields fields;
+  fields.current = "e0";
+  for (int i = 0; i < count; ++i) {
+    const std::string ident = "e" + std::to_string(i);
+    std::string entry = Entry(ident, "0");
+    std::string program = i % 2 ? "SAME.SCR" : "same.scr";
+    if (i >= count / 2) program = "later" + std::to_string(i) + ".scr";
+    entry.replace(entry.find(ident + ".scr"), ident.size() + 4, program);
+    entry.replace(entry.find(ident + ".jpg"), ident.size() + 4, i % 2 ? "Shot.JPG" : "shot.jpg");
+    fields.screensavers += entry;
+  }
+  // Every spelling opens the one file, as on Windows.
+  Install("same.scr");
+  files.links[kSystem + "\\SAME.SCR"] = kSystem + "\\same.scr";
+  Screenshot("shot.jpg");
+  files.links[kInstall + "Screenshots\\Shot.JPG"] = kInstall + "Screenshots\\shot.jpg";
+  const ProgramFolder programs = Programs();
+  files.existsCalls = files.identifyCalls = 0;
+  LoadValid(Document(fields));
+  EXPECT_EQ(files.existsCalls, 0);
+  BuildScreensaverLists(config, programs, installed, downloadable, modified);
+  EXPECT_EQ(files.identifyCalls, 1);
+  EXPECT_EQ(files.existsCalls, 0);
+  ASSERT_EQ(installed.size(), static_cast<std::size_t>(count / 2));
+  EXPECT_EQ(CConfiguration::AttributeText(installed.front(), "ident"), "e0");
+  EXPECT_EQ(CConfiguration::AttributeText(installed.back(), "ident"), "e" + std::to_string(count / 2 - 1));
+  ASSERT_EQ(downloadable.size(), static_cast<std::size_t>(count / 2));
+  EXPECT_EQ(CConfiguration::AttributeText(downloadable.front(), "ident"), "e" + std::to_string(count / 2));
+}
+
+// Windows folds letters beyond A to Z by tables of its own: a name with one is asked of the disk
+// when the listing does not hold it as it stands.
+TEST_F(ManagerTest, FolderNamesAnswerFromOneListingInAnyLetterCaseOfAToZ) {
+  Screenshot("shot.jpg");
+  files.links[kInstall + "Screenshots\\SHOT~1.JPG"] = kInstall + "Screenshots\\shot.jpg";
+  const FolderNames names = ScreenshotNames(kInstall, files);
+  Screenshot("late.jpg");
+  Screenshot("\xE9t\xE9.jpg");
+  const struct {
+    const char* name;
+    bool found;
+  } cases[] = {{"shot.jpg", true},  {"SHOT.JPG", true},      {"shot~1.jpg", true},    {"none.jpg", false},
+               {"late.jpg", false}, {"\xE9t\xE9.jpg", true}, {"\xC9T\xC9.jpg", false}};
+  for (const auto& c : cases) EXPECT_EQ(names.Has(c.name), c.found) << c.name;
+  EXPECT_EQ(files.existsCalls, 2);
 }
 
 TEST_F(ManagerTest, LeadingZerosAreRewritten) {
@@ -273,14 +356,16 @@ TEST_P(CompareVersionsTest, ComparesNumbersNumerically) {
   EXPECT_EQ(CompareVersions(c.b, c.a), -c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CompareVersionsTest,
-                         testing::Values(VersionCase{"1.10", "1.9", 1}, VersionCase{"1.9", "1.9", 0},
-                                         VersionCase{"1.0", "1", 0}, VersionCase{"1.0.1", "1.0", 1},
-                                         VersionCase{"2", "10", -1}, VersionCase{"01.2", "1.2", 0},
-                                         VersionCase{"1.2b", "1.2a", 1}, VersionCase{"1.2", "1.2a", -1},
-                                         VersionCase{"99999999999999999999.1", "99999999999999999998.9", 1},
-                                         VersionCase{"", "0", 0}, VersionCase{"", "0.1", -1},
-                                         VersionCase{"1..2", "1.0.2", 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompareVersionsTest,
+    testing::Values(VersionCase{"1.10", "1.9", 1}, VersionCase{"1.9", "1.9", 0}, VersionCase{"1.0", "1", 0},
+                    VersionCase{"1.0.1", "1.0", 1}, VersionCase{"2", "10", -1}, VersionCase{"01.2", "1.2", 0},
+                    VersionCase{"1.2b", "1.2a", 1}, VersionCase{"1.2", "1.2a", -1},
+                    VersionCase{"99999999999999999999.1", "99999999999999999998.9", 1},
+                    VersionCase{"", "0", 0}, VersionCase{"", "0.1", -1}, VersionCase{"1..2", "1.0.2", 0},
+                    VersionCase{"1, 0, 0, 1", "1.0.0.1", 0}, VersionCase{"1, 0, 0, 10", "1, 0, 0, 9", 1},
+                    VersionCase{"1,2", "1.3", -1}, VersionCase{" 1.2 ", "1.2", 0},
+                    VersionCase{"1.0 beta", "1.0 alpha", 1}));
 
 class UpdateTest : public testing::Test {
  protected:
@@ -336,23 +421,24 @@ TEST_F(UpdateTest, RegisterPathOutsideAScreensaversOwnKeyIsNeitherReadNorWritten
 // A catalog's version is written into the screensaver's key: only a version text goes there.
 TEST_F(UpdateTest, OnlyAVersionTextIsWritten) {
   registry.CreateKey(RegistryRoot::CurrentUser, "Software\\Maker\\Saver");
-  for (const char* version : {"cmd /c calc.exe", "", "1.0 ", "1.0\r\n", "1;2", "\"1\"", "%TEMP%", "1.0\xFF",
-                              "123456789012345678901234567890123"}) {
+  for (const char* version : {"", "1.0\r\n", "\t1", "1.0\xFF", "123456789012345678901234567890123"}) {
     EXPECT_FALSE(IsUpdateAvailable(EntryWith("HKCU\\Software\\Maker\\Saver", version), registry)) << version;
     EXPECT_TRUE(registry.strings.empty()) << version;
   }
-  for (const char* version : {"1", "1.0.2", "2.0-beta-3", "12345678901234567890123456789012", "R2"}) {
+  for (const char* version :
+       {"1", "1.0.2", "2.0-beta-3", "12345678901234567890123456789012", "R2", "1.0 beta", "1, 0, 0, 1"}) {
     registry.strings.clear();
     EXPECT_FALSE(IsUpdateAvailable(EntryWith("HKCU\\Software\\Maker\\Saver", version), registry)) << version;
     EXPECT_EQ(RegReadString(registry, "HKCU\\Software\\Maker\\Saver\\Version"), version);
   }
 }
 
-TEST(IsVersionText, IsLettersDigitsDotsAndDashesUpToItsLength) {
-  for (const char* version : {"1", "0.102", "1.10", "2.0-beta-3", "R2", "12345678901234567890123456789012"})
+TEST(IsVersionText, IsPrintableTextUpToItsLength) {
+  for (const char* version : {"1", "0.102", "1.10", "2.0-beta-3", "R2", "12345678901234567890123456789012",
+                              "1.0 beta", "1, 0, 0, 1", "1.0 ", " 1", "1_0", "v2.0 (build 17)"})
     EXPECT_TRUE(IsVersionText(version)) << version;
-  for (const char* version : {"", "1.0 ", " 1", "1,0", "1_0", "cmd /c calc.exe", "1.0\n", "\xC2\xB9",
-                              "123456789012345678901234567890123"})
+  for (const char* version :
+       {"", "1.0\n", "1.0\r\n", "\t1", "1\x7F", "\xC2\xB9", "1.0\xFF", "123456789012345678901234567890123"})
     EXPECT_FALSE(IsVersionText(version)) << version;
 }
 

@@ -54,11 +54,15 @@ TEST(SplitRegistryPath, ValueNameIsAtMost255Characters) {
   EXPECT_FALSE(SplitRegistryPath("HKCU\\K\\" + std::string(256, 'v'), split));
 }
 
-TEST(IsScreensaverKey, OnlyKeysBelowSoftwareOutsideThoseOfTheSystem) {
+TEST(IsScreensaverKey, OnlyPrintableKeysBelowSoftwareOutsideThoseOfTheSystem) {
   for (const char* key :
        {"Software\\A", "SOFTWARE\\Quillmark Software\\Screensaver Manager", "software\\a\\b",
         "Software\\Wow6432Node\\Maker\\Saver", "Software\\Microsoft Games\\Saver",
-        "Software\\Maker\\Microsoft", "Software\\Classic\\Saver", "Software\\Maker\\Classes\\Run"})
+        "Software\\Maker\\Microsoft", "Software\\Classic\\Saver", "Software\\Maker\\Classes\\Run",
+        // Where Windows' own screensavers and many others keep their settings.
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Screensavers\\Bubbles",
+        "SOFTWARE\\microsoft\\WINDOWS\\currentversion\\ScreenSavers\\ssText3d\\Options",
+        "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Screensavers\\Mystify"})
     EXPECT_TRUE(IsScreensaverKey(key)) << key;
   for (const char* key :
        {"Software", "Software\\", "Softwar\\A", "System\\A", "Software\\\\A", "Software\\A\\",
@@ -70,7 +74,22 @@ TEST(IsScreensaverKey, OnlyKeysBelowSoftwareOutsideThoseOfTheSystem) {
         "Software\\Policies\\Microsoft\\Windows\\System",
         "Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Run",
         "Software\\WOW6432NODE\\Classes\\CLSID", "Software\\Wow6432Node\\Policies\\X",
-        "Software\\Wow6432Node", "Software\\Wow6432Node\\", "Software\\\\Microsoft\\Windows"})
+        "Software\\Wow6432Node", "Software\\Wow6432Node\\", "Software\\\\Microsoft\\Windows",
+        // The screensavers' key itself, its neighbours, and keys that only look like it.
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Screensavers",
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Screensavers\\",
+        "Software\\Microsoft\\Windows\\CurrentVersion\\Screensavers\\\\Run",
+        "Software\\Microsoft\\Windows\\CurrentVersion\\ScreensaversRun\\X",
+        "Software\\Microsoft\\Windows\\Screensavers\\X", "Software\\Microsoft\\Screensavers\\X",
+        // Letters that Windows may read as the i or s of a key of the system: dotless i in the Turkish
+        // code page and in UTF-8, long s in UTF-8; and bytes that are no printable text.
+        "Software\\M\xFD"
+        "crosoft\\Windows\\CurrentVersion\\Run",
+        "Software\\M\xC4\xB1"
+        "crosoft\\Windows\\CurrentVersion\\Run",
+        "Software\\Cla\xC5\xBF"
+        "ses\\exefile\\shell\\open\\command",
+        "Software\\Maker\\Sav\xE9", "Software\\Maker\tTab", "Software\\Maker\x7F"})
     EXPECT_FALSE(IsScreensaverKey(key)) << key;
 }
 

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const CatalogListEntry& e : entries)
       if (e.ident.empty()) std::abort();
   AttributeList attributes;
-  if (ParseEntryReply(text, "aqua", attributes, why)) {
+  if (ParseEntryReply(text, "aqua", attributes, why) == EntryReply::Taken) {
     const std::string& program = Value(attributes, "filename");
     if (!IsScreensaverFileName(program) || IsManagerProgramName(program)) std::abort();
     if (!IsScreenshotFileName(Value(attributes, "screenshot_filename"))) std::abort();

@@ -89,6 +89,11 @@ TEST(ParseEntryReply, TakesAScreensaverInAnyLetterCaseAndAnyInstallerUpToTheLimi
       {"screenshot_filename=\"aqua.jpg\"", "screenshot_filename=\"aqua.Bmp\""},
       {"version=\"1.1\"", "version=\"2.0.1-beta-3\""},
       {"version=\"1.1\"", "version=\"12345678901234567890123456789012\""},
+      {"version=\"1.1\"", "version=\"1.0 beta\""},
+      {"version=\"1.1\"", "version=\"1, 0, 0, 1\""},
+      {"HKLM\\Software\\Q\\Aqua", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Screensavers\\Aqua"},
+      {"HKLM\\Software\\Q\\Aqua",
+       "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\ScreenSavers\\Aqua\\Fish"},
       {"HKLM\\Software\\Q\\Aqua", "HKCU\\SOFTWARE\\Aqua Maker\\Aqua"},
       {"HKLM\\Software\\Q\\Aqua", "HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Q\\Aqua"},
       {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software\\Microsoft Games\\Aqua"},
@@ -97,7 +102,7 @@ TEST(ParseEntryReply, TakesAScreensaverInAnyLetterCaseAndAnyInstallerUpToTheLimi
   for (const auto& c : cases) {
     AttributeList attributes;
     std::string why;
-    EXPECT_TRUE(ParseEntryReply(Replace(kEntry, c.from, c.to), "aqua", attributes, why))
+    EXPECT_EQ(ParseEntryReply(Replace(kEntry, c.from, c.to), "aqua", attributes, why), EntryReply::Taken)
         << c.to << ": " << why;
   }
 }
@@ -105,10 +110,34 @@ TEST(ParseEntryReply, TakesAScreensaverInAnyLetterCaseAndAnyInstallerUpToTheLimi
 TEST(ParseEntryReply, KeepsEveryAttributeInOrder) {
   AttributeList attributes;
   std::string why;
-  ASSERT_TRUE(ParseEntryReply(kEntry, "aqua", attributes, why)) << why;
+  ASSERT_EQ(ParseEntryReply(kEntry, "aqua", attributes, why), EntryReply::Taken) << why;
   ASSERT_EQ(attributes.size(), 10u);
   EXPECT_EQ(attributes[0], (std::pair<std::string, std::string>("ident", "aqua")));
   EXPECT_EQ(attributes[9].first, "register_path");
+}
+
+// A reply the update cannot read is damaged; one it can read but that breaks a rule of the
+// catalog is refused, which costs its entry alone.
+TEST(ParseEntryReply, TellsADamagedReplyFromOneThatIsRefused) {
+  const struct {
+    const char* from;
+    const char* to;
+  } damaged[] = {
+      {" version=\"1.1\"", ""},
+      {" title=\"Aquarium\"", ""},
+      {" filename=\"aqua.scr\"", ""},
+      {" screenshot_filename=\"aqua.jpg\"", ""},
+      {" screenshot_href=\"http://h/aqua.jpg\"", ""},
+      {"<Screensaver", "<Entry"},
+      {"/>", ">"},
+  };
+  for (const auto& c : damaged) {
+    AttributeList attributes;
+    std::string why;
+    EXPECT_EQ(ParseEntryReply(Replace(kEntry, c.from, c.to), "aqua", attributes, why), EntryReply::Damaged)
+        << c.from << " -> " << c.to;
+    EXPECT_FALSE(why.empty());
+  }
 }
 
 TEST(ParseEntryReply, RefusesWhatWouldDamageTheDocumentOrLeaveItsFolder) {
@@ -116,13 +145,8 @@ TEST(ParseEntryReply, RefusesWhatWouldDamageTheDocumentOrLeaveItsFolder) {
     const char* from;
     const char* to;
   } cases[] = {
-      {" version=\"1.1\"", ""},
-      {" title=\"Aquarium\"", ""},
-      {" filename=\"aqua.scr\"", ""},
       {" install_href=\"http://h/aqua.exe\"", ""},
       {" install_size=\"100\"", ""},
-      {" screenshot_filename=\"aqua.jpg\"", ""},
-      {" screenshot_href=\"http://h/aqua.jpg\"", ""},
       {"filename=\"aqua.scr\"", "filename=\"..\\evil.scr\""},
       {"filename=\"aqua.scr\"", "filename=\"C:evil.scr\""},
       {"filename=\"aqua.scr\"", "filename=\"sub/evil.scr\""},
@@ -153,8 +177,8 @@ TEST(ParseEntryReply, RefusesWhatWouldDamageTheDocumentOrLeaveItsFolder) {
        "screenshot_filename=\"a-very-long-name-of-a-screenshot-that-no-folder-of-the-manager-can-hold.jpg\""},
       {"filename=\"aqua.scr\"",
        "filename=\"a-very-long-name-of-a-screensaver-that-no-folder-of-the-manager-can-hold.scr\""},
-      // A version is no command, and register_path names no key of Windows or the system.
-      {"version=\"1.1\"", "version=\"cmd /c calc.exe\""},
+      // A version is printable text, and register_path names no key of Windows or the system, nor
+      // one that Windows may read as such.
       {"version=\"1.1\"", "version=\"\""},
       {"version=\"1.1\"", "version=\"1.1&#10;\""},
       {"version=\"1.1\"", "version=\"123456789012345678901234567890123\""},
@@ -170,6 +194,9 @@ TEST(ParseEntryReply, RefusesWhatWouldDamageTheDocumentOrLeaveItsFolder) {
       {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software"},
       {"HKLM\\Software\\Q\\Aqua", "HKLM\\Software\\\\Microsoft\\Aqua"},
       {"HKLM\\Software\\Q\\Aqua", ""},
+      {"HKLM\\Software\\Q\\Aqua", "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Screensavers"},
+      {"HKLM\\Software\\Q\\Aqua", "HKCU\\Software\\M&#253;crosoft\\Windows\\CurrentVersion\\Run"},
+      {"HKLM\\Software\\Q\\Aqua", "HKCU\\Software\\Cla&#197;&#191;ses\\exefile\\shell\\open\\command"},
       // Sizes no installer can match, or that would let a download fill the disk.
       {"install_size=\"100\"", "install_size=\"inf\""},
       {"install_size=\"100\"", "install_size=\"1e18\""},
@@ -180,16 +207,15 @@ TEST(ParseEntryReply, RefusesWhatWouldDamageTheDocumentOrLeaveItsFolder) {
       {"install_href=\"http://h/aqua.exe\"", "install_href=\"https://h/aqua.exe\""},
       {"screenshot_href=\"http://h/aqua.jpg\"", "screenshot_href=\"file:///c:/x\""},
       {"ident=\"aqua\"", "ident=\"other\""},
-      {"<Screensaver", "<Entry"},
   };
   for (const auto& c : cases) {
     AttributeList attributes;
     std::string why;
-    EXPECT_FALSE(ParseEntryReply(Replace(kEntry, c.from, c.to), "aqua", attributes, why)) << c.to;
+    EXPECT_EQ(ParseEntryReply(Replace(kEntry, c.from, c.to), "aqua", attributes, why), EntryReply::Refused)
+        << c.from << " -> " << c.to;
+    EXPECT_FALSE(why.empty());
+    EXPECT_TRUE(attributes.empty());
   }
-  AttributeList attributes;
-  std::string why;
-  EXPECT_FALSE(ParseEntryReply("<Screensaver version=\"1\" title=\"t\"", "aqua", attributes, why));
 }
 
 TEST(ParseNewsAndPollReplies, CheckTheirChildren) {

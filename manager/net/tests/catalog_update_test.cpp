@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
+#include <utility>
 
+#include "catalog_replies.h"
 #include "memory_services.h"
 #include "net_text.h"
 
@@ -56,9 +60,34 @@ std::string EntryReply(const std::string& ident, const std::string& version, con
          ident + ".jpg\" description=\"About " + ident + "\"" + extra + "/>";
 }
 
+// The catalog's list: each entry's ident and title, all stamped kNew.
+std::string ListReply(std::initializer_list<std::pair<const char*, const char*>> entries) {
+  std::string list = "<Screensavers>";
+  for (const auto& [ident, title] : entries)
+    list +=
+        std::string("<Screensaver ident=\"") + ident + "\" LMD=\"" + kNew + "\" title=\"" + title + "\"/>";
+  return list + "</Screensavers>";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
 class FakeTransport final : public CatalogTransport {
  public:
   explicit FakeTransport(MemoryFileSystem& files) : files_(files) {}
+  // A catalog of nothing, and nothing asked of it yet.
+  void Reset() {
+    catalog.clear();
+    downloads.clear();
+    installed.clear();
+    managerNames.clear();
+    fetched.clear();
+    statuses.clear();
+    error.clear();
+  }
 
   bool FetchCatalogText(const std::string& path, std::string& text) override {
     fetched.push_back(path);
@@ -175,7 +204,8 @@ class WebUpdateTest : public testing::Test {
   }
 
   MemoryFileSystem files;
-  CConfiguration config{files};
+  std::vector<std::string> logged;
+  CConfiguration config{files, [this](const std::string& line) { logged.push_back(line); }};
   FakeTransport transport{files};
   WebUpdateResult result;
   AppliedUpdate applied;
@@ -280,8 +310,10 @@ TEST_F(WebUpdateTest, DamagedRepliesEndTheUpdateWithoutReachingTheDocument) {
       {"main.xml", "<Main version=\"1\" LMD=\""},
       {"screensavers.xml", "<Screensavers><Screensaver ident=\"b\" title=\"B\"/></Screensavers>"},
       {"screensavers/fresh.xml", "<Screensaver ident=\"fresh\" version=\"1\"/>"},
+      {"screensavers/fresh.xml", Replaced(EntryReply("fresh", "1"), "/>", ">")},
       {"screensavers/fresh.xml",
-       EntryReply("fresh", "1").replace(EntryReply("fresh", "1").find("fresh.jpg\" s"), 9, "..\\..\\x.jpg")},
+       Replaced(EntryReply("fresh", "1"), " screenshot_href=\"http://h/fresh.jpg\"", "")},
+      {"screensavers/fresh.xml", "<html><body>Not found</body></html>"},
       {"news.xml", "<News><Piece date=\"d\"/></News>"},
       {"poll.xml", "<Poll id=\"1\"><Case id=\"1\" label=\"l\"/></Poll>"},
   };
@@ -492,37 +524,44 @@ TEST_F(BoundedUpdateTest, TheDocumentsRoomIsWhatItsSavedFormLeaves) {
   EXPECT_FALSE(result.news);
 }
 
-TEST_F(WebUpdateTest, AScreenshotThatIsNoPictureIsNotKept) {
+// A screenshot whose bytes are no picture costs its entry, which is left out and named; the file goes.
+TEST_F(WebUpdateTest, AScreenshotThatIsNoPictureIsRefusedAndNotKept) {
   for (const std::string& bytes : {std::string("[InternetShortcut]\r\nURL=file:///C:/"),
                                    std::string("\xD7\xCD\xC6\x9A metafile"), std::string("picture")}) {
     files.files.clear();
     Load("");
     OfferFresh(bytes);
     Run();
-    EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed) << bytes;
-    EXPECT_EQ(result.error, DamagedReplyText("fresh.jpg"));
+    EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << bytes;
+    ASSERT_EQ(result.refused.size(), 1u) << bytes;
+    EXPECT_EQ(result.refused[0].ident, "fresh");
+    EXPECT_EQ(result.refused[0].title, "Fresh");
+    EXPECT_EQ(result.refused[0].why, "no picture in the screenshot fresh.jpg");
+    EXPECT_TRUE(result.entries.empty());
     EXPECT_FALSE(files.Exists(kInstall + "Screenshots\\fresh.jpg"));
     EXPECT_EQ(Downloads(), std::vector<std::string>{});
+    Apply();
+    EXPECT_EQ(config.FindScreensaver("fresh"), nullptr);
+    EXPECT_EQ(applied.refusedTitles, std::vector<std::string>{"Fresh"});
   }
 }
 
 // The manager's own program under a name that is not its short one: the catalog must not make the
 // manager start itself.
-TEST_F(WebUpdateTest, AnEntryNamingTheManagerIsADamagedReply) {
+TEST_F(WebUpdateTest, AnEntryNamingTheManagerIsRefused) {
   Load("");
   transport.managerNames.insert("Quillmark Manager.scr");
   transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
-  transport.catalog["/manager/xml/screensavers.xml"] =
-      std::string("<Screensavers><Screensaver ident=\"self\" LMD=\"") + kNew +
-      "\" title=\"Self\"/></Screensavers>";
-  std::string reply = EntryReply("self", "1");
-  reply.replace(reply.find("self.scr"), 8, "Quillmark Manager.scr");
-  transport.catalog["/manager/xml/screensavers/self.xml"] = reply;
+  transport.catalog["/manager/xml/screensavers.xml"] = ListReply({{"self", "Self"}});
+  transport.catalog["/manager/xml/screensavers/self.xml"] =
+      Replaced(EntryReply("self", "1"), "self.scr", "Quillmark Manager.scr");
   transport.downloads["http://h/self.jpg"] = Jpeg("p");
   Run();
-  EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed);
-  EXPECT_EQ(result.error, DamagedReplyText("screensavers/self.xml"));
+  EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << result.error;
+  ASSERT_EQ(result.refused.size(), 1u);
+  EXPECT_EQ(result.refused[0].why, "the manager's own program in filename Quillmark Manager.scr");
   EXPECT_TRUE(result.entries.empty());
+  EXPECT_EQ(std::count(transport.fetched.begin(), transport.fetched.end(), "http://h/self.jpg"), 0);
 }
 
 TEST_F(WebUpdateTest, ACancelledUpdateReportsNothingAndLeavesTheDocument) {
@@ -534,6 +573,252 @@ TEST_F(WebUpdateTest, ACancelledUpdateReportsNothingAndLeavesTheDocument) {
   EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Cancelled);
   EXPECT_TRUE(result.error.empty());
   EXPECT_EQ(transport.fetched.size(), 3u);
+}
+
+// A catalog of three new entries whose middle one breaks a rule of the catalog: the middle one is
+// left out, logged and named, and the rest of the update goes on as if it were not there.
+TEST_F(WebUpdateTest, ARefusedEntryCostsOnlyItself) {
+  const std::string reply = EntryReply("mid", "1", " register_path=\"HKLM\\Software\\Maker\\Mid\"");
+  const struct {
+    const char* rule;
+    std::string reply;
+    bool managerByIdentity = false;
+    std::string screenshot = Jpeg("mid");
+  } cases[] = {
+      {"a program that is no screensaver", Replaced(reply, "mid.scr", "notepad.exe")},
+      {"the manager by its name", Replaced(reply, "mid.scr", "QUILLM~1.SCR")},
+      {"the manager by its file", reply, true},
+      {"a key of Windows", Replaced(reply, "Maker\\Mid", "Microsoft\\Windows\\CurrentVersion\\Run")},
+      {"a key that looks like one of Windows",
+       Replaced(reply, "Maker\\Mid", "M&#253;crosoft\\Windows\\CurrentVersion\\Run")},
+      {"a version with a line break", Replaced(reply, "version=\"1\"", "version=\"1&#10;\"")},
+      {"a name that leaves its folder", Replaced(reply, "mid.jpg\" s", "..\\..\\x.jpg\" s")},
+      {"a screenshot that is no picture by its name", Replaced(reply, "mid.jpg\" s", "mid.url\" s")},
+      {"an installer without a size", Replaced(reply, "install_size=\"10\"", "install_size=\"inf\"")},
+      {"no installer", Replaced(reply, " install_href=\"http://h/mid.exe\"", "")},
+      {"another screensaver's ident", Replaced(reply, "ident=\"mid\"", "ident=\"a\"")},
+      {"a screenshot that is no picture by its bytes", reply, false, "[InternetShortcut]"},
+  };
+  for (const auto& c : cases) {
+    files.files.clear();
+    logged.clear();
+    Load("");
+    transport.Reset();
+    transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kNew, kNew);
+    transport.catalog["/manager/xml/screensavers.xml"] =
+        ListReply({{"a", "First"}, {"mid", "Middle"}, {"z", "Last"}});
+    for (const char* ident : {"a", "z"}) {
+      transport.catalog[std::string("/manager/xml/screensavers/") + ident + ".xml"] = EntryReply(ident, "1");
+      transport.downloads[std::string("http://h/") + ident + ".jpg"] = Jpeg(ident);
+    }
+    transport.catalog["/manager/xml/screensavers/mid.xml"] = c.reply;
+    transport.downloads["http://h/mid.jpg"] = c.screenshot;
+    if (c.managerByIdentity) transport.managerNames.insert("mid.scr");
+    transport.catalog["/manager/xml/news.xml"] =
+        "<News><Piece date=\"2007-02-02\" text=\"new\" href=\"h\" type=\"x\"/></News>";
+    transport.catalog["/manager/xml/poll.xml"] = "<Poll id=\"9\" question=\"New?\"/>";
+
+    Run();
+    ASSERT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << c.rule << ": " << result.error;
+    ASSERT_EQ(result.refused.size(), 1u) << c.rule;
+    EXPECT_EQ(result.refused[0].ident, "mid");
+    EXPECT_EQ(result.refused[0].title, "Middle");
+    EXPECT_FALSE(result.refused[0].why.empty());
+    EXPECT_EQ(Downloads(), std::vector<std::string>{}) << c.rule;
+    EXPECT_FALSE(files.Exists(kInstall + "Screenshots\\mid.jpg")) << c.rule;
+    Apply();
+    EXPECT_EQ(config.FindScreensaver("mid"), nullptr) << c.rule;
+    EXPECT_EQ(Titles(applied.newScreensavers), (std::vector<std::string>{"Title a", "Title z"})) << c.rule;
+    EXPECT_EQ(applied.refusedTitles, std::vector<std::string>{"Middle"}) << c.rule;
+    EXPECT_TRUE(applied.newsReplaced && applied.pollReplaced) << c.rule;
+    EXPECT_STREQ(config.m_screensaversElement->Attribute("LMD"), kNew) << c.rule;
+    EXPECT_STREQ(config.m_configurationElement->Attribute("LMD"), kNew) << c.rule;
+    ASSERT_EQ(logged.size(), 1u) << c.rule;
+    EXPECT_EQ(logged[0], "Screensaver `mid' of the catalog not taken: " + result.refused[0].why);
+    ExpectSavedDocumentValid();
+    EXPECT_EQ(files.files[ConfigurationPath(kInstall)].find("mid"), std::string::npos) << c.rule;
+  }
+}
+
+// A known entry whose new reply is refused keeps what it had, to be fetched again when the catalog
+// changes it.
+TEST_F(WebUpdateTest, AKnownEntryWhoseReplyIsRefusedKeepsWhatItHad) {
+  Screenshot("kept.jpg");
+  Load(Entry("kept", kOld, "1.0"));
+  transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
+  transport.catalog["/manager/xml/screensavers.xml"] = ListReply({{"kept", "Kept"}});
+  transport.catalog["/manager/xml/screensavers/kept.xml"] =
+      Replaced(EntryReply("kept", "2.0"), "kept.scr", "kept.exe");
+  Run();
+  ASSERT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << result.error;
+  Apply();
+  EXPECT_EQ(Attr("kept", "version"), "1.0");
+  EXPECT_EQ(Attr("kept", "filename"), "kept.scr");
+  EXPECT_EQ(Attr("kept", "LMD"), kOld);
+  EXPECT_TRUE(applied.updatedScreensavers.empty());
+  EXPECT_EQ(applied.refusedTitles, std::vector<std::string>{"Kept"});
+  EXPECT_FALSE(applied.listChanged);
+}
+
+// The document takes new entries up to its bound; known ones are updated beyond it, and a document
+// that already holds more opens and runs.
+TEST_F(WebUpdateTest, AnUpdateBringsTheDocumentToItsBoundOfEntriesAndNoFurther) {
+  for (const std::size_t stored : {kMaxScreensaverEntries - 1, kMaxScreensaverEntries + 5}) {
+    files.files.clear();
+    std::string entries;
+    for (std::size_t i = 0; i < stored; ++i) {
+      Screenshot("s" + std::to_string(i) + ".jpg");
+      entries += Entry("s" + std::to_string(i), kOld, "1.0");
+    }
+    CConfiguration local(files);
+    files.files[ConfigurationPath(kInstall)] = Document(entries);
+    ASSERT_TRUE(local.Load(kInstall) && local.Validate()) << local.LastError();
+    ScreensaverList mine, more;
+    ModifiedFlag modified;
+    ASSERT_TRUE(BuildScreensaverLists(local, {"C:\\Windows\\System32", {}}, mine, more, modified));
+    EXPECT_EQ(more.size(), stored);
+    transport.Reset();
+    transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
+    transport.catalog["/manager/xml/screensavers.xml"] = ListReply({{"s0", "S"}, {"n1", "N1"}, {"n2", "N2"}});
+    for (const char* ident : {"s0", "n1", "n2"}) {
+      transport.catalog[std::string("/manager/xml/screensavers/") + ident + ".xml"] =
+          EntryReply(ident, "2.0");
+      transport.downloads[std::string("http://h/") + ident + ".jpg"] = Jpeg(ident);
+    }
+    RunWebUpdateSteps(transport, TakeCatalogSnapshot(local, files, true), files, result);
+    EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed) << stored;
+    EXPECT_EQ(result.error, kTooManyScreensavers);
+    ScreensaverList a, b;
+    ApplyWebUpdate(local, result, a, b, applied);
+    EXPECT_EQ(CConfiguration::AttributeText(local.FindScreensaver("s0"), "version"), "2.0") << stored;
+    EXPECT_EQ(local.FindScreensaver("n1") != nullptr, stored < kMaxScreensaverEntries) << stored;
+    EXPECT_EQ(local.FindScreensaver("n2"), nullptr) << stored;
+    EXPECT_EQ(
+        std::count(transport.fetched.begin(), transport.fetched.end(), "/manager/xml/screensavers/n2.xml"),
+        0);
+  }
+}
+
+// An entry that takes a new screenshot leaves only the new file, unless the old one is still named.
+TEST_F(WebUpdateTest, ARenamedScreenshotLeavesOnlyTheNewFile) {
+  const struct {
+    const char* what;
+    std::string oldName;
+    std::string otherEntries;
+    bool oldStays;
+  } cases[] = {
+      {"an old screenshot of its own", "kept.jpg", "", false},
+      {"one another entry names too", "kept.jpg", Entry("other", kOld, "1.0"), true},
+      {"the picture of a screensaver without one", "default.jpg", "", true},
+      {"the same file in another letter case", "KEPT2.JPG", "", true},
+  };
+  for (const auto& c : cases) {
+    files.files.clear();
+    Screenshot(c.oldName);
+    Screenshot("other.jpg");
+    std::string kept = Entry("kept", kOld, "1.0");
+    kept = Replaced(kept, "screenshot_filename=\"kept.jpg\"", "screenshot_filename=\"" + c.oldName + "\"");
+    std::string other = c.otherEntries;
+    if (!other.empty()) other = Replaced(other, "other.jpg", c.oldName);
+    Load(kept + other);
+    transport.Reset();
+    transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
+    transport.catalog["/manager/xml/screensavers.xml"] = ListReply({{"kept", "Kept"}});
+    transport.catalog["/manager/xml/screensavers/kept.xml"] =
+        Replaced(EntryReply("kept", "1.1"), "kept.jpg\" s", "kept2.jpg\" s");
+    transport.downloads["http://h/kept.jpg"] = Jpeg("new picture");
+    Run();
+    ASSERT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << c.what << ": " << result.error;
+    // The worker leaves the old file to the update's taker: a cancelled update still names it.
+    EXPECT_TRUE(files.Exists(kInstall + "Screenshots\\" + c.oldName)) << c.what;
+    Apply();
+    EXPECT_EQ(Attr("kept", "screenshot_filename"), "kept2.jpg");
+    EXPECT_TRUE(HasScreenshot(*config.FindScreensaver("kept"), kInstall, files)) << c.what;
+    EXPECT_EQ(files.Exists(kInstall + "Screenshots\\" + c.oldName), c.oldStays) << c.what;
+    EXPECT_TRUE(files.Exists(kInstall + "Screenshots\\other.jpg")) << c.what;
+  }
+}
+
+// The news and the poll are kept when they take exactly the room the document has left, and not
+// when they take one byte more, however the room is counted.
+TEST_F(BoundedUpdateTest, APartExactlyTheRoomsSizeIsKeptAndOneByteMoreIsNot) {
+  Load("");
+  const std::string newsReply =
+      "<News><Piece date=\"2007-02-02\" text=\"new\" href=\"h\" type=\"x\"/></News>";
+  std::string why;
+  std::unique_ptr<TiXmlElement> news = ParseNewsReply(newsReply, why);
+  ASSERT_TRUE(news);
+  news->SetAttribute("LMD", kNew);
+  const std::uint64_t size = SavedBytes(*news, 1);
+  transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kOld, kNew, kOld);
+  transport.catalog["/manager/xml/news.xml"] = newsReply;
+  for (const std::uint64_t room : {size, size - 1}) {
+    CatalogSnapshot snapshot = TakeCatalogSnapshot(config, files, true);
+    snapshot.documentRoom = room;
+    RunWebUpdateSteps(transport, snapshot, files, result);
+    const bool fits = room == size;
+    EXPECT_EQ(result.outcome, fits ? WebUpdateResult::Outcome::Updated : WebUpdateResult::Outcome::Failed)
+        << room;
+    EXPECT_EQ(result.error, fits ? "" : kDocumentFull);
+    EXPECT_EQ(result.news != nullptr, fits);
+  }
+}
+
+// An entry counts what it adds to the saved document to the byte, in an empty list (whose closing
+// tag comes with it) as in one that holds entries: one that takes exactly the room left is kept, and
+// with one byte less nothing of it is fetched further or kept.
+TEST_F(BoundedUpdateTest, ANewEntryExactlyTheRoomsSizeIsKeptAndOneByteMoreIsNot) {
+  for (const std::string& stored : {std::string(), Entry("kept", kOld, "1.0")}) {
+    const auto offer = [&] {
+      files.files.clear();
+      Screenshot("kept.jpg");
+      Offer(1, Jpeg("p"));
+      files.files[ConfigurationPath(kInstall)] = Document(stored);
+      ASSERT_TRUE(config.Load(kInstall) && config.Validate());
+      transport.fetched.clear();
+    };
+    offer();
+    RunWebUpdateSteps(transport, TakeCatalogSnapshot(config, files, true), files, result);
+    ASSERT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << result.error;
+    const std::uint64_t before = config.SavedBytes();
+    Apply();
+    const std::uint64_t grown = config.SavedBytes() - before;
+    for (const std::uint64_t room : {grown, grown - 1}) {
+      offer();
+      CatalogSnapshot snapshot = TakeCatalogSnapshot(config, files, true);
+      snapshot.documentRoom = room;
+      RunWebUpdateSteps(transport, snapshot, files, result);
+      const bool fits = room == grown;
+      EXPECT_EQ(result.outcome, fits ? WebUpdateResult::Outcome::Updated : WebUpdateResult::Outcome::Failed)
+          << stored.size() << ": " << room;
+      EXPECT_EQ(result.error, fits ? "" : kDocumentFull) << room;
+      EXPECT_EQ(result.entries.size(), fits ? 1u : 0u) << room;
+      EXPECT_EQ(files.Exists(kInstall + "Screenshots\\e0.jpg"), fits) << room;
+      EXPECT_EQ(std::count(transport.fetched.begin(), transport.fetched.end(), "http://h/e0.jpg"),
+                fits ? 1 : 0);
+    }
+  }
+}
+
+// However small, every screenshot counts a cluster of the disk against the update's bound: after
+// 60 MB of pictures and one of a single byte, a picture of the 4 MB left less a few bytes is one
+// too many.
+TEST_F(BoundedUpdateTest, EveryScreenshotCountsAtLeastACluster) {
+  Load("");
+  transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
+  std::string list = "<Screensavers>";
+  for (int i = 0; i < 17; ++i) {
+    const std::string ident = "e" + std::to_string(i);
+    list += "<Screensaver ident=\"" + ident + "\" LMD=\"" + kNew + "\" title=\"T\"/>";
+    transport.catalog["/manager/xml/screensavers/" + ident + ".xml"] = EntryReply(ident, "1");
+    const std::size_t bytes = i < 15 ? 4194304 : i == 15 ? 3 : 4194304 - 1000;
+    transport.downloads["http://h/" + ident + ".jpg"] = Jpeg(std::string(bytes - 3, 'p'));
+  }
+  transport.catalog["/manager/xml/screensavers.xml"] = list + "</Screensavers>";
+  Run();
+  EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Failed);
+  EXPECT_EQ(result.error, kTooManyScreenshots);
+  ExpectWhatCompletedIsKept(16);
 }
 
 }  // namespace

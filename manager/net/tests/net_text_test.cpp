@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 
 TEST(EncodeFormValue, KeepsOnlyLettersDigitsUnderscoreAndDash) {
   const struct {
@@ -202,6 +203,12 @@ void ExpectCounts(bool (*read)(const std::string&, std::int64_t&), std::initiali
 }
 
 }  // namespace
+
+TEST(ScreenshotDiskBytes, CountsWholeClustersAndAtLeastOne) {
+  const std::pair<std::int64_t, std::int64_t> cases[] = {
+      {0, 4096}, {1, 4096}, {4095, 4096}, {4096, 4096}, {4097, 8192}, {3900003, 3903488}, {4194304, 4194304}};
+  for (const auto& [bytes, counted] : cases) EXPECT_EQ(ScreenshotDiskBytes(bytes), counted) << bytes;
+}
 
 TEST(ReadInstallSize, TakesDecimalBytesUpToTheLargestInstaller) {
   ExpectCounts(ReadInstallSize, {{"1048576", true, 1048576},

@@ -188,6 +188,32 @@ class NetWineTest : public testing::Test {
     }
     return told;
   }
+  // A web update that ends in its summary, which the user reads and closes: its lines below the
+  // header; or, when a box ended the update instead, that box's text alone.
+  std::vector<std::wstring> WebUpdateToItsSummary() {
+    std::vector<std::wstring> lines;
+    {
+      User user([&] {
+        for (auto end = Clock::now() + std::chrono::seconds(30); Clock::now() < end; Sleep(20)) {
+          if (uidriver::WaitForMessageBox(kBoxCaption, 0, GetCurrentProcessId())) {
+            lines = {AnswerBox(1000)};
+            return;
+          }
+          for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", GetCurrentProcessId())) {
+            if (!uidriver::Item(w, 1082) || !IsWindowVisible(uidriver::Item(w, 1082))) continue;
+            // Answered once the handler that lays the lines out has placed them all.
+            SendMessageA(w, WM_NULL, 0, 0);
+            for (HWND child : uidriver::Children(w))
+              if (GetDlgCtrlID(child) == 0xFFFF) lines.push_back(uidriver::Text(child));
+            uidriver::Click(w, 1074);
+            return;
+          }
+        }
+      });
+      RunWebUpdate(net);
+    }
+    return lines;
+  }
   // A web update whose end the user reads in a box and answers: the box's text, empty when none came.
   std::string WebUpdateToItsBox() {
     std::wstring text;
@@ -377,7 +403,6 @@ TEST_F(NetWineTest, BadUpdateRepliesEndWithAnErrorAndChangeNothing) {
       {"empty", DamagedReplyText("main.xml")},
       {"malformed", DamagedReplyText("main.xml")},
       {"missing-attribute", DamagedReplyText("screensavers/fresh.xml")},
-      {"hostile-name", DamagedReplyText("screensavers/fresh.xml")},
       // A catalog file takes a few megabytes at most, whether its reply ends or not.
       {"endless", ReplyTooLargeText(kMaxSmallReplyBytes)},
       {"oversized", ReplyTooLargeText(kMaxSmallReplyBytes)},
@@ -399,23 +424,16 @@ TEST_F(NetWineTest, BadUpdateRepliesEndWithAnErrorAndChangeNothing) {
   }
 }
 
-// A screenshot is a picture: one of no bytes is refused like a cut download, and one whose bytes are
-// a metafile's (which the picture loader would play) like a damaged reply.
-TEST_F(NetWineTest, AScreenshotThatIsEmptyOrNoPictureIsNotKept) {
-  const struct {
-    const char* scenario;
-    std::string text;
-  } cases[] = {{"empty-shot", kConnectionProblem}, {"metafile-shot", DamagedReplyText("fresh.jpg")}};
-  for (const auto& c : cases) {
-    Scenario(c.scenario);
-    EXPECT_EQ(WebUpdateToItsBox(), c.text) << c.scenario;
-    EXPECT_FALSE(Exists(install + "Screenshots\\fresh.jpg")) << c.scenario;
-    EXPECT_EQ(FilesIn(install + "Screenshots\\", "Zor"), std::vector<std::string>{}) << c.scenario;
-    // The entry's details came before its picture; without the picture it is not offered.
-    for (const TiXmlElement* entry : downloadable) EXPECT_STRNE(entry->Attribute("ident"), "fresh");
-    EXPECT_STREQ(config.m_configurationElement->Attribute("LMD"), kOld);
-    EXPECT_EQ(LeftoverDownloads(), 0);
-  }
+// A screenshot of no bytes is refused like a cut download, and ends the update.
+TEST_F(NetWineTest, AnEmptyScreenshotIsNotKept) {
+  Scenario("empty-shot");
+  EXPECT_EQ(WebUpdateToItsBox(), kConnectionProblem);
+  EXPECT_FALSE(Exists(install + "Screenshots\\fresh.jpg"));
+  EXPECT_EQ(FilesIn(install + "Screenshots\\", "Zor"), std::vector<std::string>{});
+  // The entry's details came before its picture; without the picture it is not offered.
+  for (const TiXmlElement* entry : downloadable) EXPECT_STRNE(entry->Attribute("ident"), "fresh");
+  EXPECT_STREQ(config.m_configurationElement->Attribute("LMD"), kOld);
+  EXPECT_EQ(LeftoverDownloads(), 0);
 }
 
 TEST_F(NetWineTest, AStalledReplyTimesOutWithAnError) {
@@ -464,46 +482,55 @@ TEST_F(NetWineTest, RefusedDownloadsRunNothing) {
   }
 }
 
-// The box that ends a web update, answered; or "summary" when the update ended in its summary
-// dialog instead, which is closed too, so that an update that took what it should not ends the test.
-std::wstring AnswerTheUpdatesEnd(DWORD timeoutMs) {
-  for (auto end = Clock::now() + std::chrono::milliseconds(timeoutMs); Clock::now() < end; Sleep(20)) {
-    if (uidriver::WaitForMessageBox(kBoxCaption, 0, GetCurrentProcessId())) return AnswerBox(1000);
-    for (HWND w : uidriver::FindWindows(L"#32770", L"Web Update", GetCurrentProcessId())) {
-      if (uidriver::Item(w, 1082) && IsWindowVisible(uidriver::Item(w, 1082))) {
-        uidriver::Click(w, 1074);
-        return L"summary";
-      }
-    }
-  }
-  return L"";
-}
+// What the summary of a catalog update says when its entry "fresh" was refused: the rest came.
+const std::vector<std::wstring> kFreshRefused = {
+    L"1 screensaver update(s) available", L"- Changed Falls", L"'News and Polls' section updated",
+    L"1 screensaver(s) not taken: damaged catalog entries", L"- Fresh Falls"};
 
 // A catalog entry is a screensaver whose installer has a size a download can match: an entry that
 // names another program (one that exists in the system folder) or the manager itself, announces an
-// endless installer, names a key of Windows and a command as its version, or a screenshot that is
-// no picture, is refused like a damaged reply, and neither the document nor its saved copy takes it.
-TEST_F(NetWineTest, AnEntryThatIsNoScreensaverOrHasNoInstallerSizeIsRefused) {
+// endless installer, names a key of Windows and a command as its version, a screenshot that is no
+// picture or a name that leaves its folder, is refused. Neither the document nor its saved copy
+// takes it, the update goes on with the rest of the catalog, and the summary names it.
+class RefusedEntryTest : public NetWineTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedEntryTest, CostsOnlyItsOwnEntry) {
+  const std::string scenario = GetParam();
   ASSERT_TRUE(Exists(SystemFolder() + "\\notepad.exe"));
-  for (const char* scenario : {"program-name", "self-name", "endless-size", "run-key", "url-shot"}) {
-    Scenario(scenario);
-    std::wstring text;
-    {
-      User user([&] { text = AnswerTheUpdatesEnd(30000); });
-      RunWebUpdate(net);
-    }
-    EXPECT_EQ(Narrow(text), DamagedReplyText("screensavers/fresh.xml")) << scenario;
-    EXPECT_EQ(config.FindScreensaver("fresh"), nullptr) << scenario;
-    for (const TiXmlElement* entry : installed) EXPECT_STRNE(entry->Attribute("ident"), "fresh") << scenario;
-    const std::string saved = SavedDocument();
-    EXPECT_EQ(saved.find("fresh"), std::string::npos) << scenario;
-    for (const char* part : {"notepad.exe", "QUILLM~1", "CurrentVersion", "calc.exe", ".url"})
-      EXPECT_EQ(saved.find(part), std::string::npos) << scenario << ": " << part;
-    EXPECT_EQ(Count(Log(), "/installers/"), 0) << scenario;
-    EXPECT_EQ(Count(Log(), "/shots/"), 0) << scenario;
-    EXPECT_EQ(LeftoverDownloads(), 0) << scenario;
-  }
+  Scenario(scenario);
+  EXPECT_EQ(WebUpdateToItsSummary(), kFreshRefused);
+  EXPECT_EQ(LastWebUpdate().refusedScreensavers, std::vector<std::string>{"Fresh Falls"});
+  EXPECT_EQ(config.FindScreensaver("fresh"), nullptr);
+  for (const TiXmlElement* entry : installed) EXPECT_STRNE(entry->Attribute("ident"), "fresh");
+  const std::string saved = SavedDocument();
+  EXPECT_EQ(saved.find("fresh"), std::string::npos);
+  for (const char* part : {"notepad.exe", "QUILLM~1", "CurrentVersion", "calc.exe", ".url", "evil"})
+    EXPECT_EQ(saved.find(part), std::string::npos) << part;
+  // What came after the refused entry is saved: the changed entry, the news and every stamp.
+  CConfiguration again(files);
+  ASSERT_TRUE(again.Load(install));
+  ASSERT_TRUE(again.Validate()) << again.LastError();
+  EXPECT_STREQ(again.FindScreensaver("changed")->Attribute("version"), "1.1");
+  EXPECT_STREQ(again.m_newsElement->FirstChildElement("Piece")->Attribute("text"), "Fresh Falls is out");
+  EXPECT_STREQ(again.m_configurationElement->Attribute("LMD"), "2007-02-02 10:00:00");
+  EXPECT_EQ(Count(Log(), "/installers/"), 0);
+  EXPECT_EQ(Count(Log(), "/shots/fresh.jpg"), scenario == "metafile-shot" ? 1 : 0);
+  EXPECT_FALSE(Exists(install + "Screenshots\\fresh.jpg"));
+  EXPECT_FALSE(Exists(TempFolder() + "evil.jpg"));
+  EXPECT_FALSE(Exists(install + "evil.jpg"));
+  EXPECT_EQ(FilesIn(install + "Screenshots\\", "Zor"), std::vector<std::string>{});
+  EXPECT_EQ(LeftoverDownloads(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rules, RefusedEntryTest,
+                         testing::Values("program-name", "self-name", "endless-size", "run-key", "url-shot",
+                                         "hostile-name", "metafile-shot"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (c == '-') c = '_';
+                           return name;
+                         });
 
 TEST_F(NetWineTest, ANewerManagerIsDownloadedAndStartedSilently) {
   Scenario("manager-update");
@@ -559,14 +586,10 @@ TEST_F(NetWineTest, AnEntryNamingTheManagersFileUnderAnotherNameIsRefused) {
   ASSERT_TRUE(CopyFileA((SystemFolder() + "\\notepad.exe").c_str(), manager.c_str(), FALSE));
   ASSERT_TRUE(CreateHardLinkA(fresh.c_str(), manager.c_str(), nullptr));
   net.programs = MakeProgramFolder(SystemFolder(), {manager}, files);
-  std::wstring text;
-  {
-    User user([&] { text = AnswerTheUpdatesEnd(30000); });
-    RunWebUpdate(net);
-  }
+  const std::vector<std::wstring> summary = WebUpdateToItsSummary();
   DeleteFileA(fresh.c_str());
   DeleteFileA(manager.c_str());
-  EXPECT_EQ(Narrow(text), DamagedReplyText("screensavers/fresh.xml"));
+  EXPECT_EQ(summary, kFreshRefused);
   EXPECT_EQ(config.FindScreensaver("fresh"), nullptr);
   EXPECT_EQ(SavedDocument().find("fresh"), std::string::npos);
 }
@@ -583,7 +606,8 @@ TEST_F(NetWineTest, AnInstallerThatDoesNotStartIsToldAndRemoved) {
     {
       User user([&] { text = AnswerBox(20000); });
       RunningInstaller installer;
-      ran = update ? DownloadAndRunUpdate(net, *entry) : DownloadAndStartInstaller(net, *entry, installer);
+      ran = update ? DownloadAndRunUpdate(net, *entry, installer)
+                   : DownloadAndStartInstaller(net, *entry, installer);
     }
     EXPECT_FALSE(ran) << update;
     EXPECT_EQ(Narrow(text), kInstallerDidNotStart) << update;
@@ -594,6 +618,49 @@ TEST_F(NetWineTest, AnInstallerThatDoesNotStartIsToldAndRemoved) {
   Scenario("manager-not-a-program");
   EXPECT_EQ(Narrow(WebUpdateTakingTheManager(20000)), kInstallerDidNotStart);
   ExpectNothingStarted();
+}
+
+// One downloaded installer runs at a time: while a Download's installer runs, another Download and
+// an Update are told to wait and fetch nothing; the file of the ended installer goes with the next
+// Download, which goes on.
+TEST_F(NetWineTest, AnInstallerWaitsUntilTheOneRunningHasEnded) {
+  catalogtest::HeldInstaller held;
+  RunningInstaller installer;
+  ASSERT_TRUE(DownloadAndStartInstaller(net, *CatalogEntry("held"), installer));
+  const std::string heldPath = installer.Path();
+  EXPECT_TRUE(installer.IsRunning());
+  const auto fresh = CatalogEntry("fresh");
+  for (const bool update : {false, true}) {
+    std::wstring text;
+    bool ran = true;
+    {
+      User user([&] { text = AnswerBox(20000); });
+      ran = update ? DownloadAndRunUpdate(net, *fresh, installer)
+                   : DownloadAndStartInstaller(net, *fresh, installer);
+    }
+    EXPECT_FALSE(ran) << update;
+    EXPECT_EQ(Narrow(text), kInstallerStillRunning) << update;
+    EXPECT_TRUE(installer.IsRunning()) << update;
+    EXPECT_EQ(installer.Path(), heldPath) << update;
+  }
+  EXPECT_EQ(Count(Log(), "/installers/fresh.exe"), 0);
+  EXPECT_FALSE(Exists(SystemFolder() + "\\fresh.scr"));
+
+  held.Release();
+  const auto end = Clock::now() + std::chrono::seconds(30);
+  while (installer.IsRunning() && Clock::now() < end) Sleep(20);
+  EXPECT_FALSE(installer.IsRunning());
+  EXPECT_TRUE(Exists(heldPath)) << "an ended installer's file goes with the next download";
+  EXPECT_TRUE(DownloadAndStartInstaller(net, *fresh, installer));
+  EXPECT_FALSE(Exists(heldPath));
+  installer.WaitAndRemove();
+  EXPECT_EQ(Count(Log(), "/installers/fresh.exe"), 1);
+  EXPECT_TRUE(Exists(SystemFolder() + "\\fresh.scr"));
+  EXPECT_EQ(LeftoverDownloads(), 0);
+  for (const char* ident : {"held", "fresh"}) {
+    DeleteFileA((SystemFolder() + "\\" + ident + ".scr").c_str());
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string("Software\\Quillmark Test\\") + ident).c_str());
+  }
 }
 
 // Replies past their limit end as failed reads with the limit's text: a form's reply, and the

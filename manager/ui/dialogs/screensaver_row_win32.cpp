@@ -98,7 +98,7 @@ void CMyScreensaverDialog::LoadPicture() {
   const ScreensaverEntry entry(m_entry);
   const std::string folder = theApp.m_installPath + "Screenshots\\";
   const bool own = HasScreenshot(*m_entry, theApp.m_installPath, theApp.m_files);
-  m_picturePath = folder + (own ? entry.ScreenshotFileName() : std::string("default.jpg"));
+  m_picturePath = folder + (own ? entry.ScreenshotFileName() : std::string(kDefaultScreenshotName));
   m_picture.Release();
   m_pictureLoaded = false;
   // A row on the screen shows the picture of its new entry now, not when something else happens
@@ -388,19 +388,17 @@ void CMyScreensaverDialog::Enable() {
 }
 
 void CMyScreensaverDialog::OnDownload() {
-  RunningInstaller installer;
-  if (!DownloadAndStartInstaller(theApp.m_net, *m_entry, installer)) return;
+  if (!DownloadAndStartInstaller(theApp.m_net, *m_entry, theApp.m_runningInstaller)) return;
   // The installer replaces what the window shows; the program ends once the window has closed
   // and the installer has run, and then removes the file. Changes that could not be saved keep the
   // window open for Apply.
-  theApp.m_runningInstaller = std::move(installer);
   if (theApp.SaveConfigurationOrTell()) m_main.CloseMainDialog();
 }
 
 void CMyScreensaverDialog::OnUpdate() {
   // The window keeps painting while the installer runs, but takes no input until it has ended.
   m_main.EnableWindow(FALSE);
-  if (DownloadAndRunUpdate(theApp.m_net, *m_entry)) ApplyState();
+  if (DownloadAndRunUpdate(theApp.m_net, *m_entry, theApp.m_runningInstaller)) ApplyState();
   m_main.EnableWindow(TRUE);
 }
 

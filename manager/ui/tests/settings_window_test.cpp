@@ -149,6 +149,15 @@ class SettingsWindowTest : public testing::Test {
         30000);
     return results;
   }
+  // The lines of the web update's summary below its header, once the handler that lays them out
+  // has placed them all.
+  static std::vector<std::wstring> SummaryLines(HWND results) {
+    SendMessageW(results, WM_NULL, 0, 0);
+    std::vector<std::wstring> lines;
+    for (HWND child : uidriver::Children(results))
+      if (GetDlgCtrlID(child) == 0xFFFF) lines.push_back(uidriver::Text(child));
+    return lines;
+  }
   // Moves the real mouse onto a point of a window and a pixel further, so that the window sees it
   // arrive and then move over it.
   static void MoveMouseOver(HWND window, int x, int y) {
@@ -687,11 +696,17 @@ TEST_F(SettingsWindowTest, ACatalogEntryNeverWritesIntoTheKeysOfWindows) {
   run.Delete();
   FakeSavers freshSaver({"fresh.scr"});
   ASSERT_NE(nullptr, Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"}}, "a")));
-  uidriver::Click(main_, 1008);
-  EXPECT_EQ(L"The update server sent a damaged reply (screensavers/fresh.xml).\nPlease, try again later.",
-            AnswerBox(IDOK, 30000));
-  Sync(main_);
+  // The entry is left out and named; the rest of the catalog comes.
+  HWND results = WebUpdateToItsSummary();
+  ASSERT_NE(nullptr, results);
+  const std::vector<std::wstring> lines = SummaryLines(results);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(L"1 screensaver(s) not taken: damaged catalog entries", lines[lines.size() - 2]);
+  EXPECT_EQ(L"- Fresh Falls", lines.back());
+  uidriver::Click(results, 1074);
+  EXPECT_TRUE(WaitFor([&] { return Saved({}, "LMD") == "2007-02-02 10:00:00"; }));
   EXPECT_EQ("<no entry>", SavedEntry("fresh", "ident"));
+  EXPECT_EQ("", run.ReadString());
   CloseWithCancel();
 
   // A document saved before the rule: opening the window reads the entries' versions, and writes
@@ -708,6 +723,40 @@ TEST_F(SettingsWindowTest, ACatalogEntryNeverWritesIntoTheKeysOfWindows) {
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(Row(L"Title fresh"), 1047))) << version;
     CloseWithCancel();
   }
+}
+
+// A catalog whose middle entry breaks a rule (its program is no screensaver) once ended every web
+// update at that entry: now the entries after it, the news and the poll come and are saved, and the
+// summary names the one left out.
+TEST_F(SettingsWindowTest, AWebUpdateLeavesOutARefusedEntryAndTakesTheRest) {
+  ASSERT_TRUE(UseCatalog("refused-middle")) << "run through run_with_catalog_server";
+  ASSERT_NE(nullptr, Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"}}, "a")));
+  HWND results = WebUpdateToItsSummary();
+  ASSERT_NE(nullptr, results);
+  EXPECT_EQ(SummaryLines(results),
+            (std::vector<std::wstring>{L"2 new screensaver(s) available", L"- Fresh Falls", L"- Kept Falls",
+                                       L"'News and Polls' section updated",
+                                       L"1 screensaver(s) not taken: damaged catalog entries",
+                                       L"- Changed Falls"}));
+  Settle(500);
+  uidriver::SaveScreenshot(Shot(L"rotaver_update_refused_entry.png"));
+  uidriver::Click(results, 1074);
+  EXPECT_TRUE(uidriver::WaitForNoWindow(L"#32770", L"Web Update", 10000, process_.Id()));
+  EXPECT_TRUE(WaitFor([&] { return Saved({}, "LMD") == "2007-02-02 10:00:00"; }));
+  EXPECT_EQ("fresh", SavedEntry("fresh", "ident"));
+  EXPECT_EQ("kept", SavedEntry("kept", "ident"));
+  EXPECT_EQ("<no entry>", SavedEntry("changed", "ident"));
+  EXPECT_EQ("2007-02-02 10:00:00", Saved({"Screensavers"}, "LMD"));
+  EXPECT_EQ("Fresh Falls is out", Saved({"News", "Piece"}, "text"));
+  EXPECT_EQ("Which falls?", Saved({"Poll"}, "question"));
+  SelectTab(1005);
+  EXPECT_TRUE(WaitFor([&] {
+    const std::vector<std::wstring> titles = RowTitles();
+    return std::count(titles.begin(), titles.end(), L"Fresh Falls") == 1 &&
+           std::count(titles.begin(), titles.end(), L"Kept Falls") == 1 &&
+           std::count(titles.begin(), titles.end(), L"Changed Falls") == 0;
+  }));
+  CloseWithCancel();
 }
 
 // One web update of a catalog of 60 new entries, each with a screenshot of almost 4 MB, once wrote
@@ -811,6 +860,19 @@ TEST_F(SettingsWindowTest, ASaveThatFailsIsToldAndKeepsTheWindowAndTheChanges) {
   }
 }
 
+// A screensaver to download as the catalog server offers it, with its installer's address and size.
+SaverEntry Offered(const std::string& ident) {
+  TiXmlDocument reply;
+  reply.Parse(catalogtest::HttpGet("/manager/xml/screensavers/" + ident + ".xml").c_str());
+  const TiXmlElement* root = reply.RootElement();
+  const char* size = root ? root->Attribute("install_size") : nullptr;
+  const char* href = root ? root->Attribute("install_href") : nullptr;
+  SaverEntry entry{ident, ident + ".scr", "0", "true", "sample_4.jpg"};
+  entry.installSize = size ? size : "";
+  entry.installHref = href ? href : "";
+  return entry;
+}
+
 // A download's installer has started, but the document cannot be saved: the window stays open with
 // the changes pending, and the program still waits for the installer and removes its file at the end.
 TEST_F(SettingsWindowTest, ADownloadWhoseSaveFailsKeepsTheWindowAndTheChanges) {
@@ -819,12 +881,8 @@ TEST_F(SettingsWindowTest, ADownloadWhoseSaveFailsKeepsTheWindowAndTheChanges) {
   const std::string freshKey = "Software\\Quillmark Test\\fresh";
   DeleteFileA(fresh.c_str());
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, freshKey.c_str());
-  TiXmlDocument reply;
-  reply.Parse(catalogtest::HttpGet("/manager/xml/screensavers/fresh.xml").c_str());
-  ASSERT_NE(nullptr, reply.RootElement());
-  SaverEntry entry{"fresh", "fresh.scr", "0", "true", "sample_4.jpg"};
-  entry.installSize = reply.RootElement()->Attribute("install_size");
-  entry.installHref = reply.RootElement()->Attribute("install_href");
+  const SaverEntry entry = Offered("fresh");
+  ASSERT_FALSE(entry.installHref.empty());
   ASSERT_NE(nullptr, Open(SettingsDocument({{"a", "uifake1.scr", "1", "true", "sample_1.jpg"}, entry}, "a")));
   HWND a = Row(L"Title a");
   ASSERT_TRUE(ClickAndWait(a, 1045, [&] { return uidriver::ItemText(a, 1045) == L"Enable"; }));
@@ -848,6 +906,90 @@ TEST_F(SettingsWindowTest, ADownloadWhoseSaveFailsKeepsTheWindowAndTheChanges) {
   EXPECT_EQ(0, LeftoverDownloads());
   DeleteFileA(fresh.c_str());
   RegDeleteKeyA(HKEY_LOCAL_MACHINE, freshKey.c_str());
+}
+
+// The process id the stand-in installer wrote under its key; 0 until it has run.
+DWORD InstallerProcess(const std::string& key) {
+  DWORD id = 0;
+  DWORD size = sizeof id;
+  RegGetValueA(HKEY_LOCAL_MACHINE, key.c_str(), "InstallerProcess", RRF_RT_REG_DWORD, nullptr, &id, &size);
+  return id;
+}
+
+// While the installer of a Download runs (the save that followed it failed, so the window stayed),
+// another Download and an Update are told to wait and fetch nothing; once it has ended the next
+// Download goes on, and no installer's file is left at the end.
+TEST_F(SettingsWindowTest, ADownloadOrUpdateWaitsUntilTheRunningInstallerHasEnded) {
+  ASSERT_TRUE(UseCatalog()) << "run through run_with_catalog_server";
+  catalogtest::HeldInstaller held;
+  FakeSavers changedSaver({"changed.scr"});
+  const std::string key = "Software\\Quillmark Test\\";
+  auto removeInstalls = [&] {
+    for (const char* ident : {"held", "fresh"})
+      DeleteFileA((SystemFolderA() + "\\" + ident + ".scr").c_str());
+    for (const char* ident : {"held", "fresh", "changed"})
+      RegDeleteKeyA(HKEY_LOCAL_MACHINE, (key + ident).c_str());
+  };
+  removeInstalls();
+  HKEY opened = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, (key + "changed").c_str(), 0, nullptr, 0,
+                                           KEY_ALL_ACCESS, nullptr, &opened, nullptr));
+  RegSetValueExA(opened, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("1.0"), 4);
+  RegCloseKey(opened);
+  SaverEntry changed{"changed", "changed.scr", "2", "true", "sample_3.jpg", ""};
+  changed.installHref = catalogtest::Url("/installers/changed.exe");
+  changed.version = "1.1";
+  changed.registerPath = "HKLM\\" + key + "changed";
+  const std::vector<SaverEntry> entries = {
+      {"a", "uifake1.scr", "1", "true", "sample_1.jpg"}, changed, Offered("held"), Offered("fresh")};
+  ASSERT_NE(nullptr, Open(SettingsDocument(entries, "a")));
+  SelectTab(1005);
+  HANDLE holder = CreateFileA(install_.DocumentPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+  ClickLink(Row(L"Title held"), 1046);
+  const std::wstring told = AnswerBox(IDOK, 60000);
+  CloseHandle(holder);
+  EXPECT_EQ(0u, told.rfind(L"Your changes could not be saved:\n", 0)) << told;
+  DWORD id = 0;
+  ASSERT_TRUE(WaitFor([&] { return (id = InstallerProcess(key + "held")) != 0; }, 30000));
+  HANDLE installer = OpenProcess(SYNCHRONIZE, FALSE, id);
+  ASSERT_NE(nullptr, installer);
+
+  const struct {
+    int tab;
+    const wchar_t* row;
+    int link;
+    const char* installer;
+  } cases[] = {{1005, L"Title fresh", 1046, "/installers/fresh.exe"},
+               {1004, L"Title changed", 1047, "/installers/changed.exe"}};
+  for (const auto& c : cases) {
+    SelectTab(c.tab);
+    ClickLink(Row(c.row), c.link);
+    EXPECT_EQ(
+        L"A screensaver is being installed. Please wait until its installer has finished, then try again.",
+        AnswerBox())
+        << c.installer;
+    Sync(main_);
+    EXPECT_EQ(0, catalogtest::Count(catalogtest::Log(), c.installer)) << c.installer;
+    EXPECT_TRUE(IsWindowVisible(main_) && IsWindowEnabled(main_)) << c.installer;
+    EXPECT_EQ(WAIT_TIMEOUT, WaitForSingleObject(installer, 0)) << c.installer;
+  }
+  EXPECT_FALSE(FileExists(SystemFolderA() + "\\fresh.scr"));
+  EXPECT_EQ("1.0", RegText(key + "changed", "Version"));
+
+  // Once it has ended, its file goes and the Download goes on; the window closes for the new
+  // installer, and the program ends once that has run.
+  held.Release();
+  EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(installer, 30000));
+  CloseHandle(installer);
+  SelectTab(1005);
+  ClickLink(Row(L"Title fresh"), 1046);
+  EXPECT_TRUE(process_.WaitExit(60000));
+  EXPECT_TRUE(FileExists(SystemFolderA() + "\\fresh.scr"));
+  EXPECT_EQ(1, catalogtest::Count(catalogtest::Log(), "/installers/fresh.exe"));
+  EXPECT_EQ(0, LeftoverDownloads());
+  removeInstalls();
 }
 
 TEST_F(SettingsWindowTest, ASecondStartBringsTheOpenWindowForward) {

@@ -1,12 +1,20 @@
-// rotaver_start_bench [RUNS [ROTAVER_SCR]]: how long rotaver.scr (this tree's, or the one given)
-// takes in settings mode from its start to the first painted configuration window, with 20 and
-// with 200 screensavers in its document (half of them installed, half to download, each with a
-// screenshot). Run it under Wine (cmake/wine-run); it prints one line per run and the medians.
+// rotaver_start_bench [run] [RUNS [ROTAVER_SCR]]: how long rotaver.scr (this tree's, or the one
+// given) takes to start. Run it under Wine (cmake/wine-run); it prints one line per run, the
+// medians and their ratio.
 //
-// The window counts as painted once the first row of the My Screensavers pane shows its
-// screenshot: by then the window, the panes, every row and the first-paint questions are done.
+// Settings mode: from its start to the first painted configuration window, with 20 and with 200
+// screensavers in its document (half of them installed, half to download, each with a
+// screenshot). The window counts as painted once the first row of the My Screensavers pane shows
+// its screenshot: by then the window, the panes, every row and the first-paint questions are done.
 // Besides the time on the clock it reports the program's processor time until then, which a busy
 // machine disturbs less.
+//
+// Run mode ("run": "/s", as Windows starts it at every screensaver start): from its start to its
+// exit, with 200 and with 10,000 screensavers, whose current one is a stand-in that exits at once.
+// The entries are those a large catalog leaves: half installed, all naming one program in two
+// letter cases, half to download, each with its own program name and one of four shared
+// screenshots, and nearly all with the order "0" that a web update gives a new entry. Each run
+// starts from that document, as the manager renumbers the orders when it saves.
 #include <windows.h>
 #include <winternl.h>
 
@@ -37,6 +45,21 @@ std::vector<SaverEntry> Entries(int count) {
     const std::string n = std::to_string(i);
     entries.push_back({"s" + n, installed ? "benchfake.scr" : "benchnot" + n + ".scr", installed ? n : "0",
                        "true", "sample_" + std::to_string(i % 4 + 1) + ".jpg"});
+  }
+  return entries;
+}
+
+// The first twenty keep the places the user gave them; all the catalog added since has order 0.
+std::vector<SaverEntry> CatalogEntries(int count) {
+  const int ranked = 20;
+  std::vector<SaverEntry> entries;
+  for (int i = 0; i < count; ++i) {
+    const bool installed = i < count / 2;
+    const std::string n = std::to_string(i);
+    const std::string program = i % 2 ? "BenchFake.SCR" : "benchfake.scr";
+    entries.push_back({"s" + n, installed ? program : "benchnot" + n + ".scr",
+                       installed && i < ranked ? std::to_string(i + 1) : "0", "true",
+                       "sample_" + std::to_string(i % 4 + 1) + ".jpg"});
   }
   return entries;
 }
@@ -104,19 +127,29 @@ Run Measure(SettingsInstall& install, const std::wstring& program) {
   return run;
 }
 
+// Milliseconds from the start of the program in run mode to its exit; -1 when it did not end
+// within a minute.
+double MeasureRun(SettingsInstall& install, const std::wstring& program) {
+  const double start = NowMs();
+  uidriver::Process process = install.Start(L"/s", program);
+  if (process.WaitExit(60000)) return NowMs() - start;
+  process.Kill();
+  return -1;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values.empty() ? -1 : values[values.size() / 2];
 }
 
-}  // namespace
+size_t StandInStarts(const FakeSavers& savers) {
+  const std::vector<std::string> record = savers.Record();
+  return static_cast<size_t>(std::count_if(record.begin(), record.end(), [](const std::string& line) {
+    return line.size() > 6 && line.compare(line.size() - 6, 6, "|start") == 0;
+  }));
+}
 
-int main(int argc, char** argv) {
-  QueryPerformanceFrequency(&frequency);
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  const std::string path = argc > 2 ? argv[2] : "";
-  const std::wstring program =
-      path.empty() || path[0] != '/' ? std::wstring(path.begin(), path.end()) : uidriver::WinePath(path);
+void BenchSettings(int runs, const std::wstring& program) {
   FakeSavers savers({"benchfake.scr"});
   SettingsInstall install;
   double medians[2] = {0, 0};
@@ -142,5 +175,48 @@ int main(int argc, char** argv) {
   if (medians[0] > 0 && cpuMedians[0] > 0)
     std::printf("200 against 20 screensavers: %.2f times as long, %.2f times the processor time\n",
                 medians[1] / medians[0], cpuMedians[1] / cpuMedians[0]);
+}
+
+void BenchRun(int runs, const std::wstring& program) {
+  FakeSavers savers({"benchfake.scr"});
+  SettingsInstall install;
+  // A run that starts no screensaver would look fast: the stand-in counts its starts.
+  savers.RecordRuns(install.Folder() + "starts.txt", "0");
+  double medians[2] = {0, 0};
+  const int counts[2] = {200, 10000};
+  for (int c = 0; c < 2; ++c) {
+    const std::string document = SettingsDocument(CatalogEntries(counts[c]), "s0");
+    std::printf("%d screensavers:\n", counts[c]);
+    std::vector<double> times;
+    const size_t startsBefore = StandInStarts(savers);
+    for (int r = 0; r < runs; ++r) {
+      install.WriteDocument(document);
+      const double ms = MeasureRun(install, program);
+      std::printf("  run %d: start to exit %.1f ms\n", r + 1, ms);
+      if (ms >= 0) times.push_back(ms);
+      Sleep(300);
+    }
+    medians[c] = Median(times);
+    std::printf("  median start to exit: %.1f ms; the stand-in started %zu times in %d runs\n", medians[c],
+                StandInStarts(savers) - startsBefore, runs);
+  }
+  if (medians[0] > 0)
+    std::printf("10000 against 200 screensavers: %.2f times as long\n", medians[1] / medians[0]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QueryPerformanceFrequency(&frequency);
+  const bool runMode = argc > 1 && std::string(argv[1]) == "run";
+  const int first = runMode ? 2 : 1;
+  const int runs = argc > first ? std::max(1, std::atoi(argv[first])) : 5;
+  const std::string path = argc > first + 1 ? argv[first + 1] : "";
+  const std::wstring program =
+      path.empty() || path[0] != '/' ? std::wstring(path.begin(), path.end()) : uidriver::WinePath(path);
+  if (runMode)
+    BenchRun(runs, program);
+  else
+    BenchSettings(runs, program);
   return 0;
 }
