@@ -13,7 +13,8 @@ redirects with and without Location, 404, 500, a stalled reply, a reply cut off 
 replies (the catalog's and a screenshot), malformed XML, missing attributes, hostile file names,
 an entry naming a program that is no screensaver or the manager itself, an entry that names a key
 of Windows (the commands run at logon) and a command as its version, an entry whose screenshot is
-no picture by its name or by its bytes, such a refused entry in the middle of the list, a catalog of many entries with large screenshots, an entry
+no picture by its name or by its bytes, such a refused entry in the middle of the list
+("refused-middle"), a catalog of many entries with large screenshots, an entry
 announcing an endless installer as "inf" bytes, a Content-Length of more digits than a count holds and one that is no number,
 replies without end and replies larger than any the manager takes (the catalog's, the form posts'
 and the installers'), an installer that is no program, an installer ("held") that runs until the
