@@ -149,6 +149,17 @@ class SettingsWindowTest : public testing::Test {
         30000);
     return results;
   }
+  // Downloads from the row while another program holds the document without sharing, so that the
+  // save after the download fails and the window stays; the box that says so is answered.
+  void DownloadWhileTheDocumentIsHeld(const wchar_t* title) {
+    HANDLE holder = CreateFileA(install_.DocumentPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    ClickLink(Row(title), 1046);
+    const std::wstring told = AnswerBox(IDOK, 60000);
+    CloseHandle(holder);
+    EXPECT_EQ(0u, told.rfind(L"Your changes could not be saved:\n", 0)) << told;
+  }
   // The lines of the web update's summary below its header, once the handler that lays them out
   // has placed them all.
   static std::vector<std::wstring> SummaryLines(HWND results) {
@@ -888,13 +899,7 @@ TEST_F(SettingsWindowTest, ADownloadWhoseSaveFailsKeepsTheWindowAndTheChanges) {
   ASSERT_TRUE(ClickAndWait(a, 1045, [&] { return uidriver::ItemText(a, 1045) == L"Enable"; }));
   AnswerBox();  // none is left in the rotation
   SelectTab(1005);
-  HANDLE holder = CreateFileA(install_.DocumentPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
-  ClickLink(Row(L"Title fresh"), 1046);
-  const std::wstring told = AnswerBox(IDOK, 60000);
-  CloseHandle(holder);
-  EXPECT_EQ(0u, told.rfind(L"Your changes could not be saved:\n", 0)) << told;
+  DownloadWhileTheDocumentIsHeld(L"Title fresh");
   Sync(main_);
   EXPECT_TRUE(IsWindowVisible(main_));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(main_, 1002)));
@@ -944,13 +949,7 @@ TEST_F(SettingsWindowTest, ADownloadOrUpdateWaitsUntilTheRunningInstallerHasEnde
       {"a", "uifake1.scr", "1", "true", "sample_1.jpg"}, changed, Offered("held"), Offered("fresh")};
   ASSERT_NE(nullptr, Open(SettingsDocument(entries, "a")));
   SelectTab(1005);
-  HANDLE holder = CreateFileA(install_.DocumentPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, holder);
-  ClickLink(Row(L"Title held"), 1046);
-  const std::wstring told = AnswerBox(IDOK, 60000);
-  CloseHandle(holder);
-  EXPECT_EQ(0u, told.rfind(L"Your changes could not be saved:\n", 0)) << told;
+  DownloadWhileTheDocumentIsHeld(L"Title held");
   DWORD id = 0;
   ASSERT_TRUE(WaitFor([&] { return (id = InstallerProcess(key + "held")) != 0; }, 30000));
   HANDLE installer = OpenProcess(SYNCHRONIZE, FALSE, id);
