@@ -380,11 +380,12 @@ CatalogSnapshot TakeCatalogSnapshot(const CConfiguration& configuration, FileSys
     snapshot.emptyListBytes = SavedBytes(alone, kPartDepth) - empty - SavedBytes(entry, kEntryDepth);
   }
   if (configuration.m_screensaversElement) {
+    const FolderNames screenshots = ScreenshotNames(snapshot.installPath, files);
     for (TiXmlElement* e = configuration.m_screensaversElement->FirstChildElement("Screensaver"); e;
          e = e->NextSiblingElement("Screensaver")) {
       const ScreensaverEntry entry(e);
-      snapshot.entries.push_back({entry.Ident(), entry.Lmd(), entry.Version(), entry.Title(),
-                                  HasScreenshot(*e, snapshot.installPath, files)});
+      snapshot.entries.push_back(
+          {entry.Ident(), entry.Lmd(), entry.Version(), entry.Title(), HasScreenshot(*e, screenshots)});
     }
   }
   return snapshot;

@@ -173,12 +173,15 @@ class WebUpdateTest : public testing::Test {
   void Apply() { ApplyWebUpdate(config, result, installed, downloadable, applied); }
   // A catalog whose list is newer and brings the new entry "fresh" with that screenshot.
   void OfferFresh(const std::string& screenshot) {
+    OfferOne("fresh", "Fresh", EntryReply("fresh", "1"), screenshot);
+  }
+  // A catalog whose list alone is newer and holds one entry, with its reply and its screenshot.
+  void OfferOne(const std::string& ident, const char* title, const std::string& reply,
+                const std::string& screenshot) {
     transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
-    transport.catalog["/manager/xml/screensavers.xml"] =
-        std::string("<Screensavers><Screensaver ident=\"fresh\" LMD=\"") + kNew +
-        "\" title=\"Fresh\"/></Screensavers>";
-    transport.catalog["/manager/xml/screensavers/fresh.xml"] = EntryReply("fresh", "1");
-    transport.downloads["http://h/fresh.jpg"] = screenshot;
+    transport.catalog["/manager/xml/screensavers.xml"] = ListReply({{ident.c_str(), title}});
+    transport.catalog["/manager/xml/screensavers/" + ident + ".xml"] = reply;
+    transport.downloads["http://h/" + ident + ".jpg"] = screenshot;
   }
   // The applied document must pass the start-up check after a save.
   void ExpectSavedDocumentValid() {
@@ -551,11 +554,7 @@ TEST_F(WebUpdateTest, AScreenshotThatIsNoPictureIsRefusedAndNotKept) {
 TEST_F(WebUpdateTest, AnEntryNamingTheManagerIsRefused) {
   Load("");
   transport.managerNames.insert("Quillmark Manager.scr");
-  transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
-  transport.catalog["/manager/xml/screensavers.xml"] = ListReply({{"self", "Self"}});
-  transport.catalog["/manager/xml/screensavers/self.xml"] =
-      Replaced(EntryReply("self", "1"), "self.scr", "Quillmark Manager.scr");
-  transport.downloads["http://h/self.jpg"] = Jpeg("p");
+  OfferOne("self", "Self", Replaced(EntryReply("self", "1"), "self.scr", "Quillmark Manager.scr"), Jpeg("p"));
   Run();
   EXPECT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << result.error;
   ASSERT_EQ(result.refused.size(), 1u);
@@ -645,10 +644,7 @@ TEST_F(WebUpdateTest, ARefusedEntryCostsOnlyItself) {
 TEST_F(WebUpdateTest, AKnownEntryWhoseReplyIsRefusedKeepsWhatItHad) {
   Screenshot("kept.jpg");
   Load(Entry("kept", kOld, "1.0"));
-  transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
-  transport.catalog["/manager/xml/screensavers.xml"] = ListReply({{"kept", "Kept"}});
-  transport.catalog["/manager/xml/screensavers/kept.xml"] =
-      Replaced(EntryReply("kept", "2.0"), "kept.scr", "kept.exe");
+  OfferOne("kept", "Kept", Replaced(EntryReply("kept", "2.0"), "kept.scr", "kept.exe"), Jpeg("kept"));
   Run();
   ASSERT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << result.error;
   Apply();
@@ -722,11 +718,8 @@ TEST_F(WebUpdateTest, ARenamedScreenshotLeavesOnlyTheNewFile) {
     if (!other.empty()) other = Replaced(other, "other.jpg", c.oldName);
     Load(kept + other);
     transport.Reset();
-    transport.catalog["/manager/xml/main.xml"] = Main("0.102", kNew, kNew, kOld, kOld);
-    transport.catalog["/manager/xml/screensavers.xml"] = ListReply({{"kept", "Kept"}});
-    transport.catalog["/manager/xml/screensavers/kept.xml"] =
-        Replaced(EntryReply("kept", "1.1"), "kept.jpg\" s", "kept2.jpg\" s");
-    transport.downloads["http://h/kept.jpg"] = Jpeg("new picture");
+    OfferOne("kept", "Kept", Replaced(EntryReply("kept", "1.1"), "kept.jpg\" s", "kept2.jpg\" s"),
+             Jpeg("new picture"));
     Run();
     ASSERT_EQ(result.outcome, WebUpdateResult::Outcome::Updated) << c.what << ": " << result.error;
     // The worker leaves the old file to the update's taker: a cancelled update still names it.

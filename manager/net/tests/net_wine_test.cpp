@@ -843,7 +843,14 @@ TEST_F(NetWineTest, AScreenshotIsWholeOrAbsentWhileItIsDownloaded) {
       while (!done) {
         const bool present = Exists(shots + "fresh.jpg");
         if (!present && !FilesIn(shots, "Zor").empty()) sawTemporaryBeside = true;
-        if (present && ReadFile(shots + "fresh.jpg") != picture) sawShortPicture = true;
+        // An open may fail for the moment the file is being renamed into place (seen once, 2026-12,
+        // under Wine with other tests running beside): nothing is read then, and nothing short.
+        std::ifstream in(shots + "fresh.jpg", std::ios::binary);
+        if (present && in.is_open()) {
+          std::stringstream bytes;
+          bytes << in.rdbuf();
+          if (bytes.str() != picture) sawShortPicture = true;
+        }
         Sleep(10);
       }
     });
